@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Tidewicker and starts it (in a window when a display is reachable,
+# otherwise in this terminal).
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target tidewicker tidewicker-chart -j"$(nproc)" >/dev/null
+exec ./build/tidewicker "$@"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Tidewicker need.
+# Safe to run again: packages already installed are left alone.
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config          # compiler and build
+  libgtest-dev libgmock-dev          # unit tests
+  libbenchmark-dev                   # benchmarks
+  libpng-dev                         # PNG images of the chart
+  libsdl2-dev                        # the window back end
+  libncurses-dev libsixel-dev        # the terminal back end and its sixel chart
+  libcli11-dev nlohmann-json3-dev    # the batch tool's options and JSON output
+  hershey-fonts-data                 # stroked fonts of the chart
+  console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
+  clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
+  xvfb xauth tmux                    # tests that run the window and the terminal for real
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "setup: need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+  sudo=(sudo)
+fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq >/dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
