@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target tidewicker tidewicker-chart -j"$(nproc)" >/dev/null
+cmake --build build --target tidewicker -j"$(nproc)" >/dev/null
 exec ./build/tidewicker "$@"
