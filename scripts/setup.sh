@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # benchmarks
   libpng-dev                         # PNG images of the chart
+  zlib1g-dev                         # reading compressed console fonts at build time
   libsdl2-dev                        # the window back end
   libncurses-dev libsixel-dev        # the terminal back end and its sixel chart
   libcli11-dev nlohmann-json3-dev    # the batch tool's options and JSON output

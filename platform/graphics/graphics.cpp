@@ -1,0 +1,218 @@
+#include "platform/graphics/graphics.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics/raster.h"
+
+namespace tw::platform {
+
+const char* graphics_error_message(GraphicsError error) {
+  switch (error) {
+    case GraphicsError::ok: return "No error";
+    case GraphicsError::not_initialised: return "Graphics not initialized";
+    case GraphicsError::not_detected: return "Graphics hardware not detected";
+    case GraphicsError::invalid_font_number: return "Invalid font number";
+    case GraphicsError::invalid_text_size: return "Invalid character size";
+    case GraphicsError::invalid_text_direction: return "Vertical text not supported";
+    case GraphicsError::invalid_parameter: return "Invalid graphics parameter";
+  }
+  return "Unknown graphics error";
+}
+
+GraphicsContext::GraphicsContext(GraphicsSurface& surface) : own_surface_(&surface) {
+  if (surface.colour_count() == 2) {
+    adapter_ = GraphicsAdapter::cga;
+  } else {
+    adapter_ = surface.height() == 350 ? GraphicsAdapter::ega : GraphicsAdapter::vga;
+  }
+  reset_settings();
+}
+
+GraphicsError GraphicsContext::open(Platform& platform) {
+  close();
+  if (platform.adapter() == GraphicsAdapter::none || platform.enter_graphics() == nullptr) {
+    error_ = GraphicsError::not_detected;
+    return error_;
+  }
+  platform_ = &platform;
+  adapter_ = platform.adapter();
+  error_ = GraphicsError::ok;
+  reset_settings();
+  return error_;
+}
+
+void GraphicsContext::close() {
+  if (platform_ != nullptr) platform_->leave_graphics();
+  platform_ = nullptr;
+  own_surface_ = nullptr;
+  adapter_ = GraphicsAdapter::none;
+}
+
+// The platform's surface is looked up each time, so a context whose
+// platform has left graphics mode by another way simply finds it closed.
+GraphicsSurface* GraphicsContext::surface() const {
+  if (platform_ != nullptr) return platform_->graphics();
+  return own_surface_;
+}
+
+bool GraphicsContext::require_open() {
+  if (is_open()) return true;
+  fail(GraphicsError::not_initialised);
+  return false;
+}
+
+void GraphicsContext::reset_settings() {
+  colour_ = max_colour();
+  line_style_ = LineStyle::solid;
+  thickness_ = LineThickness::normal;
+  write_mode_ = WriteMode::copy;
+  fill_style_ = FillStyle::solid;
+  fill_colour_ = max_colour();
+  current_x_ = current_y_ = 0;
+  text_ = TextSettings{};
+}
+
+GraphicsError GraphicsContext::take_error() { return std::exchange(error_, GraphicsError::ok); }
+
+int GraphicsContext::max_x() const {
+  const auto* s = surface();
+  return s ? s->width() - 1 : -1;
+}
+
+int GraphicsContext::max_y() const {
+  const auto* s = surface();
+  return s ? s->height() - 1 : -1;
+}
+
+int GraphicsContext::max_colour() const {
+  const auto* s = surface();
+  return s ? s->colour_count() - 1 : -1;
+}
+
+void GraphicsContext::clear_device() {
+  if (!require_open()) return;
+  surface()->clear(0);
+  current_x_ = current_y_ = 0;
+}
+
+void GraphicsContext::set_colour(int colour) {
+  if (!require_open()) return;
+  colour_ = colour;
+}
+
+std::uint8_t GraphicsContext::device_colour(int colour) const {
+  const auto* s = surface();
+  const int index = colour & 15;
+  if (s != nullptr && s->colour_count() == 2) return index != 0 ? 1 : 0;
+  return static_cast<std::uint8_t>(index);
+}
+
+void GraphicsContext::plot(GraphicsSurface& s, int x, int y, std::uint8_t colour) {
+  if (!s.inside(x, y)) return;
+  if (write_mode_ == WriteMode::exclusive_or) colour = static_cast<std::uint8_t>(s.pixel(x, y) ^ colour);
+  s.set_pixel(x, y, colour);
+}
+
+void GraphicsContext::put_pixel(int x, int y, int colour) {
+  if (!require_open()) return;
+  surface()->set_pixel(x, y, device_colour(colour));
+}
+
+int GraphicsContext::get_pixel(int x, int y) const {
+  const auto* s = surface();
+  return s ? s->pixel(x, y) : 0;
+}
+
+void GraphicsContext::set_line_style(LineStyle style, LineThickness thickness) {
+  if (!require_open()) return;
+  const bool style_ok = style == LineStyle::solid || style == LineStyle::dashed;
+  const bool thickness_ok = thickness == LineThickness::normal || thickness == LineThickness::thick;
+  if (!style_ok || !thickness_ok) return fail(GraphicsError::invalid_parameter);
+  line_style_ = style;
+  thickness_ = thickness;
+}
+
+void GraphicsContext::set_write_mode(WriteMode mode) {
+  if (!require_open()) return;
+  if (mode != WriteMode::copy && mode != WriteMode::exclusive_or) return fail(GraphicsError::invalid_parameter);
+  write_mode_ = mode;
+}
+
+void GraphicsContext::draw_line(GraphicsSurface& s, int x0, int y0, int x1, int y1) {
+  const std::uint8_t c = device_colour(colour_);
+  raster::trace_line(raster::LineTrace{x0, y0, x1, y1, line_style_, thickness_}, s.width(), s.height(),
+             [&](int x, int y) { plot(s, x, y, c); });
+}
+
+void GraphicsContext::line(int x0, int y0, int x1, int y1) {
+  if (!require_open()) return;
+  draw_line(*surface(), x0, y0, x1, y1);
+}
+
+void GraphicsContext::move_to(int x, int y) {
+  if (!require_open()) return;
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void GraphicsContext::line_to(int x, int y) {
+  if (!require_open()) return;
+  draw_line(*surface(), current_x_, current_y_, x, y);
+  current_x_ = x;
+  current_y_ = y;
+}
+
+void GraphicsContext::rectangle(int left, int top, int right, int bottom) {
+  if (!require_open()) return;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const raster::LineTrace edges[] = {
+      {left, top, right, top, line_style_, thickness_},
+      {right, top, right, bottom, line_style_, thickness_},
+      {right, bottom, left, bottom, line_style_, thickness_},
+      {left, bottom, left, top, line_style_, thickness_},
+  };
+  auto& s = *surface();
+  const std::uint8_t c = device_colour(colour_);
+  if (write_mode_ == WriteMode::copy) {
+    for (const auto& edge : edges) raster::trace_line(edge, s.width(), s.height(), [&](int x, int y) { plot(s, x, y, c); });
+    return;
+  }
+  // The edges share their corners (and thick edges more): collect the
+  // pixels first so that each is inverted once.
+  std::vector<std::pair<int, int>> pixels;
+  for (const auto& edge : edges) {
+    raster::trace_line(edge, s.width(), s.height(), [&](int x, int y) {
+      if (s.inside(x, y)) pixels.emplace_back(y, x);
+    });
+  }
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  for (const auto& [y, x] : pixels) plot(s, x, y, c);
+}
+
+void GraphicsContext::set_fill_style(FillStyle style, int colour) {
+  if (!require_open()) return;
+  if (style != FillStyle::empty && style != FillStyle::solid) return fail(GraphicsError::invalid_parameter);
+  fill_style_ = style;
+  fill_colour_ = colour;
+}
+
+void GraphicsContext::bar(int left, int top, int right, int bottom) {
+  if (!require_open()) return;
+  auto& s = *surface();
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, s.width() - 1);
+  bottom = std::min(bottom, s.height() - 1);
+  const std::uint8_t c = fill_style_ == FillStyle::empty ? 0 : device_colour(fill_colour_);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) s.set_pixel(x, y, c);
+  }
+}
+
+}  // namespace tw::platform

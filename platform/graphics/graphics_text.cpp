@@ -1,0 +1,223 @@
+// Text of the drawing context: the 8 x 8 bitmap font and the stroked fonts.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/cp437_glyphs.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/raster.h"
+#include "platform/graphics/stroke_font.h"
+
+namespace tw::platform {
+
+namespace {
+
+constexpr int BITMAP_CELL = 8;
+
+const StrokeFont* stroke_font_of(Font font) {
+  switch (font) {
+    case Font::triplex: return &triplex_font();
+    case Font::small: return &small_font();
+    case Font::sans_serif: return &sans_serif_font();
+    case Font::default_font: break;
+  }
+  return nullptr;
+}
+
+int bitmap_scale(const TextSettings& text) { return text.size == 0 ? 1 : text.size; }
+
+// Pixels per font unit across and down.
+struct StrokeScale {
+  double x, y;
+};
+
+StrokeScale stroke_scale(const StrokeFont& font, const TextSettings& text) {
+  if (text.size == 0) {
+    return {font.natural_scale * text.x_multiplier / text.x_divisor,
+            font.natural_scale * text.y_multiplier / text.y_divisor};
+  }
+  const SizeFactor f = TEXT_SIZE_FACTORS[text.size];
+  const double scale = font.natural_scale * f.numerator / f.denominator;
+  return {scale, scale};
+}
+
+int round_to_pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// Strokes are drawn with a pen one font unit wide and high, at least one
+// pixel: the triple strokes of the Triplex lie one unit apart, and a thinner
+// pen would leave gaps between them once a unit is more than a pixel.
+int pen_pixels(double pixels_per_unit) { return std::max(1, static_cast<int>(std::ceil(pixels_per_unit - 1e-9))); }
+
+int stroke_advance_units(const StrokeFont& font, std::string_view text) {
+  int units = 0;
+  for (const char ch : text) units += font.glyph(static_cast<std::uint8_t>(ch)).advance();
+  return units;
+}
+
+// Rows below the cell top: font units to pixels, rounded.
+int stroke_row(const StrokeFont& font, StrokeScale scale, int y_units) {
+  return round_to_pixel((y_units - font.metrics.top) * scale.y);
+}
+
+// The pixels a stroked text covers within a box of the screen, collected
+// before they are drawn so that exclusive-or drawing inverts each of them
+// once where strokes meet or cross.
+class StrokeMask {
+ public:
+  StrokeMask(int left, int top, int right, int bottom)
+      : left_(left), top_(top), width_(std::max(right - left + 1, 0)), height_(std::max(bottom - top + 1, 0)),
+        bits_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+  void set(int x, int y) {
+    x -= left_;
+    y -= top_;
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = 1;
+  }
+  template <class Plot>
+  void for_each(Plot&& plot) const {
+    std::size_t i = 0;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x, ++i) {
+        if (bits_[i]) plot(left_ + x, top_ + y);
+      }
+    }
+  }
+
+ private:
+  int left_, top_, width_, height_;
+  std::vector<std::uint8_t> bits_;
+};
+
+struct PlacedPoint {
+  int x, y;
+  bool starts_stroke;
+};
+
+// Draws the strokes of a text whose box has its top left corner at (left, top)
+// with a pen of one font unit.
+StrokeMask rasterise_stroked_text(const StrokeFont& font, StrokeScale scale, std::string_view text, int left, int top,
+                                  int screen_width, int screen_height) {
+  std::vector<PlacedPoint> points;
+  int pen_units = 0;  // the advance of the glyphs before this one
+  int min_x = left, max_x = left;
+  for (const char ch : text) {
+    const StrokeGlyph& glyph = font.glyph(static_cast<std::uint8_t>(ch));
+    for (const StrokePoint& p : font.outline(glyph)) {
+      const int x = left + round_to_pixel((pen_units + p.x - glyph.left) * scale.x);
+      points.push_back({x, top + stroke_row(font, scale, p.y), p.starts_stroke});
+      min_x = std::min(min_x, x);
+      max_x = std::max(max_x, x);
+    }
+    pen_units += glyph.advance();
+  }
+  const int pen_width = pen_pixels(scale.x), pen_height = pen_pixels(scale.y);
+  const int bottom = top + stroke_row(font, scale, font.metrics.bottom) + pen_height - 1;
+  StrokeMask mask(std::max(min_x, 0), std::max(top, 0), std::min(max_x + pen_width - 1, screen_width - 1),
+                  std::min(bottom, screen_height - 1));
+  auto stamp = [&](int x, int y) {
+    for (int dy = 0; dy < pen_height; ++dy) {
+      for (int dx = 0; dx < pen_width; ++dx) mask.set(x + dx, y + dy);
+    }
+  };
+  // Lines are walked on a screen widened by the pen, so that a pen standing
+  // just left of or above the screen still marks its edge.
+  const int ox = pen_width - 1, oy = pen_height - 1;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const PlacedPoint& p = points[i];
+    if (p.starts_stroke) {
+      stamp(p.x, p.y);  // a stroke of a single point is a dot
+      continue;
+    }
+    const PlacedPoint& from = points[i - 1];
+    raster::walk_line(from.x + ox, from.y + oy, p.x + ox, p.y + oy, screen_width + ox, screen_height + oy, 0,
+                      [&](int x, int y, long long) { stamp(x - ox, y - oy); });
+  }
+  return mask;
+}
+
+}  // namespace
+
+void GraphicsContext::set_text_style(Font font, TextDirection direction, int size) {
+  if (!require_open()) return;
+  const int number = static_cast<int>(font);
+  if (number < 0 || number >= FONT_COUNT) return fail(GraphicsError::invalid_font_number);
+  if (direction != TextDirection::horizontal) return fail(GraphicsError::invalid_text_direction);
+  if (size < 0 || size > MAX_TEXT_SIZE) return fail(GraphicsError::invalid_text_size);
+  text_.font = font;
+  text_.direction = direction;
+  text_.size = size;
+}
+
+void GraphicsContext::set_user_char_size(int x_multiplier, int x_divisor, int y_multiplier, int y_divisor) {
+  if (!require_open()) return;
+  if (x_multiplier <= 0 || x_divisor <= 0 || y_multiplier <= 0 || y_divisor <= 0) {
+    return fail(GraphicsError::invalid_parameter);
+  }
+  text_.x_multiplier = x_multiplier;
+  text_.x_divisor = x_divisor;
+  text_.y_multiplier = y_multiplier;
+  text_.y_divisor = y_divisor;
+  text_.size = 0;
+}
+
+void GraphicsContext::set_text_justify(HorizontalJustify horizontal, VerticalJustify vertical) {
+  if (!require_open()) return;
+  const bool horizontal_ok = horizontal == HorizontalJustify::left || horizontal == HorizontalJustify::centre ||
+                             horizontal == HorizontalJustify::right;
+  const bool vertical_ok = vertical == VerticalJustify::top || vertical == VerticalJustify::centre ||
+                           vertical == VerticalJustify::bottom;
+  if (!horizontal_ok || !vertical_ok) return fail(GraphicsError::invalid_parameter);
+  text_.horizontal = horizontal;
+  text_.vertical = vertical;
+}
+
+int GraphicsContext::text_width(std::string_view text) const {
+  if (const StrokeFont* font = stroke_font_of(text_.font)) {
+    return round_to_pixel(stroke_advance_units(*font, text) * stroke_scale(*font, text_).x);
+  }
+  return static_cast<int>(text.size()) * BITMAP_CELL * bitmap_scale(text_);
+}
+
+int GraphicsContext::text_height(std::string_view) const {
+  if (const StrokeFont* font = stroke_font_of(text_.font)) {
+    return stroke_row(*font, stroke_scale(*font, text_), font->metrics.baseline) + 1;
+  }
+  return BITMAP_CELL * bitmap_scale(text_);
+}
+
+void GraphicsContext::out_text_xy(int x, int y, std::string_view text) {
+  if (!require_open() || text.empty()) return;
+  const int width = text_width(text), height = text_height(text);
+  int left = x, top = y;
+  if (text_.horizontal == HorizontalJustify::centre) left = x - width / 2;
+  if (text_.horizontal == HorizontalJustify::right) left = x - width + 1;
+  if (text_.vertical == VerticalJustify::centre) top = y - height / 2;
+  if (text_.vertical == VerticalJustify::bottom) top = y - height + 1;
+
+  auto& s = *surface();
+  const std::uint8_t c = device_colour(colour_);
+  const StrokeFont* font = stroke_font_of(text_.font);
+  if (font == nullptr) {
+    // Bitmap glyphs never overlap, so every pixel is drawn once as it is.
+    const int n = bitmap_scale(text_);
+    const auto& glyphs = cp437_glyphs_8x8();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const Glyph8x8& glyph = glyphs[static_cast<std::uint8_t>(text[i])];
+      const int cell_left = left + static_cast<int>(i) * BITMAP_CELL * n;
+      for (int row = 0; row < BITMAP_CELL; ++row) {
+        for (int col = 0; col < BITMAP_CELL; ++col) {
+          if (!glyph_pixel(glyph[static_cast<std::size_t>(row)], col)) continue;
+          for (int dy = 0; dy < n; ++dy) {
+            for (int dx = 0; dx < n; ++dx) plot(s, cell_left + col * n + dx, top + row * n + dy, c);
+          }
+        }
+      }
+    }
+    return;
+  }
+
+  const StrokeMask mask = rasterise_stroked_text(*font, stroke_scale(*font, text_), text, left, top, s.width(), s.height());
+  mask.for_each([&](int px, int py) { plot(s, px, py, c); });
+}
+
+}  // namespace tw::platform
