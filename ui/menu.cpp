@@ -86,6 +86,7 @@ void TextUi::paint_menu_item(MenuWindow id, int item, std::uint8_t attr) {
   if (id < 0 || id >= MENU_SLOTS) return;
   const MenuSlot& menu = this->menu(id);
   if (item < 0 || item >= menu.item_count || menu.separator_row[static_cast<std::size_t>(item)]) return;
+  raise_window(menu.window);  // a covered menu comes on top before it is painted
   const WindowRecord& w = window(menu.window);
   set_cursor(w.top + w.border + item, w.left + w.border);
   write_text(menu.item_text[static_cast<std::size_t>(item)], attr);

@@ -223,8 +223,10 @@ class TextUi {
   WindowHandle open_window(int top, int left, int bottom, int right, int frame_style);
   // The same with a shadow two columns right and one row below (in light grey on black).
   WindowHandle open_shadowed_window(int top, int left, int bottom, int right, int frame_style);
-  int close_window(WindowHandle h);  // 0, or -1 when h is not open
-  void close_shadowed_window(WindowHandle h);
+  // 0, or -1 when h is not open.  The screen beneath comes back, a shadow's
+  // strips included, wherever h lies in the stack.
+  int close_window(WindowHandle h);
+  void close_shadowed_window(WindowHandle h);  // the same as close_window
   int raise_window(WindowHandle h);  // 1, or -1 when h is not open
   // Moves the text cursor to inside (row, col), clamped at the last inside
   // row and column, and the screen cursor with it; raises h first.
@@ -317,6 +319,7 @@ class TextUi {
   std::vector<WindowHandle> windows_above(WindowHandle h) const;  // from the top down
   void frame_text(WindowHandle h, int row, std::string_view text, int align);
   void save_shadow(WindowHandle h);
+  void remove_shadow(WindowHandle h);
   void move_bar(MenuSlot& menu, MenuWindow id, int item, bool forward);
   int select_by_letter(const MenuSlot& menu, int ch) const;
   void on_mouse_report(const platform::MouseReport& report);
@@ -339,6 +342,7 @@ class TextUi {
   std::array<WindowRecord, WINDOW_COUNT> windows_{};
   std::array<SavedRect, WINDOW_COUNT> shadow_right_{};
   std::array<SavedRect, WINDOW_COUNT> shadow_below_{};
+  std::array<bool, WINDOW_COUNT> shadowed_{};
   WindowHandle top_window_ = NO_WINDOW;
   int open_count_ = -1;  // open windows less one
 

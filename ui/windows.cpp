@@ -117,17 +117,19 @@ void TextUi::save_shadow(WindowHandle h) {
     for (Cell& c : dark) c.attr = SHADOW_ATTR;
     restore_rect(strip->top, strip->left, strip->bottom, strip->right, dark);
   }
+  shadowed_[index] = true;
 }
 
-void TextUi::close_shadowed_window(WindowHandle h) {
-  if (!window_open(h)) return;
+void TextUi::remove_shadow(WindowHandle h) {
   const auto index = static_cast<std::size_t>(h);
   for (SavedRect* strip : {&shadow_right_[index], &shadow_below_[index]}) {
     restore_rect(strip->top, strip->left, strip->bottom, strip->right, strip->cells);
     *strip = SavedRect{};
   }
-  close_window(h);
+  shadowed_[index] = false;
 }
+
+void TextUi::close_shadowed_window(WindowHandle h) { close_window(h); }
 
 int TextUi::raise_window(WindowHandle h) {
   if (open_count_ < 0 || !window_open(h)) return -1;
@@ -135,6 +137,10 @@ int TextUi::raise_window(WindowHandle h) {
 
   const std::vector<WindowHandle> above = windows_above(h);
   for (const WindowHandle w : above) swap_window(w);
+  // A shadow lies outside the window's rectangle: it is taken off with the
+  // window and cast anew over what lies beside it on top.
+  const bool shadowed = shadowed_[static_cast<std::size_t>(h)];
+  if (shadowed) remove_shadow(h);
   swap_window(h);  // the screen now shows what lies beneath h
 
   WindowRecord& w = record(h);
@@ -143,6 +149,7 @@ int TextUi::raise_window(WindowHandle h) {
 
   for (auto it = above.rbegin(); it != above.rend(); ++it) swap_window(*it);
   swap_window(h);
+  if (shadowed) save_shadow(h);
 
   record(top_window_).above = h;
   w.below = top_window_;
@@ -154,6 +161,12 @@ int TextUi::raise_window(WindowHandle h) {
 
 int TextUi::close_window(WindowHandle h) {
   if (open_count_ < 0 || !window_open(h)) return -1;
+  // A shadow comes off first, with the window on top, so that what it gives
+  // back is what lies beside the window now.
+  if (shadowed_[static_cast<std::size_t>(h)]) {
+    raise_window(h);
+    remove_shadow(h);
+  }
 
   const std::vector<WindowHandle> above = windows_above(h);
   for (const WindowHandle w : above) swap_window(w);

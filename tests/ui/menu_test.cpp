@@ -97,6 +97,20 @@ TEST(Menu, KeysMoveTheBarSkippingWhatCannotBeChosen) {
   }
 }
 
+TEST(Menu, ACoveredMenuComesOnTopWhenRun) {
+  MenuKit kit("Down\nEnter");
+  const auto under_cover = kit.ui.save_rect(0, 0, 24, 79);
+  const WindowHandle cover = kit.ui.open_window(0, 0, 12, 40, FRAME_SINGLE);
+  const auto cover_cells = kit.ui.save_rect(0, 0, 12, 40);
+  EXPECT_EQ(kit.ui.run_menu(kit.menu, 1), 2);
+  EXPECT_EQ(kit.ui.top_window(), kit.ui.menu_window(kit.menu));
+  EXPECT_EQ(kit.bars(), std::vector<int>{2});
+  kit.ui.close_menu(kit.menu);
+  EXPECT_EQ(kit.ui.save_rect(0, 0, 12, 40), cover_cells) << "the cover is intact beneath";
+  kit.ui.close_window(cover);
+  EXPECT_NE(kit.ui.save_rect(0, 0, 24, 79), under_cover) << "the menu is gone";
+}
+
 TEST(Menu, EscLeavesNoBar) {
   MenuKit kit("Down\nEsc");
   EXPECT_EQ(kit.ui.run_menu(kit.menu, 1), MENU_ESCAPED);

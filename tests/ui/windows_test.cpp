@@ -214,6 +214,24 @@ TEST(Windows, ShadowDarkensTheStripsAndComesOff) {
   EXPECT_EQ(kit.screen().cells, original);
 }
 
+TEST(Windows, ShadowFollowsItsWindowUpTheStack) {
+  Kit kit;
+  kit.fill_pattern();
+  StackModel model;
+  model.background = kit.screen().cells;
+  const WindowHandle shadowed = kit.ui.open_shadowed_window(5, 10, 8, 20, FRAME_SINGLE);
+  const WindowHandle cover = kit.ui.open_window(7, 18, 12, 30, FRAME_DOUBLE);  // over the shadow
+  kit.ui.window_print(cover, "cover");
+  model.take(kit, cover);
+  kit.ui.window_print(shadowed, "up");  // raised: the shadow is cast over the cover now
+  EXPECT_EQ(kit.attr(9, 22), SHADOW_ATTR);
+  EXPECT_EQ(kit.screen().at(9, 22).ch, model.contents[cover][2 * 13 + 4].ch);
+  kit.ui.close_shadowed_window(shadowed);
+  EXPECT_EQ(kit.screen().cells, model.expected(kit, {cover}));
+  kit.ui.close_window(cover);
+  EXPECT_EQ(kit.screen().cells, model.background);
+}
+
 TEST(Windows, ScrollRegionInsertAndDeleteLines) {
   Kit kit;
   const WindowHandle h = kit.ui.open_window(0, 0, 5, 5, FRAME_SINGLE);  // 4 rows of 4
