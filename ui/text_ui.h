@@ -110,6 +110,8 @@ struct SavedRect {
   std::vector<platform::Cell> cells;
 };
 
+inline constexpr int NOT_SELECTABLE = 1;  // the select_key of separators and '#' items
+
 struct MenuSlot {
   int item_count = 0;  // 0: the slot is free
   int current = 0;     // item under the bar; -1 after Esc
@@ -120,7 +122,6 @@ struct MenuSlot {
   std::array<std::string, MENU_MAX_ITEMS> item_text;
   std::array<bool, MENU_MAX_ITEMS> separator_row{};
 };
-inline constexpr int NOT_SELECTABLE = 1;
 
 class TextUi {
  public:
