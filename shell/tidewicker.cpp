@@ -1,16 +1,18 @@
 #include "shell/tidewicker.h"
 
+#include <memory>
+
+#include "shell/main_menu.h"
+#include "shell/session.h"
+
 namespace tw {
 
 int run_tidewicker(platform::Platform& platform) {
-  // Placeholder until the main menu exists: wait for Esc.
-  for (;;) {
-    if (platform.key_waiting()) {
-      if (platform.read_key().ch == platform::key::ESC) return 0;
-    } else {
-      platform.wait_for_input(20);
-    }
-  }
+  auto session = std::make_unique<Session>(platform);
+  start_up(*session);
+  run_main_loop(*session);
+  shut_down(*session);
+  return 0;
 }
 
 }  // namespace tw

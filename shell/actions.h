@@ -1,0 +1,32 @@
+// The actions of the main menu and the user profile, each in a file of its
+// own.  Those not built yet are stand-ins in shell/stubs/ that return at once
+// and leave the settings as they are; the real one replaces its stand-in.
+#pragma once
+
+#include "shell/session.h"
+
+namespace tw {
+
+// Place selection: the region, area and place menus; redraws the heading itself.
+void choose_place(Session& session);
+// The date dialog: month menu, calendar and day field; redraws the heading itself.
+void select_date(Session& session);
+// The chart of the chosen place and date.  A Ctrl-Break during the chart
+// sets session.settings.chart_escape.reached, after which every chart loop
+// returns at once; the chart leaves graphics mode itself.
+void show_chart(Session& session);
+// The search of the gazetteer by a sound-alike name.
+void search_by_name(Session& session);
+// The editor of the user's special places.
+void edit_special_places(Session& session);
+// The printer model pages and the port menu.
+void choose_printer(Session& session);
+
+// The user profile: read at start (setting and applying the place selection,
+// the printer, the port and the special places), its file created at once
+// (false when it cannot be), and written at exit.
+void read_profile(Session& session);
+bool create_profile_file(Session& session);
+void write_profile(Session& session);
+
+}  // namespace tw

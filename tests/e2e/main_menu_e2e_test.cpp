@@ -1,0 +1,87 @@
+// The program as a user meets it: the start screen, the main menu's keys and
+// the way out.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace tw::e2e {
+namespace {
+
+constexpr int FIRST_ITEM_ROW = 8;  // the main menu's item A
+constexpr int ITEM_COL = 19;
+constexpr int BAR_ATTR = 0x4E;
+
+// The main menu item under the bar in an attrs dump, or -1.
+int bar_item(const std::string& attrs) {
+  int found = -1;
+  for (int item = 0; item < 8; ++item)
+    if (attr_at(attrs, FIRST_ITEM_ROW + item, ITEM_COL) == BAR_ATTR) found = found == -1 ? item : -2;
+  return found;
+}
+
+TEST(StartScreen, FramedHeadingsPrinterLineAndMenu) {
+  ProgramRun run("today 01-15\nscreen start.txt\nattrs start.attrs\n", ScriptVia::standard_input);
+  EXPECT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_EQ(run.out(), "");
+  EXPECT_EQ(run.err(), "");
+  EXPECT_TRUE(matches_golden(run, "start.txt", "start_screen.txt"));
+  EXPECT_TRUE(matches_golden(run, "start.attrs", "start_screen.attrs"));
+  const std::string screen = run.file("start.txt");
+  EXPECT_NE(screen.find("Predictions for"), std::string::npos);
+  EXPECT_NE(screen.find("Epson MX-80 » LPT1"), std::string::npos);
+  EXPECT_EQ(bar_item(run.file("start.attrs")), 2) << "the bar on \"Graphically display the predictions\"";
+  EXPECT_FALSE(run.has("userpro.fil"));
+}
+
+TEST(InfoScreen, ShownUntilAKeyThenTheMenuAsItWas) {
+  ProgramRun run("today 01-15\ntype g\nscreen info.txt\nEnter\nscreen back.txt\n");
+  EXPECT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_TRUE(matches_golden(run, "info.txt", "info_screen.txt"));
+  EXPECT_TRUE(matches_golden(run, "back.txt", "start_screen.txt"));
+}
+
+TEST(MainMenu, BarOffersTheUsualNextStep) {
+  struct {
+    std::string_view keys;
+    int bar;
+  } cases[] = {
+      {"", 2},
+      {"type A", 1},            // after place: date
+      {"type B", 2},            // after date: chart
+      {"type c", 0},            // after the chart: place
+      {"Down\nEnter", 2},       // after search: chart
+      {"type E", 0},            // after special places: place
+      {"type F", 2},            // after printer: chart
+      {"type G\nEnter", 6},     // the information item keeps the bar
+      {"Up\nUp\nEnter", 1},     // chosen with the arrows
+      {"Down", 3},              // moved but not chosen
+      {"type I\ntype z", 2},    // letters beyond H do nothing
+      {"mouse move 0 40\nmouse move 0 40\nmouse release left", 0},  // special places, by mouse
+  };
+  for (const auto& c : cases) {
+    ProgramRun run("today 01-15\n" + std::string(c.keys) + "\nattrs a.txt\n");
+    EXPECT_EQ(run.exit_code(), 0) << c.keys << ": " << run.err();
+    EXPECT_EQ(bar_item(run.file("a.txt")), c.bar) << c.keys;
+  }
+}
+
+TEST(MainMenu, EscapeQuitAndTheRightButtonEndTheProgram) {
+  for (const std::string_view keys : {"Esc", "type H", "type h", "Down 5\nEnter", "mouse release right"}) {
+    ProgramRun run(std::string(keys) + "\nscreen late.txt\n");
+    EXPECT_EQ(run.exit_code(), 0) << keys;
+    EXPECT_FALSE(run.has("late.txt")) << keys << ": the program ended before the dump";
+    EXPECT_EQ(run.out(), "") << keys;
+    EXPECT_EQ(run.err(), "") << keys;
+  }
+}
+
+TEST(KeyScript, BadLineStopsAtOnceNamingIt) {
+  ProgramRun run("today 01-15\nscreen s.txt\nfrobnicate 3\n");
+  EXPECT_EQ(run.exit_code(), 2);
+  EXPECT_NE(run.err().find("line 3"), std::string::npos) << run.err();
+  EXPECT_NE(run.err().find("frobnicate"), std::string::npos) << run.err();
+  EXPECT_FALSE(run.has("s.txt"));
+}
+
+}  // namespace
+}  // namespace tw::e2e

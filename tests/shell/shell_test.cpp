@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/headings.h"
+#include "shell/main_menu.h"
+#include "shell/prediction_date.h"
+#include "shell/tidewicker.h"
+
+namespace tw {
+namespace {
+
+std::vector<platform::ScriptCommand> script(std::string_view source) {
+  auto parsed = platform::parse_key_script(source);
+  EXPECT_FALSE(parsed.error);
+  return std::move(parsed.commands);
+}
+
+std::string row_text(const platform::TextScreen& screen, int row) {
+  std::string out;
+  for (int c = 0; c < platform::TEXT_COLS; ++c) out.push_back(static_cast<char>(screen.at(row, c).ch));
+  return out;
+}
+
+TEST(PredictionDate, FirstWeekdaysOf1994) {
+  const int expected[12] = {6, 2, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  for (int month = 0; month < 12; ++month) EXPECT_EQ(first_weekday_of_month(month), expected[month]) << month;
+}
+
+TEST(PredictionDate, FromTheClock) {
+  struct {
+    platform::CalendarDate today;
+    int month, day, first_weekday;
+  } cases[] = {
+      {{1996, 2, 29}, 1, 28, 2},  // 1994 has no 29 February
+      {{2024, 6, 21}, 5, 21, 3},  // the clock's year does not matter
+      {{1994, 12, 31}, 11, 31, 4},
+      {{1994, 1, 1}, 0, 1, 6},
+  };
+  for (const auto& c : cases) {
+    CurrentSettings s;
+    set_date_from_clock(s, c.today);
+    EXPECT_EQ(s.month, c.month);
+    EXPECT_EQ(s.day, c.day);
+    EXPECT_EQ(s.first_weekday, c.first_weekday);
+  }
+}
+
+TEST(MainMenu, HighlightOffersTheUsualNextStep) {
+  const int after[8] = {1, 2, 0, 2, 0, 2, 6, 7};
+  for (int choice = 0; choice < 8; ++choice) EXPECT_EQ(next_default_after(choice), after[choice]) << choice;
+}
+
+TEST(Headings, Texts) {
+  CurrentSettings s;
+  s.place_name = ".   Cape May Point   ";
+  s.area_name = "'Special' Places";
+  s.month = 3;
+  s.day = 15;
+  s.latitude = 4034;
+  s.longitude = 7359;
+  s.time_zone = 5;
+  EXPECT_EQ(heading_place_text(s), " \20 Predictions for Cape May Point on April 15, 1994 \21 ");
+  EXPECT_EQ(heading_area_text(s), " 'Special' Places, New Jersey ");
+  EXPECT_EQ(heading_location_text(s), " Located 40\37034' N, 73\37059' W; Time Zone 5 ");
+  EXPECT_EQ(printer_heading_text(s), " \20 Printer output styled for Epson MX-80 \257 LPT1 \21 ");
+  s.latitude = 3905;
+  s.longitude = 7400;
+  EXPECT_EQ(heading_location_text(s), " Located 39\37005' N, 74\37000' W; Time Zone 5 ");
+}
+
+TEST(Headings, BoxedLineIsCentredAndNeverLeavesColumnsOneTo78) {
+  struct {
+    int length;
+    int left, right;  // the frame's columns
+  } cases[] = {{10, 34, 45}, {11, 33, 45}, {76, 1, 78}, {90, 1, 78}};
+  for (const auto& c : cases) {
+    platform::HeadlessPlatform machine(script(""));
+    CurrentSettings settings;
+    TextUi ui(machine, settings);
+    const std::string text(static_cast<std::size_t>(c.length), 'x');
+    draw_boxed_line(ui, text, 5);
+    const auto& screen = machine.text();
+    EXPECT_EQ(screen.at(4, c.left).ch, 213) << c.length;
+    EXPECT_EQ(screen.at(6, c.right).ch, 190) << c.length;
+    EXPECT_EQ(screen.at(5, c.left + 1), (platform::Cell{'x', field_attr})) << c.length;
+    EXPECT_EQ(screen.at(5, c.right - 1).ch, 'x') << c.length;
+    EXPECT_EQ(screen.at(5, 0), (platform::Cell{' ', 0x07})) << "column 0 is left alone";
+    EXPECT_EQ(screen.at(3, 40).attr, 0x07) << "only three rows are cleared";
+    EXPECT_EQ(ui.text_attr_current(), SCREEN_ATTR);
+  }
+}
+
+// The whole program on a headless machine, in this process.
+struct ProgramOnMachine {
+  explicit ProgramOnMachine(std::string_view keys) : machine(script(keys)) {}
+  int go() { return run_tidewicker(machine); }
+  platform::HeadlessPlatform machine;
+};
+
+TEST(Program, ScreenAndCursorAreRestoredExactly) {
+  for (const std::string_view keys : {"Esc", "type H", "type h", "type G\nEnter\ntype C\ntype x\nEsc",
+                                      "mouse move 0 40\nmouse release right"}) {
+    ProgramOnMachine run(keys);
+    auto& screen = run.machine.text();
+    for (int i = 0; i < platform::TEXT_ROWS * platform::TEXT_COLS; ++i)
+      screen.cells[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i % 253)};
+    screen.cursor_row = 17;
+    screen.cursor_col = 3;
+    const auto before = screen.cells;
+    EXPECT_EQ(run.go(), 0) << keys;
+    EXPECT_EQ(screen.cells, before) << keys;
+    EXPECT_EQ(screen.cursor_row, 17) << keys;
+    EXPECT_EQ(screen.cursor_col, 3) << keys;
+    EXPECT_EQ(screen.cursor_shape, (platform::CursorShape{6, 7})) << keys;
+    EXPECT_TRUE(run.machine.script_finished()) << keys;
+  }
+}
+
+TEST(Program, MouseIsReleasedAtTheEnd) {
+  ProgramOnMachine run("mouse release middle\nEsc");
+  EXPECT_EQ(run.go(), 0);
+  EXPECT_EQ(run.machine.mouse().call_mask(), 0);
+  EXPECT_EQ(run.machine.mouse().horizontal_ratio(), 8);
+  EXPECT_EQ(run.machine.mouse().vertical_ratio(), 16);
+}
+
+TEST(Program, StartScreenShowsHeadingsAndMenu) {
+  platform::HeadlessPlatform machine(script("today 01-15"));
+  Session session(machine);
+  start_up(session);
+  const auto& screen = session.platform.text();
+  EXPECT_NE(row_text(screen, 2).find("\20 Predictions for  on January 15, 1994 \21"), std::string::npos);
+  EXPECT_NE(row_text(screen, 5).find(" , New Jersey "), std::string::npos);
+  EXPECT_NE(row_text(screen, 19).find("Epson MX-80 \257 LPT1"), std::string::npos);
+  EXPECT_NE(row_text(screen, 22).find("Version:"), std::string::npos);
+  EXPECT_EQ(session.settings.first_weekday, 6);
+  EXPECT_EQ(session.ui.top_window(), session.ui.menu_window(session.main_menu));
+  EXPECT_TRUE(screen.cursor_shape.hidden());
+  shut_down(session);
+}
+
+}  // namespace
+}  // namespace tw
