@@ -98,8 +98,9 @@ KeyStroke HeadlessPlatform::exhausted_escape() {
 
 bool HeadlessPlatform::key_waiting() {
   if (!buffer_.empty()) return true;
-  deliver_next_input(false);
+  const bool delivered = deliver_next_input(false);
   if (!buffer_.empty()) return true;
+  if (delivered) return false;                 // a mouse event or a break: nothing to read yet
   if (next_ >= commands_.size()) return true;  // an endless supply of Esc
   if (!commands_[next_].is_input() && ++starved_polls_ > STARVED_POLL_LIMIT) run_output_commands();
   return false;

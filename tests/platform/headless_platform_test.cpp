@@ -66,6 +66,16 @@ TEST(HeadlessPlatform, MousePresentOnlyWhenTheScriptUsesIt) {
   EXPECT_EQ(conditions, (std::vector<std::uint16_t>{1, 4}));
 }
 
+TEST(HeadlessPlatform, AFinalMouseEventIsSeenBeforeTheEscapeSupply) {
+  auto p = make("mouse release left\n");
+  int releases = 0;
+  p.mouse().reset();
+  p.mouse().set_handler(0x55, [&](const MouseReport&) { ++releases; });
+  EXPECT_FALSE(p.key_waiting());
+  EXPECT_EQ(releases, 1);
+  EXPECT_TRUE(p.key_waiting());
+}
+
 TEST(HeadlessPlatform, CtrlBreakCountsOnlyWhileAHandlerIsInstalled) {
   auto p = make("Ctrl+Break\nCtrl+Break\n");
   EXPECT_FALSE(p.take_break());  // no handler: dropped
