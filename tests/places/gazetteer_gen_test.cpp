@@ -2,6 +2,8 @@
 // (tests/places/fixtures/gazetteer): each case breaks one rule on one line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,7 +138,9 @@ TEST(GazetteerGen, ListsLongerThanAMenuAreRejected) {
 // The build step itself: a bad row fails it with the file and the line,
 // and leaves no table behind.
 TEST(GazetteerGen, BadRowFailsTheBuildStep) {
-  const std::filesystem::path output = std::filesystem::temp_directory_path() / "gazetteer_gen_test_tables.cpp";
+  std::string directory = (std::filesystem::temp_directory_path() / "gazetteer-gen-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+  const std::filesystem::path output = std::filesystem::path(directory) / "gazetteer_tables.cpp";
   std::ofstream(output) << "stale";
   std::string command = std::string(GAZETTEER_GEN_PATH) + " " + FIXTURES + "coastal_regions.tsv " + FIXTURES +
                         "tide_stations.tsv " + FIXTURES + "county_groups.tsv " + FIXTURES + "bad_towns.tsv " +
@@ -151,6 +155,7 @@ TEST(GazetteerGen, BadRowFailsTheBuildStep) {
   EXPECT_NE(messages.find(FIXTURES + "bad_towns.tsv:3: minutes above 59 in latitude 3961"), std::string::npos)
       << messages;
   EXPECT_FALSE(std::filesystem::exists(output));
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
