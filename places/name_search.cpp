@@ -1,0 +1,212 @@
+#include "places/name_search.h"
+
+#include <algorithm>
+
+namespace tw {
+namespace {
+
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char soundex_digit(char c) {
+  switch (upper_ascii(c)) {
+    case 'B':
+    case 'F':
+    case 'P':
+    case 'V':
+      return '1';
+    case 'C':
+    case 'G':
+    case 'J':
+    case 'K':
+    case 'Q':
+    case 'S':
+    case 'X':
+    case 'Z':
+      return '2';
+    case 'D':
+    case 'T':
+      return '3';
+    case 'L':
+      return '4';
+    case 'M':
+    case 'N':
+      return '5';
+    case 'R':
+      return '6';
+    default:
+      return '0';
+  }
+}
+
+// Calls visit(name, selection) for every row in menu order: towns first,
+// then station rows, headings included.  Stops when visit gives true.
+template <typename Visit>
+void for_each_row(const Gazetteer& g, Visit visit) {
+  for (std::uint16_t r = 0; r < g.county_group_count; ++r) {
+    const CountyGroup& group = g.county_groups[r];
+    for (std::uint16_t a = 0; a < group.area_count; ++a) {
+      const CountyArea& area = group.areas[a];
+      for (std::uint16_t p = 0; p < area.town_count; ++p) {
+        if (visit(area.towns[p].name, PlaceSelection{r, a, p})) return;
+      }
+    }
+  }
+  for (std::uint16_t a = 0; a < g.coastal_region_count; ++a) {
+    const CoastalRegion& region = g.coastal_regions[a];
+    for (std::uint16_t p = 0; p < region.station_count; ++p) {
+      if (visit(region.stations[p].name, PlaceSelection{g.county_group_count, a, p})) return;
+    }
+  }
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper_ascii(x) == upper_ascii(y); });
+}
+
+std::size_t common_prefix_ignoring_case(std::string_view a, std::string_view b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && upper_ascii(a[n]) == upper_ascii(b[n])) ++n;
+  return n;
+}
+
+}  // namespace
+
+int soundex_code(std::string_view text, SoundexCode& code) {
+  if (text.size() > SOUNDEX_TEXT_CHARS) return -1;
+  code = {'?', '0', '0', '0', '\0'};
+  if (text.empty()) return 1;
+  code[0] = upper_ascii(text[0]);
+  char previous = soundex_digit(text[0]);
+  std::size_t placed = 1;
+  for (std::size_t i = 1; i < text.size() && placed < 4; ++i) {
+    char digit = soundex_digit(text[i]);
+    if (digit == previous) continue;
+    if (digit != '0') code[placed++] = digit;
+    previous = digit;  // a vowel separates two equal digits
+  }
+  return 1;
+}
+
+bool sounds_like(std::string_view stored_name, const SoundexCode& code) {
+  std::size_t first = 0;
+  while (first < stored_name.size() && !is_ascii_letter(stored_name[first])) ++first;
+  std::string_view rest = stored_name.substr(first);
+  if (rest.empty() || upper_ascii(rest[0]) != code[0]) return false;
+  SoundexCode name_code{};
+  if (soundex_code(rest, name_code) < 0) return false;
+  for (std::size_t i = 1; i <= 3; ++i) {
+    if (code[i] == '0') return true;
+    if (code[i] != name_code[i]) return false;
+  }
+  return true;
+}
+
+std::vector<SearchResult> collect_sounds_like(const SoundexCode& code, const Gazetteer& g) {
+  std::vector<SearchResult> results;
+  for_each_row(g, [&](const char* name, PlaceSelection selection) {
+    if (sounds_like(name, code)) {
+      SearchResult result{name, {}, selection};
+      soundex_code(name, result.code);
+      results.push_back(result);
+    }
+    return false;
+  });
+  return results;
+}
+
+void narrow_search_results(std::vector<SearchResult>& results, std::string_view typed) {
+  std::size_t k = 1;
+  std::size_t i = 0;
+  while (results.size() > SEARCH_RESULTS_SHOWN && k < typed.size()) {
+    std::string_view name = results[i].name;
+    char stored = k < name.size() ? name[k] : '\0';
+    if (stored == typed[k]) {
+      ++i;
+    } else {
+      results.erase(results.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (i >= results.size()) {
+      i = 0;
+      ++k;
+    }
+  }
+}
+
+SearchOutcome search_places(std::string_view typed, const Gazetteer& g) {
+  SearchOutcome outcome;
+  SoundexCode code{};
+  if (soundex_code(typed, code) < 0) return outcome;
+  outcome.results = collect_sounds_like(code, g);
+  narrow_search_results(outcome.results, typed);
+  outcome.count_after_narrowing = outcome.results.size();
+  if (outcome.results.size() > SEARCH_RESULTS_SHOWN) {
+    outcome.results.erase(outcome.results.begin(),
+                          outcome.results.end() - static_cast<std::ptrdiff_t>(SEARCH_RESULTS_SHOWN));
+  }
+  return outcome;
+}
+
+std::string search_result_line(const SearchResult& result, const Gazetteer& g) {
+  const PlaceSelection s = result.selection;
+  const char* area = "";
+  if (s.region_index == g.county_group_count && s.area_index < g.coastal_region_count) {
+    area = g.coastal_regions[s.area_index].name;
+  } else if (s.region_index < g.county_group_count && s.area_index < g.county_groups[s.region_index].area_count) {
+    area = g.county_groups[s.region_index].areas[s.area_index].name;
+  }
+  return std::string(result.name ? result.name : "") + ", " + area;
+}
+
+bool find_place_by_name(std::string_view name, PlaceSelection& found, const Gazetteer& g) {
+  for (bool exact : {true, false}) {
+    bool hit = false;
+    for_each_row(g, [&](const char* stored, PlaceSelection selection) {
+      if (is_heading_row(stored)) return false;
+      std::string shown = display_place_name(stored);
+      hit = exact ? (name == stored || name == shown)
+                  : (equal_ignoring_case(name, stored) || equal_ignoring_case(name, shown));
+      if (hit) found = selection;
+      return hit;
+    });
+    if (hit) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> similar_place_names(std::string_view name, std::size_t limit, const Gazetteer& g) {
+  struct Candidate {
+    std::string shown;
+    bool same_code;
+    std::size_t prefix;
+  };
+  if (name.empty()) return {};
+  SoundexCode code{};
+  soundex_code(name.substr(0, SOUNDEX_TEXT_CHARS), code);
+  const std::size_t shared_letters = std::min<std::size_t>(3, name.size());
+  std::vector<Candidate> candidates;
+  for_each_row(g, [&](const char* stored, PlaceSelection) {
+    if (is_heading_row(stored)) return false;
+    std::string shown = display_place_name(stored);
+    std::size_t prefix = common_prefix_ignoring_case(name, shown);
+    bool alike = sounds_like(stored, code);
+    if (!alike && prefix < shared_letters) return false;
+    for (const Candidate& c : candidates) {
+      if (c.shown == shown) return false;
+    }
+    SoundexCode own{};
+    bool same_code = alike && soundex_code(shown, own) > 0 && own == code;
+    candidates.push_back({std::move(shown), same_code, prefix});
+    return false;
+  });
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.same_code != b.same_code) return a.same_code;
+    return a.prefix > b.prefix;
+  });
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < candidates.size() && names.size() < limit; ++i) names.push_back(candidates[i].shown);
+  return names;
+}
+
+}  // namespace tw

@@ -1,0 +1,41 @@
+// The user profile file "userpro.fil" in the current directory: read once
+// at start-up, written once at exit.  The old file stays as it is until the
+// new one is complete: the new text goes to a temporary file beside it,
+// which is flushed to disk and then renamed over the old one, so a crash or
+// a power cut at any moment leaves either the old profile or the new one.
+// None of these functions touches the screen.
+#pragma once
+
+#include <filesystem>
+
+#include "places/special_places.h"
+#include "shell/current_settings.h"
+
+namespace tw {
+
+inline constexpr const char* PROFILE_FILE_NAME = "userpro.fil";
+inline constexpr const char* PROFILE_FILE_SHOWN_NAME = "USERPRO.FIL";  // the name the user is told
+
+// Only this much of a profile is read; a valid one is under 1 KB.
+inline constexpr std::size_t PROFILE_MAX_BYTES = 1 << 20;
+
+// Reads the profile at `path` into `settings` (selection and place fields,
+// printer model, output port) and `special_places`.  A missing, unreadable
+// or damaged file gives the defaults: the first place, printer model 46,
+// port "LPT1", no special places.  `special_places` must live for the whole
+// run: `settings.place_name` may point into it.
+void read_profile(CurrentSettings& settings, SpecialPlaces& special_places,
+                  const std::filesystem::path& path = PROFILE_FILE_NAME);
+
+// The start-up check: true when the profile at `path` can be replaced at
+// exit (a new file can be created beside it and an existing one is
+// writable).  Changes nothing on disk.
+bool profile_can_be_written(const std::filesystem::path& path = PROFILE_FILE_NAME);
+
+// Writes the profile for `settings` and `special_places` to `path`,
+// atomically.  False when it could not be written; the old file is then
+// unchanged and no temporary file is left behind.
+bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special_places,
+                   const std::filesystem::path& path = PROFILE_FILE_NAME);
+
+}  // namespace tw
