@@ -293,7 +293,7 @@ class TableReader {
       if (words.size() != 4 && !(words.size() == 6 && words[4] == "like"))
         throw Failure(line, "model \"NAME\" id N [like NAME]");
       Definition d;
-      d.key = "model " + std::to_string(models_.size());
+      d.key = "model " + m.name;  // model names hold blanks, so this never meets a family's name
       d.id = static_cast<int>(parse_number(words[3], line));
       d.line = line;
       if (words.size() == 6) copy_from(d, words[5], line);

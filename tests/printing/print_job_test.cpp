@@ -120,6 +120,40 @@ TEST(PrintChart, LaserJetFirstRowsShowTheRightEdge) {
   }
 }
 
+// What the chart job sends before its first line of dots.
+TEST(PrintChart, JobStartPageOffsetAndGraphicsStartByModel) {
+  struct Collect final : ByteSink {
+    void put(std::uint8_t b) override { bytes.push_back(b); }
+    Bytes bytes;
+  } palette;
+  TemplateValues values;
+  send_template(ascii("<T>"), values, palette);
+  const Bytes lf12(12, 0x0A), lf15(15, 0x0A);
+  struct Case {
+    int model;
+    Bytes head;
+  };
+  const Case cases[] = {
+      {57, ascii("\x1b*t180R\x1b*r4U") + palette.bytes + ascii("\x1b&a720h720V\x1b*r1A")},  // HP PaintJet
+      {58, ascii("\x1b*t180R\x1b*v18W") + hex("00 00 04 08 08 08 00 5A 00 58 00 55 00 04 00 04 00 06") +
+               palette.bytes + ascii("\x1b&a720h720V\x1b*r1A")},                                 // HP PaintJet XL
+      {11, ascii("\x1b*t100R\x1b*r1A")},                         // Brother HL-8: its offset is never sent
+      {62, hex("0A 1B 41 08 1B 33 18")},                           // IBM Proprinter
+      {22, hex("1B 40 0D 1B 3A 1B 58 0C 00 1B 41 04") + lf15 + hex("1B 33 18")},  // Canon BJ 10-e
+      {45, hex("1B 40 0D 1B 67 1B 6C 0F 1B 41 04") + lf15 + hex("1B 33 18")},     // Epson LQ 24-pin
+      {40, hex("1B 40 1B 50 1B 6C 0A 1B 41 06") + lf12 + hex("1B 33 18")},        // Epson EX-800
+      {85, hex("1C 1C 03")},                                       // Okidata ML192: graphics start, first band
+  };
+  const auto screen = chart_screen(350);
+  for (const Case& c : cases) {
+    platform::MemoryOutput out;
+    ASSERT_EQ(print_chart(screen, c.model, out).result, 1) << c.model;
+    ASSERT_GE(out.bytes().size(), c.head.size());
+    EXPECT_EQ(Bytes(out.bytes().begin(), out.bytes().begin() + static_cast<long>(c.head.size())), c.head)
+        << printer_model_name(c.model);
+  }
+}
+
 TEST(PrintRegion, CornersInEitherOrderAndOutsideTheScreenPrintTheSame) {
   const auto screen = chart_screen(350);
   Bytes reference;

@@ -1,6 +1,7 @@
 #include "printing/printer_table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -208,7 +209,7 @@ TEST(PrinterTableGenerator, RefusesFaultyTables) {
        "params 2 0 0 0 0 0 9 8 60 72\n  graphics_start 1B \"A\" 08", "bits_per_byte"},
       {"bad item", "  page_end 0C\n  reset 1B 40\n", "  page_end 0C\n  reset 1B 4\n", "not a template item"},
   };
-  const auto dir = std::filesystem::temp_directory_path() / "tw_printer_table_gen";
+  const auto dir = std::filesystem::temp_directory_path() / ("tw_printer_table_gen_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     std::string text = original;
@@ -228,6 +229,7 @@ TEST(PrinterTableGenerator, RefusesFaultyTables) {
   const std::string command = std::string(PRINTER_TABLE_GEN) + " " + (dir / "printers.txt").string() + " " +
                               (dir / "out.cpp").string();
   EXPECT_EQ(std::system(command.c_str()), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
