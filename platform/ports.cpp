@@ -103,20 +103,19 @@ int open_date_file(std::string_view name) {
 }
 
 // A port device, or the regular file an override names.  Pipes, sockets and
-// directories are refused.  A parallel printer is opened blocking so that the
-// driver can refuse a printer that is off line at once; a serial line is
-// opened without waiting for a carrier and then put in raw mode.
-int open_device(const std::string& path, PortKind kind) {
+// directories are refused.  The device is opened without waiting (a serial
+// line would wait for a modem carrier), then a terminal is put in raw mode
+// and the output made blocking, so that writes wait for a busy printer.
+int open_device(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0) return -1;
   const bool regular = S_ISREG(info.st_mode);
   if (!regular && !S_ISCHR(info.st_mode)) return -1;
-  const bool wait_at_open = kind == PortKind::parallel && !regular;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (wait_at_open ? 0 : O_NONBLOCK));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || (S_ISREG(opened.st_mode) != regular) ||
-      (!regular && !S_ISCHR(opened.st_mode)) || (regular && ::ftruncate(fd, 0) != 0)) {
+  if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode) != regular || (!regular && !S_ISCHR(opened.st_mode)) ||
+      (regular && ::ftruncate(fd, 0) != 0)) {
     ::close(fd);
     return -1;
   }
@@ -150,7 +149,7 @@ std::unique_ptr<OutputStream> SystemPorts::create_output(std::string_view name) 
   switch (kind) {
     case PortKind::file: fd = open_date_file(name); break;
     case PortKind::parallel:
-    case PortKind::serial: fd = open_device(port_path(name), kind); break;
+    case PortKind::serial: fd = open_device(port_path(name)); break;
     case PortKind::refused: break;
   }
   if (fd < 0) return nullptr;
