@@ -1,41 +1,11 @@
 #include "astro/moon.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <span>
 
-#include "astro/moon_series_table.h"
+#include "astro/moon_series.h"
 #include "astro/time_scale.h"
 
 namespace tw {
-
-namespace {
-
-// The series' angles, radians.
-struct MeanArguments {
-  double elongation;      // D
-  double sun_anomaly;     // M
-  double moon_anomaly;    // M'
-  double latitude_arg;    // F
-};
-
-enum class SeriesFunction { sine, cosine };
-
-// Sum of amplitude * e^|kM| * fn(argument) over the rows, in degrees.
-double sum_series(std::span<const MoonSeriesTerm> terms, const MeanArguments& a, double e, double e2,
-                  SeriesFunction fn) {
-  double sum = 0.0;
-  for (const MoonSeriesTerm& term : terms) {
-    const double argument = term.k_elongation * a.elongation + term.k_sun_anomaly * a.sun_anomaly +
-                            term.k_moon_anomaly * a.moon_anomaly + term.k_latitude_arg * a.latitude_arg;
-    const int sun_power = std::abs(term.k_sun_anomaly);
-    const double factor = sun_power == 0 ? 1.0 : (sun_power == 1 ? e : e2);
-    sum += term.amplitude_degrees * factor * (fn == SeriesFunction::sine ? std::sin(argument) : std::cos(argument));
-  }
-  return sum;
-}
-
-}  // namespace
 
 void moon_position(double d, double& longitude, double& latitude, double& parallax) {
   const double t = julian_centuries(d);
@@ -62,20 +32,16 @@ void moon_position(double d, double& longitude, double& latitude, double& parall
   elongation += 0.002011 * s1 + s3 + 0.001964 * s2;
 
   const double e = 1.0 - (0.00000752 * t + 0.002495) * t;
-  const double e2 = e * e;
+  const MoonSeriesSums sums = moon_series_sums({radians_from_degrees(elongation), radians_from_degrees(sun_anomaly),
+                                                radians_from_degrees(moon_anomaly), radians_from_degrees(latitude_arg)},
+                                               e);
 
-  const MeanArguments a{radians_from_degrees(elongation), radians_from_degrees(sun_anomaly),
-                        radians_from_degrees(moon_anomaly), radians_from_degrees(latitude_arg)};
-  const double node_rad = radians_from_degrees(node);
-  const double omega2_rad = radians_from_degrees(omega2);
-
-  double lambda = radians_from_degrees(sum_series(MOON_LONGITUDE_SERIES, a, e, e2, SeriesFunction::sine)) +
-                  radians_from_degrees(mean_longitude);
+  double lambda = radians_from_degrees(sums.longitude) + radians_from_degrees(mean_longitude);
   normalise_range(lambda, TWO_PI);
   longitude = lambda;
-  latitude = radians_from_degrees(sum_series(MOON_LATITUDE_SERIES, a, e, e2, SeriesFunction::sine)) *
-             ((1.0 - 0.0004664 * std::cos(node_rad)) - 0.0000754 * std::cos(omega2_rad));
-  parallax = radians_from_degrees(0.950724 + sum_series(MOON_PARALLAX_SERIES, a, e, e2, SeriesFunction::cosine));
+  latitude = radians_from_degrees(sums.latitude) *
+             ((1.0 - 0.0004664 * std::cos(radians_from_degrees(node))) - 0.0000754 * std::cos(radians_from_degrees(omega2)));
+  parallax = radians_from_degrees(0.950724 + sums.parallax);
 }
 
 }  // namespace tw

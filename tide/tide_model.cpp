@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shell/current_settings.h"
 
 namespace tw {
@@ -34,16 +38,106 @@ constexpr std::array<float, COSINE_TABLE_SIZE> make_cosine_table() {
   return table;
 }
 
-int nearest_entry(float reduced) { return static_cast<int>(reduced + 0.5f); }
-
-// The chart's first column is 16:00 on the day before the chosen date.
+constexpr float TURN_FLOAT = static_cast<float>(TURN_UNITS);
 constexpr float HOURS_PER_DAY = 24.0f;
-constexpr float FIRST_COLUMN_HOURS = -8.0f;
+constexpr float FIRST_COLUMN_HOURS = -8.0f;  // 16:00 on the day before the chosen date
 
 }  // namespace
 
 constexpr std::array<float, COSINE_TABLE_SIZE> cosine_table = make_cosine_table();
 static_assert(cosine_table[0] == 1.0f && cosine_table[1024] == 0.707107f && cosine_table[2048] == 0.0f);
+
+namespace {
+
+constexpr float nearest_entry(float reduced) {
+  return cosine_table[static_cast<std::size_t>(static_cast<int>(reduced + 0.5f))];
+}
+
+// The quarter-turn lookup for 0 <= x < 8192: reduce by symmetry and take the
+// entry nearest to the reduced angle, halves rounding up.
+constexpr float quarter_turn_lookup(float x) {
+  if (x <= 2048.0f) return nearest_entry(x);
+  if (x <= 4096.0f) return -nearest_entry(4096.0f - x);
+  if (x <= 6144.0f) return -nearest_entry(x - 4096.0f);
+  return nearest_entry(TURN_FLOAT - x);
+}
+
+// The same lookup spread over the whole turn for the column step, which
+// runs it for every constituent of every column and cannot afford
+// unpredictable branches.  For n = trunc(x + 0.5), whole_turn[n] is the
+// lookup's value, except when x lies exactly half-way between two units
+// (n - x == 0.5): the second and fourth quadrants, which reduce x
+// downwards, then round the other way, and half_way[n] holds the value.
+// Both tables are made from the lookup itself.
+struct WholeTurnTables {
+  std::array<float, TURN_UNITS + 1> whole_turn{};
+  std::array<float, TURN_UNITS + 1> half_way{};
+};
+
+constexpr WholeTurnTables make_whole_turn_tables() {
+  WholeTurnTables t;
+  for (int n = 0; n <= TURN_UNITS; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    t.whole_turn[i] = quarter_turn_lookup(n == TURN_UNITS ? 0.0f : static_cast<float>(n));
+    t.half_way[i] = n == 0 ? t.whole_turn[0] : quarter_turn_lookup(static_cast<float>(n) - 0.5f);
+  }
+  return t;
+}
+
+constexpr WholeTurnTables WHOLE_TURN = make_whole_turn_tables();
+
+#if !defined(__SSE2__)
+float whole_turn_lookup(float x) {
+  const int n = static_cast<int>(x + 0.5f);
+  const auto i = static_cast<std::size_t>(n);
+  return static_cast<float>(n) - x == 0.5f ? WHOLE_TURN.half_way[i] : WHOLE_TURN.whole_turn[i];
+}
+#endif
+
+// Sets terms[j] = amplitude * cosine(argument) for every slot in use and
+// advances the arguments by one step, four constituents at a time where the
+// machine allows.  Every term and argument comes out exactly as computed
+// one at a time; a step is far below a turn, so one subtraction of a turn
+// brings an argument back into range.
+void step_terms(TideState& state, float* terms) {
+  const int slots = (state.active_count + 3) / 4 * 4;
+#if defined(__SSE2__)
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 turn = _mm_set1_ps(TURN_FLOAT);
+  alignas(16) std::int32_t index[4];
+  for (int j = 0; j < slots; j += 4) {
+    const auto s = static_cast<std::size_t>(j);
+    const __m128 x = _mm_load_ps(&state.argument[s]);
+    const __m128i n = _mm_cvttps_epi32(_mm_add_ps(x, half));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), n);
+    __m128 cosine = _mm_setr_ps(WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[0])],
+                                WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[1])],
+                                WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[2])],
+                                WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[3])]);
+    const int half_way = _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_cvtepi32_ps(n), x), half));
+    if (half_way != 0) {  // rare
+      alignas(16) float value[4];
+      _mm_store_ps(value, cosine);
+      for (int k = 0; k < 4; ++k) {
+        if (half_way & (1 << k)) value[k] = WHOLE_TURN.half_way[static_cast<std::size_t>(index[k])];
+      }
+      cosine = _mm_load_ps(value);
+    }
+    _mm_store_ps(terms + j, _mm_mul_ps(_mm_load_ps(&state.amplitude[s]), cosine));
+    const __m128 advanced = _mm_add_ps(x, _mm_load_ps(&state.step[s]));
+    _mm_store_ps(&state.argument[s], _mm_sub_ps(advanced, _mm_and_ps(_mm_cmpge_ps(advanced, turn), turn)));
+  }
+#else
+  for (int j = 0; j < slots; ++j) {
+    const auto s = static_cast<std::size_t>(j);
+    terms[j] = state.amplitude[s] * whole_turn_lookup(state.argument[s]);
+    const float advanced = state.argument[s] + state.step[s];
+    state.argument[s] = advanced >= TURN_FLOAT ? advanced - TURN_FLOAT : advanced;
+  }
+#endif
+}
+
+}  // namespace
 
 float hhmm_to_hours(std::int16_t hhmm) {
   const int hours = hhmm / 100;
@@ -63,49 +157,41 @@ void prepare_tide(const HarmonicStation& station, std::int16_t tide_time_offset,
                       hhmm_to_hours(tide_time_offset);
   if (start_hours < 0.0f) start_hours += HOURS_PER_DAY;
 
-  state.active_count = 0;
+  state = TideState{};
   state.mean_sea_level = static_cast<float>(station.local_msl) / 10.0f;
   for (std::size_t j = 0; j < constituents.size(); ++j) {
     const std::int16_t amplitude = station.amplitudes[j];
     if (amplitude == 0) continue;
     const Constituent& c = constituents[j];
     const float speed_units = static_cast<float>(c.speed) * DEGREES_TO_UNITS;  // per hour
-    ActiveConstituent& a = state.active[static_cast<std::size_t>(state.active_count++)];
+    const auto slot = static_cast<std::size_t>(state.active_count++);
     const std::int32_t product = static_cast<std::int32_t>(amplitude) * c.node_factor;
-    a.amplitude = static_cast<float>(product) / 1000000.0f;
-    a.step = speed_units / 10.0f;
-    float argument = std::fmod(speed_units * start_hours + constituent_phase_units(c.equilibrium_argument,
-                                                                                   station.epochs[j]),
-                               static_cast<float>(TURN_UNITS));
-    if (argument < 0.0f) argument += static_cast<float>(TURN_UNITS);
-    a.argument = argument;
+    state.amplitude[slot] = static_cast<float>(product) / 1000000.0f;
+    state.step[slot] = speed_units / 10.0f;
+    const float phase = constituent_phase_units(c.equilibrium_argument, station.epochs[j]);
+    float argument = std::fmod(speed_units * start_hours + phase, TURN_FLOAT);
+    if (argument < 0.0f) argument += TURN_FLOAT;
+    state.argument[slot] = argument;
   }
 }
 
 float next_tide_height(TideState& state) {
+  alignas(16) float terms[CONSTITUENT_SLOTS];
+  step_terms(state, terms);
+  // The sum runs in table order, in a 32-bit float.
   float sum = 0.0f;
-  for (int j = 0; j < state.active_count; ++j) {
-    ActiveConstituent& a = state.active[static_cast<std::size_t>(j)];
-    sum += a.amplitude * table_cosine(a.argument);
-    a.argument += a.step;
-    while (a.argument >= static_cast<float>(TURN_UNITS)) a.argument -= static_cast<float>(TURN_UNITS);
-  }
+  for (int j = 0; j < state.active_count; ++j) sum += terms[j];
   return sum + state.mean_sea_level;
 }
 
 float table_cosine(float x) {
-  constexpr auto turn = static_cast<float>(TURN_UNITS);
-  if (!(x >= 0.0f && x < turn)) {
+  if (!(x >= 0.0f && x < TURN_FLOAT)) {
     if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
-    x = std::fmod(x, turn);
-    if (x < 0.0f) x += turn;
-    if (x >= turn) x = 0.0f;  // a tiny negative angle rounded up to a whole turn
+    x = std::fmod(x, TURN_FLOAT);
+    if (x < 0.0f) x += TURN_FLOAT;
+    if (x >= TURN_FLOAT) x = 0.0f;  // a tiny negative angle rounded up to a whole turn
   }
-  const auto& t = cosine_table;
-  if (x <= 2048.0f) return t[static_cast<std::size_t>(nearest_entry(x))];
-  if (x <= 4096.0f) return -t[static_cast<std::size_t>(nearest_entry(4096.0f - x))];
-  if (x <= 6144.0f) return -t[static_cast<std::size_t>(nearest_entry(x - 4096.0f))];
-  return t[static_cast<std::size_t>(nearest_entry(turn - x))];
+  return quarter_turn_lookup(x);
 }
 
 }  // namespace tw

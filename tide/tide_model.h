@@ -24,16 +24,18 @@ inline constexpr int COSINE_TABLE_SIZE = TURN_UNITS / 4 + 1;
 // held as 32-bit floats: entry 0 is 1, entry 1024 is 0.707107, entry 2048 is 0.
 extern const std::array<float, COSINE_TABLE_SIZE> cosine_table;
 
-struct ActiveConstituent {
-  float amplitude = 0.0f;  // feet, node factor applied
-  float step = 0.0f;       // angle units per 6-minute step
-  float argument = 0.0f;   // angle units, [0, 8192)
-};
+// Slots for the active constituents, CONSTITUENT_COUNT rounded up to whole
+// groups of four (the column step works on four at a time).
+inline constexpr int CONSTITUENT_SLOTS = (CONSTITUENT_COUNT + 3) / 4 * 4;
 
-// The model's state for one chart, rebuilt by prepare_tide.
+// The model's state for one chart, rebuilt by prepare_tide.  Slot j <
+// active_count holds the j-th constituent with a non-zero amplitude at the
+// station, in table order; the slots after them are zero.
 struct TideState {
-  int active_count = 0;  // constituents with a non-zero amplitude at the station
-  std::array<ActiveConstituent, CONSTITUENT_COUNT> active{};  // table order
+  int active_count = 0;
+  alignas(16) std::array<float, CONSTITUENT_SLOTS> amplitude{};  // feet, node factor applied
+  alignas(16) std::array<float, CONSTITUENT_SLOTS> step{};       // angle units per 6-minute step
+  alignas(16) std::array<float, CONSTITUENT_SLOTS> argument{};   // angle units, [0, 8192)
   float mean_sea_level = 0.0f;  // feet above the chart's zero line
 };
 

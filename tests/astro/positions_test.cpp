@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/moon.h"
+#include "astro/moon_series.h"
 #include "astro/moon_series_table.h"
 #include "astro/nutation.h"
 #include "astro/sun.h"
@@ -176,6 +177,32 @@ TEST(MoonSeries, TableHoldsThePublishedRows) {
   for (const Row& r : longitude_rows) EXPECT_TRUE(has(MOON_LONGITUDE_SERIES, r)) << r.amplitude;
   for (const Row& r : latitude_rows) EXPECT_TRUE(has(MOON_LATITUDE_SERIES, r)) << r.amplitude;
   for (const Row& r : parallax_rows) EXPECT_TRUE(has(MOON_PARALLAX_SERIES, r)) << r.amplitude;
+}
+
+// The series summed term by term with a sine or cosine per row.
+template <typename Series>
+double direct_sum(const Series& series, const MoonSeriesArguments& a, double e, bool cosine) {
+  double sum = 0.0;
+  for (const MoonSeriesTerm& t : series) {
+    const double argument = t.k_elongation * a.elongation + t.k_sun_anomaly * a.sun_anomaly +
+                            t.k_moon_anomaly * a.moon_anomaly + t.k_latitude_arg * a.latitude_arg;
+    const double factor = std::pow(e, std::abs(t.k_sun_anomaly));
+    sum += t.amplitude_degrees * factor * (cosine ? std::cos(argument) : std::sin(argument));
+  }
+  return sum;
+}
+
+TEST(MoonSeries, AngleAdditionAgreesWithTermByTermSines) {
+  const MoonSeriesArguments cases[] = {
+      {0.0, 0.0, 0.0, 0.0}, {1.0, 2.0, 3.0, 4.0}, {6.2, 0.1, 5.9, 3.3}, {-1.5, 4.4, -0.7, 2.2}, {3.14159, 1.5708, 0.5, 6.0},
+  };
+  for (const MoonSeriesArguments& a : cases) {
+    const double e = 0.99765;
+    const MoonSeriesSums sums = moon_series_sums(a, e);
+    EXPECT_NEAR(sums.longitude, direct_sum(MOON_LONGITUDE_SERIES, a, e, false), 1e-13);
+    EXPECT_NEAR(sums.latitude, direct_sum(MOON_LATITUDE_SERIES, a, e, false), 1e-13);
+    EXPECT_NEAR(sums.parallax, direct_sum(MOON_PARALLAX_SERIES, a, e, true), 1e-13);
+  }
 }
 
 TEST(MoonPosition, MatchesPublishedExample) {

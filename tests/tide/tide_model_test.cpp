@@ -82,11 +82,12 @@ TEST(TideModel, ActiveConstituentsOfTheSixRecords) {
     prepare_tide(harmonic_stations[static_cast<std::size_t>(r)], 0, 5, 21, state);
     EXPECT_EQ(state.active_count, expected[r]) << "record " << r + 1;
     // In table order: the first active constituent is M2, with the node factor applied.
-    EXPECT_FLOAT_EQ(state.active[0].amplitude, harmonic_stations[static_cast<std::size_t>(r)].amplitudes[0] * 1024 / 1e6f);
+    EXPECT_FLOAT_EQ(state.amplitude[0], harmonic_stations[static_cast<std::size_t>(r)].amplitudes[0] * 1024 / 1e6f);
     for (int j = 0; j < state.active_count; ++j) {
-      EXPECT_GE(state.active[static_cast<std::size_t>(j)].argument, 0.0f);
-      EXPECT_LT(state.active[static_cast<std::size_t>(j)].argument, 8192.0f);
+      EXPECT_GE(state.argument[static_cast<std::size_t>(j)], 0.0f);
+      EXPECT_LT(state.argument[static_cast<std::size_t>(j)], 8192.0f);
     }
+    for (int j = state.active_count; j < CONSTITUENT_SLOTS; ++j) EXPECT_EQ(state.amplitude[static_cast<std::size_t>(j)], 0.0f);
   }
 }
 
@@ -126,6 +127,43 @@ TEST(TideModel, FollowsTheDirectHarmonicSum) {
   }
 }
 
+// One column as written out: the sum over the active constituents, in table
+// order, of amplitude times table_cosine(argument), then every argument
+// advanced by its step.  The column step must give exactly this.
+float column_one_at_a_time(TideState& s) {
+  float sum = 0.0f;
+  for (int j = 0; j < s.active_count; ++j) {
+    const auto i = static_cast<std::size_t>(j);
+    sum += s.amplitude[i] * table_cosine(s.argument[i]);
+    s.argument[i] += s.step[i];
+    while (s.argument[i] >= 8192.0f) s.argument[i] -= 8192.0f;
+  }
+  return sum + s.mean_sea_level;
+}
+
+TEST(TideModel, ColumnStepIsExactlyTheTermByTermSum) {
+  for (int r = 0; r < HARMONIC_STATION_COUNT; ++r) {
+    for (std::int16_t day = 1; day <= 365; day += 11) {
+      TideState fast;
+      prepare_tide(harmonic_stations[static_cast<std::size_t>(r)], -119, 0, day, fast);
+      TideState plain = fast;
+      for (int i = 0; i < COLUMNS; ++i) {
+        ASSERT_EQ(next_tide_height(fast), column_one_at_a_time(plain)) << "record " << r + 1 << " day " << day << " column " << i;
+      }
+    }
+  }
+  // Arguments exactly half-way between two table units, in every quadrant.
+  HarmonicStation one;
+  one.amplitudes[1] = 1000;  // S2 alone, node factor 1
+  for (float x : {0.5f, 1000.5f, 2047.5f, 2048.5f, 3000.5f, 4095.5f, 4096.5f, 5000.5f, 6143.5f, 6144.5f, 8191.5f}) {
+    TideState fast;
+    prepare_tide(one, 0, 5, 21, fast);
+    fast.argument[0] = x;
+    TideState plain = fast;
+    EXPECT_EQ(next_tide_height(fast), column_one_at_a_time(plain)) << x;
+  }
+}
+
 TEST(TideModel, TenStepsAdvanceEveryArgumentByItsHourlySpeed) {
   TideState state;
   prepare_tide(harmonic_stations[1], 0, 2, 14, state);
@@ -136,10 +174,9 @@ TEST(TideModel, TenStepsAdvanceEveryArgumentByItsHourlySpeed) {
     if (harmonic_stations[1].amplitudes[c] == 0) continue;
     const float speed_units = static_cast<float>(constituents[c].speed) * DEGREES_TO_UNITS;
     const auto k = static_cast<std::size_t>(j++);
-    EXPECT_NEAR(unit_difference(state.active[k].argument, before.active[k].argument),
-                unit_difference(speed_units, 0.0f), 0.05f)
+    EXPECT_NEAR(unit_difference(state.argument[k], before.argument[k]), unit_difference(speed_units, 0.0f), 0.05f)
         << constituents[c].name;
-    EXPECT_LT(state.active[k].argument, 8192.0f);
+    EXPECT_LT(state.argument[k], 8192.0f);
   }
 }
 
@@ -159,7 +196,7 @@ TEST(TideModel, OffsetMovesTheReferenceCurve) {
   prepare_tide(station, 0, 5, 21, zero);
   prepare_tide(station, -119, 5, 21, minus);
   const float speed_m2 = static_cast<float>(constituents[0].speed) * DEGREES_TO_UNITS;
-  EXPECT_NEAR(unit_difference(minus.active[0].argument, zero.active[0].argument),
+  EXPECT_NEAR(unit_difference(minus.argument[0], zero.argument[0]),
               unit_difference(speed_m2 * (1 + 19 / 60.0f), 0.0f), 0.3f);  // float rounding of 4000 hours
 }
 
