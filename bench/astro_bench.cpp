@@ -4,6 +4,7 @@
 
 #include "astro/day_events.h"
 #include "chart/chart_time.h"
+#include "platform/clock.h"
 #include "shell/current_settings.h"
 #include "tide/harmonic_stations.h"
 #include "tide/tide_model.h"
@@ -13,8 +14,7 @@ namespace {
 using namespace tw;
 
 bool eastern_dst(std::int64_t unix_seconds) {
-  // 1994: daylight-saving time from 3 April 7:00 UT to 30 October 6:00 UT.
-  return unix_seconds >= 765349200 && unix_seconds < 783496800;
+  return platform::eastern_1994_local_time(unix_seconds).daylight_saving;
 }
 
 void chart_day_events(std::int16_t month, std::int16_t day, EventSearch& search, ChartDayEvents& days) {
