@@ -4,6 +4,7 @@
 #include <limits>
 
 #if defined(__SSE2__)
+#include <xmmintrin.h>
 #include <emmintrin.h>
 #endif
 
@@ -86,56 +87,84 @@ constexpr WholeTurnTables make_whole_turn_tables() {
 
 constexpr WholeTurnTables WHOLE_TURN = make_whole_turn_tables();
 
-#if !defined(__SSE2__)
+#if defined(__SSE2__)
+
+// The lookup for four arguments in [0, 8192).
+inline __m128 whole_turn_lookup(__m128 x) {
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i n = _mm_cvttps_epi32(_mm_add_ps(x, half));
+  alignas(16) std::int32_t index[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(index), n);
+  const auto& whole = WHOLE_TURN.whole_turn;
+  __m128 value = _mm_setr_ps(whole[static_cast<std::size_t>(index[0])], whole[static_cast<std::size_t>(index[1])],
+                             whole[static_cast<std::size_t>(index[2])], whole[static_cast<std::size_t>(index[3])]);
+  const int half_way = _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_cvtepi32_ps(n), x), half));
+  if (half_way != 0) {  // rare
+    alignas(16) float v[4];
+    _mm_store_ps(v, value);
+    for (int k = 0; k < 4; ++k) {
+      if (half_way & (1 << k)) v[k] = WHOLE_TURN.half_way[static_cast<std::size_t>(index[k])];
+    }
+    value = _mm_load_ps(v);
+  }
+  return value;
+}
+
+// Heights of the next four columns.  Column by column, every group of four
+// constituents gets its terms and steps its arguments; then the terms are
+// turned round so that one vector holds a constituent's terms of the four
+// columns, and the four column sums grow side by side, each in table
+// order.  A step is far below a turn, so one subtraction of a turn brings
+// an argument back.
+void compute_batch(TideState& state) {
+  const __m128 turn = _mm_set1_ps(TURN_FLOAT);
+  const int slots = (state.active_count + 3) / 4 * 4;
+  alignas(16) float terms[TIDE_BATCH_COLUMNS][CONSTITUENT_SLOTS];
+  for (auto& column : terms) {
+    for (int j = 0; j < slots; j += 4) {
+      const auto s = static_cast<std::size_t>(j);
+      const __m128 x = _mm_load_ps(&state.argument[s]);
+      _mm_store_ps(&column[j], _mm_mul_ps(_mm_load_ps(&state.amplitude[s]), whole_turn_lookup(x)));
+      const __m128 advanced = _mm_add_ps(x, _mm_load_ps(&state.step[s]));
+      _mm_store_ps(&state.argument[s], _mm_sub_ps(advanced, _mm_and_ps(_mm_cmpge_ps(advanced, turn), turn)));
+    }
+  }
+  __m128 sum = _mm_setzero_ps();
+  for (int j = 0; j < slots; j += 4) {
+    __m128 t0 = _mm_load_ps(&terms[0][j]);
+    __m128 t1 = _mm_load_ps(&terms[1][j]);
+    __m128 t2 = _mm_load_ps(&terms[2][j]);
+    __m128 t3 = _mm_load_ps(&terms[3][j]);
+    _MM_TRANSPOSE4_PS(t0, t1, t2, t3);
+    // The unused slots have amplitude 0: their terms are zeros, which leave
+    // a sum unchanged.
+    sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(sum, t0), t1), t2), t3);
+  }
+  _mm_store_ps(state.ahead.data(), _mm_add_ps(sum, _mm_set1_ps(state.mean_sea_level)));
+}
+
+#else
+
 float whole_turn_lookup(float x) {
   const int n = static_cast<int>(x + 0.5f);
   const auto i = static_cast<std::size_t>(n);
   return static_cast<float>(n) - x == 0.5f ? WHOLE_TURN.half_way[i] : WHOLE_TURN.whole_turn[i];
 }
-#endif
 
-// Sets terms[j] = amplitude * cosine(argument) for every slot in use and
-// advances the arguments by one step, four constituents at a time where the
-// machine allows.  Every term and argument comes out exactly as computed
-// one at a time; a step is far below a turn, so one subtraction of a turn
-// brings an argument back into range.
-void step_terms(TideState& state, float* terms) {
-  const int slots = (state.active_count + 3) / 4 * 4;
-#if defined(__SSE2__)
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 turn = _mm_set1_ps(TURN_FLOAT);
-  alignas(16) std::int32_t index[4];
-  for (int j = 0; j < slots; j += 4) {
-    const auto s = static_cast<std::size_t>(j);
-    const __m128 x = _mm_load_ps(&state.argument[s]);
-    const __m128i n = _mm_cvttps_epi32(_mm_add_ps(x, half));
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), n);
-    __m128 cosine = _mm_setr_ps(WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[0])],
-                                WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[1])],
-                                WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[2])],
-                                WHOLE_TURN.whole_turn[static_cast<std::size_t>(index[3])]);
-    const int half_way = _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_cvtepi32_ps(n), x), half));
-    if (half_way != 0) {  // rare
-      alignas(16) float value[4];
-      _mm_store_ps(value, cosine);
-      for (int k = 0; k < 4; ++k) {
-        if (half_way & (1 << k)) value[k] = WHOLE_TURN.half_way[static_cast<std::size_t>(index[k])];
-      }
-      cosine = _mm_load_ps(value);
+void compute_batch(TideState& state) {
+  for (float& height : state.ahead) {
+    float sum = 0.0f;
+    for (int j = 0; j < state.active_count; ++j) {
+      const auto s = static_cast<std::size_t>(j);
+      sum += state.amplitude[s] * whole_turn_lookup(state.argument[s]);
+      const float advanced = state.argument[s] + state.step[s];
+      state.argument[s] = advanced >= TURN_FLOAT ? advanced - TURN_FLOAT : advanced;
     }
-    _mm_store_ps(terms + j, _mm_mul_ps(_mm_load_ps(&state.amplitude[s]), cosine));
-    const __m128 advanced = _mm_add_ps(x, _mm_load_ps(&state.step[s]));
-    _mm_store_ps(&state.argument[s], _mm_sub_ps(advanced, _mm_and_ps(_mm_cmpge_ps(advanced, turn), turn)));
+    height = sum + state.mean_sea_level;
   }
-#else
-  for (int j = 0; j < slots; ++j) {
-    const auto s = static_cast<std::size_t>(j);
-    terms[j] = state.amplitude[s] * whole_turn_lookup(state.argument[s]);
-    const float advanced = state.argument[s] + state.step[s];
-    state.argument[s] = advanced >= TURN_FLOAT ? advanced - TURN_FLOAT : advanced;
-  }
-#endif
 }
+
+#endif
 
 }  // namespace
 
@@ -176,12 +205,11 @@ void prepare_tide(const HarmonicStation& station, std::int16_t tide_time_offset,
 }
 
 float next_tide_height(TideState& state) {
-  alignas(16) float terms[CONSTITUENT_SLOTS];
-  step_terms(state, terms);
-  // The sum runs in table order, in a 32-bit float.
-  float sum = 0.0f;
-  for (int j = 0; j < state.active_count; ++j) sum += terms[j];
-  return sum + state.mean_sea_level;
+  if (state.ahead_used == TIDE_BATCH_COLUMNS) {
+    compute_batch(state);
+    state.ahead_used = 0;
+  }
+  return state.ahead[static_cast<std::size_t>(state.ahead_used++)];
 }
 
 float table_cosine(float x) {

@@ -28,15 +28,22 @@ extern const std::array<float, COSINE_TABLE_SIZE> cosine_table;
 // groups of four (the column step works on four at a time).
 inline constexpr int CONSTITUENT_SLOTS = (CONSTITUENT_COUNT + 3) / 4 * 4;
 
+// Columns computed together; next_tide_height hands them out one by one.
+inline constexpr int TIDE_BATCH_COLUMNS = 4;
+
 // The model's state for one chart, rebuilt by prepare_tide.  Slot j <
 // active_count holds the j-th constituent with a non-zero amplitude at the
-// station, in table order; the slots after them are zero.
+// station, in table order; the slots after them are zero.  `argument` holds
+// the arguments of the first column not yet computed: heights are computed
+// a batch of columns ahead and wait in `ahead`.
 struct TideState {
   int active_count = 0;
   alignas(16) std::array<float, CONSTITUENT_SLOTS> amplitude{};  // feet, node factor applied
   alignas(16) std::array<float, CONSTITUENT_SLOTS> step{};       // angle units per 6-minute step
   alignas(16) std::array<float, CONSTITUENT_SLOTS> argument{};   // angle units, [0, 8192)
   float mean_sea_level = 0.0f;  // feet above the chart's zero line
+  alignas(16) std::array<float, TIDE_BATCH_COLUMNS> ahead{};  // heights of the next columns
+  int ahead_used = TIDE_BATCH_COLUMNS;                        // how many of them were handed out
 };
 
 // Hours of a time written as hours x 100 + minutes, the sign applying to the
