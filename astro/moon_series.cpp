@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 
@@ -26,10 +27,11 @@ using Multiples = std::array<Rotation, 2 * MAX_MULTIPLE + 1>;
 
 Multiples multiples_of(double angle) {
   Multiples m{};
-  m[MAX_MULTIPLE] = {1.0, 0.0};
-  m[MAX_MULTIPLE + 1] = {std::cos(angle), std::sin(angle)};
-  for (int k = 2; k <= MAX_MULTIPLE; ++k) m[MAX_MULTIPLE + k] = compose(m[MAX_MULTIPLE + k - 1], m[MAX_MULTIPLE + 1]);
-  for (int k = 1; k <= MAX_MULTIPLE; ++k) m[MAX_MULTIPLE - k] = {m[MAX_MULTIPLE + k].c, -m[MAX_MULTIPLE + k].s};
+  constexpr auto zero = static_cast<std::size_t>(MAX_MULTIPLE);
+  m[zero] = {1.0, 0.0};
+  m[zero + 1] = {std::cos(angle), std::sin(angle)};
+  for (std::size_t k = 2; k <= zero; ++k) m[zero + k] = compose(m[zero + k - 1], m[zero + 1]);
+  for (std::size_t k = 1; k <= zero; ++k) m[zero - k] = {m[zero + k].c, -m[zero + k].s};
   return m;
 }
 
@@ -37,11 +39,12 @@ struct ArgumentMultiples {
   Multiples elongation, sun_anomaly, moon_anomaly, latitude_arg;
 };
 
+constexpr std::size_t slot(std::int8_t multiple) { return static_cast<std::size_t>(multiple + MAX_MULTIPLE); }
+
 // The rotation by one row's argument kD D + kM M + kM' M' + kF F.
 Rotation row_rotation(const ArgumentMultiples& m, const MoonSeriesTerm& t) {
-  const Rotation solar = compose(m.elongation[t.k_elongation + MAX_MULTIPLE], m.sun_anomaly[t.k_sun_anomaly + MAX_MULTIPLE]);
-  const Rotation lunar =
-      compose(m.moon_anomaly[t.k_moon_anomaly + MAX_MULTIPLE], m.latitude_arg[t.k_latitude_arg + MAX_MULTIPLE]);
+  const Rotation solar = compose(m.elongation[slot(t.k_elongation)], m.sun_anomaly[slot(t.k_sun_anomaly)]);
+  const Rotation lunar = compose(m.moon_anomaly[slot(t.k_moon_anomaly)], m.latitude_arg[slot(t.k_latitude_arg)]);
   return compose(solar, lunar);
 }
 

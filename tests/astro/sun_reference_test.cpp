@@ -29,8 +29,7 @@ struct Place {
 
 TEST(SunReference, RiseAndSetWithinHalfAMinuteAllYear) {
   const char* root = std::getenv("TIDEWICKER_TEST_DATA");
-  ASSERT_NE(root, nullptr);
-  std::ifstream in(std::string(root) + "/data/sun_times_1994.tsv");
+  std::ifstream in(std::string(root ? root : ASTRO_TEST_DATA_DIR) + "/data/sun_times_1994.tsv");
   ASSERT_TRUE(in) << "sun_times_1994.tsv not found";
   const Place places[] = {{"4034N07359W", 4034, 7359}, {"3856N07455W", 3856, 7455}};
 

@@ -39,11 +39,13 @@ std::optional<int> parse_int(std::string_view text) {
 
 int magnitude(int v) { return v < 0 ? -v : v; }
 
-// An angle as degrees x 100 + minutes, minutes 0 to 59, at most max_degrees.
-std::string check_angle(std::string_view name, int value, int max_degrees) {
+// An angle as degrees x 100 + minutes: minutes 0 to 59, at most `largest`
+// (in the same encoding) either way.
+std::string check_angle(std::string_view name, int value, int largest) {
   if (magnitude(value) % 100 > 59) return std::string(name) + " minutes must be 00 to 59";
-  if (magnitude(value) > max_degrees * 100) {
-    return std::string(name) + " must be at most " + std::to_string(max_degrees) + " degrees (DDMM)";
+  if (magnitude(value) > largest) {
+    return std::string(name) + " must be -" + std::to_string(largest) + " to " + std::to_string(largest) +
+           " (degrees x 100 + minutes)";
   }
   return {};
 }
@@ -74,8 +76,8 @@ Checked<PlaceOption> parse_place(const std::string& text) {
   const auto longitude = parse_int(parts[1]);
   const auto zone = parts.size() == 3 ? parse_int(parts[2]) : std::optional<int>(5);
   if (!latitude || !longitude || !zone) return refuse<PlaceOption>(where + form);
-  if (auto e = check_angle("latitude", *latitude, 89); !e.empty()) return refuse<PlaceOption>(where + e);
-  if (auto e = check_angle("longitude", *longitude, 180); !e.empty()) return refuse<PlaceOption>(where + e);
+  if (auto e = check_angle("latitude", *latitude, 8959); !e.empty()) return refuse<PlaceOption>(where + e);
+  if (auto e = check_angle("longitude", *longitude, 18000); !e.empty()) return refuse<PlaceOption>(where + e);
   if (*zone < -14 || *zone > 12) return refuse<PlaceOption>(where + "time zone must be -14 to 12 hours west");
   return {PlaceOption{static_cast<std::int16_t>(*latitude), static_cast<std::int16_t>(*longitude),
                       static_cast<std::int16_t>(*zone)},
