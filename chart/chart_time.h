@@ -1,0 +1,47 @@
+// The chart's time base: 640 columns of 6 minutes from the chart's start,
+// 16:00 local standard time on the day before the chosen date, and the
+// clock text of each column.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/clock.h"
+
+namespace tw {
+
+inline constexpr int CHART_COLUMNS = 640;       // size of the per-column arrays
+inline constexpr int LAST_CHART_COLUMN = 638;   // the walk uses columns 1 to 638
+inline constexpr int COLUMN_SECONDS = 6 * 60;   // one column, the tide model's step
+inline constexpr int COLUMN_TEXT_SIZE = 6;      // "23:59" and its terminating zero
+
+// The chart's first instant, as seconds since 1970-01-01 00:00 UT: 16:00
+// local standard time on the day before month (0..11) / day of the
+// prediction year, for a place time_zone whole hours west of Greenwich.
+// 1 January starts on 31 December of the year before.
+std::int64_t chart_start(std::int16_t month, std::int16_t day, std::int16_t time_zone);
+
+// The instant of column (1 for the first) of a chart.
+constexpr std::int64_t column_instant(std::int64_t start, int column) {
+  return start + static_cast<std::int64_t>(column - 1) * COLUMN_SECONDS;
+}
+
+using ColumnText = std::array<char, COLUMN_TEXT_SIZE>;
+
+// The conversion of an instant to the local clock (the program passes
+// platform::local_time, which applies daylight-saving time).
+using LocalClock = platform::LocalTime (*)(std::int64_t unix_seconds);
+
+// A clock reading as the chart shows it: "%d:%2.2d" of hour and minute
+// ("16:00", "0:06").
+ColumnText format_column_time(int hour, int minute);
+
+// The clock text of one column.
+ColumnText column_time_text(std::int64_t start, int column, LocalClock local_clock);
+
+// Slot i - 1 holds the clock text of column i, for columns 1 to 638; the
+// two slots after them are left empty.
+using ColumnTimes = std::array<ColumnText, CHART_COLUMNS>;
+void fill_column_times(std::int64_t start, LocalClock local_clock, ColumnTimes& times);
+
+}  // namespace tw

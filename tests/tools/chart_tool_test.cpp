@@ -1,0 +1,177 @@
+// tidewicker-chart run as a program: its JSON and its refusals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ChartTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("chart_tool_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the tool with fixed arguments (no shell-special characters) and TZ unset.
+  ToolRun run(const std::string& arguments) {
+    const fs::path out = dir_ / "stdout";
+    const fs::path err = dir_ / "stderr";
+    const std::string command = "cd '" + dir_.string() + "' && env -u TZ '" + TIDEWICKER_CHART_TOOL + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ToolRun r;
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ChartTool, SunAndMoonOfAJuneChart) {
+  const ToolRun r = run("--at 4034,7359 --date 06-21 --json -");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["place"]["latitude"], 4034);
+  EXPECT_EQ(doc["place"]["time_zone"], 5);
+  EXPECT_TRUE(doc["place"]["harmonic_record"].is_null());
+  EXPECT_EQ(doc["date"]["month"], 6);
+  EXPECT_EQ(doc["date"]["day"], 21);
+  EXPECT_EQ(doc["chart_start"], 772146000);  // 1994-06-20 21:00 UT
+  ASSERT_EQ(doc["day_events"].size(), 4u);
+  for (const auto& day : doc["day_events"]) {
+    EXPECT_GT(day["sunrise"].get<double>(), 5.35);
+    EXPECT_LT(day["sunrise"].get<double>(), 5.5);
+    EXPECT_NEAR(day["sunset"].get<double>(), 20.5, 0.02);
+    EXPECT_EQ(day["sun_status"], 0);
+    EXPECT_TRUE(day.contains("moon_status"));
+  }
+  const auto& times = doc["column_times"];
+  ASSERT_EQ(times.size(), 638u);
+  EXPECT_EQ(times[0], "17:00");
+  EXPECT_EQ(times[70], "0:00");
+  EXPECT_EQ(times[637], "8:42");
+  EXPECT_FALSE(doc.contains("tide_heights"));
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST_F(ChartTool, FullMoonIsTheBrightestOfItsNeighbours) {
+  const ToolRun r = run("--at 4034,7359 --date 06-23 --json -");  // full Moon on the 23rd
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto days = nlohmann::json::parse(r.out)["day_events"];
+  const auto percent = [&](int i) { return days[i]["illumination_percent"].get<double>(); };
+  EXPECT_GT(percent(1), percent(0));
+  EXPECT_GT(percent(1), percent(2));
+}
+
+TEST_F(ChartTool, TideOfSandyHook) {
+  const ToolRun r = run("--at 4028,7401 --tide 3 --date 06-21 --json out.json");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  const auto doc = nlohmann::json::parse(slurp(dir_ / "out.json"));
+  EXPECT_EQ(doc["place"]["harmonic_record"], 3);
+  EXPECT_EQ(doc["place"]["tide_time_offset"], 0);
+  EXPECT_EQ(doc["place"]["tide_height_percent"], 100);
+  const auto heights = doc["tide_heights"].get<std::vector<double>>();
+  ASSERT_EQ(heights.size(), 638u);
+  const double mean = std::accumulate(heights.begin(), heights.end(), 0.0) / heights.size();
+  EXPECT_NEAR(mean, 2.5, 0.5);
+  const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+  EXPECT_GT(*high, 5.0);
+  EXPECT_LT(*low, 0.5);
+  // High water falls some 7 1/2 to 8 hours after the Moon crosses the
+  // meridian; on 21 June the Moon crossed below at about 11:10 EDT.
+  const auto times = doc["column_times"];
+  std::vector<std::string> highs;
+  for (std::size_t i = 1; i + 1 < heights.size(); ++i) {
+    if (heights[i] > heights[i - 1] && heights[i] >= heights[i + 1]) highs.push_back(times[i]);
+  }
+  EXPECT_EQ(highs.size(), 6u);
+  EXPECT_NE(std::find(highs.begin(), highs.end(), "19:00"), highs.end()) << ::testing::PrintToString(highs);
+}
+
+TEST_F(ChartTool, OffsetAndPercentAreEchoedAndShiftTheTide) {
+  const ToolRun reference = run("--at 4028,7401 --tide 3 --date 06-21 --json -");
+  const ToolRun shifted = run("--at 4028,7401 --tide 3,-100,80 --date 06-21 --json -");
+  ASSERT_EQ(shifted.exit_code, 0) << shifted.err;
+  const auto a = nlohmann::json::parse(reference.out)["tide_heights"].get<std::vector<double>>();
+  const auto doc = nlohmann::json::parse(shifted.out);
+  EXPECT_EQ(doc["place"]["tide_time_offset"], -100);
+  EXPECT_EQ(doc["place"]["tide_height_percent"], 80);
+  const auto b = doc["tide_heights"].get<std::vector<double>>();
+  EXPECT_NEAR(b[0], a[10], 0.01);  // one hour earlier, ratio not applied
+}
+
+TEST_F(ChartTool, RefusesBadArguments) {
+  struct Case {
+    const char* arguments;
+    const char* names;  // what the message must mention
+  };
+  const Case cases[] = {
+      {"--at 4034,7359 --date 13-01 --json out.json", "--date"},
+      {"--at 4034,7359 --date 04-31 --json out.json", "--date"},
+      {"--at 4034,7359 --date 0621 --json out.json", "--date"},
+      {"--at 4060,7359 --date 06-21 --json out.json", "--at"},
+      {"--at 4034,7390 --date 06-21 --json out.json", "--at"},
+      {"--at 4034 --date 06-21 --json out.json", "--at"},
+      {"--at 4034,7359,x --date 06-21 --json out.json", "--at"},
+      {"--at 4034,7359 --tide 7 --date 06-21 --json out.json", "--tide"},
+      {"--at 4034,7359 --tide 0 --date 06-21 --json out.json", "--tide"},
+      {"--at 4034,7359 --tide 3,160 --date 06-21 --json out.json", "--tide"},
+      {"--at 4034,7359 --tide 3,1700 --date 06-21 --json out.json", "--tide"},
+      {"--at 4034,7359 --json out.json", "--date"},
+      {"--date 06-21 --json out.json", "--at"},
+      {"--at 4034,7359 --date 06-21 --bogus --json out.json", "--bogus"},
+      {"--at 4034,7359 --date 06-21", "--json"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(c.arguments);
+    EXPECT_EQ(r.exit_code, 2) << c.arguments;
+    EXPECT_TRUE(r.out.empty()) << c.arguments;
+    EXPECT_FALSE(fs::exists(dir_ / "out.json")) << c.arguments;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.arguments << ": " << r.err;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << c.arguments << ": " << r.err;
+  }
+}
+
+TEST_F(ChartTool, HelpAndVersion) {
+  const ToolRun help = run("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* option : {"--at", "--tide", "--date", "--json", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const ToolRun version = run("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("tidewicker-chart ", 0), 0u) << version.out;
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Harmonic tide prediction for the chart: the water height every 6 minutes
+// from the harmonic constants of a reference station, shifted in time to the
+// chosen station.
+//
+// Built for speed: angles are binary units of 8192 to a turn, cosines come
+// from a quarter-turn table, and each constituent's phase advances by one
+// addition per step.  All working values are 32-bit floats.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tide/constituents.h"
+#include "tide/harmonic_station.h"
+
+namespace tw {
+
+inline constexpr int TURN_UNITS = 8192;
+inline constexpr float DEGREES_TO_UNITS = 22.755556f;  // 8192 / 360
+inline constexpr int TIDE_STEP_MINUTES = 6;            // one chart column
+inline constexpr int COSINE_TABLE_SIZE = TURN_UNITS / 4 + 1;
+
+// cos(k * 360/8192 deg) for k = 0..2048, rounded to six decimal places and
+// held as 32-bit floats: entry 0 is 1, entry 1024 is 0.707107, entry 2048 is 0.
+extern const std::array<float, COSINE_TABLE_SIZE> cosine_table;
+
+// Slots for the active constituents, CONSTITUENT_COUNT rounded up to whole
+// groups of four (the column step works on four at a time).
+inline constexpr int CONSTITUENT_SLOTS = (CONSTITUENT_COUNT + 3) / 4 * 4;
+
+// Columns computed together; next_tide_height hands them out one by one.
+inline constexpr int TIDE_BATCH_COLUMNS = 4;
+
+// The model's state for one chart, rebuilt by prepare_tide.  Slot j <
+// active_count holds the j-th constituent with a non-zero amplitude at the
+// station, in table order; the slots after them are zero.  `argument` holds
+// the arguments of the first column not yet computed: heights are computed
+// a batch of columns ahead and wait in `ahead`.
+struct TideState {
+  int active_count = 0;
+  alignas(16) std::array<float, CONSTITUENT_SLOTS> amplitude{};  // feet, node factor applied
+  alignas(16) std::array<float, CONSTITUENT_SLOTS> step{};       // angle units per 6-minute step
+  alignas(16) std::array<float, CONSTITUENT_SLOTS> argument{};   // angle units, [0, 8192)
+  float mean_sea_level = 0.0f;  // feet above the chart's zero line
+  alignas(16) std::array<float, TIDE_BATCH_COLUMNS> ahead{};  // heights of the next columns
+  int ahead_used = TIDE_BATCH_COLUMNS;                        // how many of them were handed out
+};
+
+// Hours of a time written as hours x 100 + minutes, the sign applying to the
+// whole: 113 -> 1 h 13 min, -119 -> -(1 h 19 min).
+float hhmm_to_hours(std::int16_t hhmm);
+
+// A constituent's phase in angle units, [0, 8192): (equilibrium argument -
+// epoch) / 10 degrees, both in tenths of a degree, with 360 added to a
+// negative difference (an epoch of 2 against an argument of 1 gives 359.9 deg).
+float constituent_phase_units(std::int16_t equilibrium_argument, std::int16_t epoch);
+
+// Prepares the tide of one chart.
+//   In: the reference station's harmonic constants; the station's time
+//   offset from its reference (hours x 100 + minutes, later positive, less
+//   than 16 hours in magnitude); the chosen date (month 0..11, day).
+//   Out: state, positioned at the chart's first column, 16:00 on the day
+//   before the date, less the offset.
+//   The time origin is the origin of the constituent table's arguments;
+//   hours are counted from it as 24 * (day of year - 1) - 8 - offset.  A
+//   start before the origin (1 January) moves a whole day later, so a
+//   1 January chart shows the tide of 2 January.
+void prepare_tide(const HarmonicStation& station, std::int16_t tide_time_offset, std::int16_t month,
+                  std::int16_t day, TideState& state);
+
+// The water height at the current step, feet above the chart's zero line
+// (the station's mean sea level included, the height ratio not applied);
+// then advances the state by one 6-minute step.  Valid after prepare_tide.
+float next_tide_height(TideState& state);
+
+// Cosine of an angle in angle units, 0 <= x < 8192, from the quarter-turn
+// table by symmetry, taking the entry nearest to the reduced angle (halves
+// round up).  Angles outside the range are first folded into it.
+float table_cosine(float x);
+
+}  // namespace tw

@@ -1,0 +1,182 @@
+#include "tools/chart_tool/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "shell/current_settings.h"
+#include "tide/harmonic_stations.h"
+
+namespace tw::chart_tool {
+
+namespace {
+
+constexpr std::string_view PROGRAM = "tidewicker-chart";
+constexpr int USAGE_ERROR = 2;
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, begin);
+    parts.push_back(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+    if (end == std::string_view::npos) return parts;
+    begin = end + 1;
+  }
+}
+
+// A whole decimal number, optionally negative, and nothing else.
+std::optional<int> parse_int(std::string_view text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+int magnitude(int v) { return v < 0 ? -v : v; }
+
+// An angle as degrees x 100 + minutes: minutes 0 to 59, at most `largest`
+// (in the same encoding) either way.
+std::string check_angle(std::string_view name, int value, int largest) {
+  if (magnitude(value) % 100 > 59) return std::string(name) + " minutes must be 00 to 59";
+  if (magnitude(value) > largest) {
+    return std::string(name) + " must be -" + std::to_string(largest) + " to " + std::to_string(largest) +
+           " (degrees x 100 + minutes)";
+  }
+  return {};
+}
+
+template <typename T>
+Checked<T> refuse(std::string message) {
+  return Checked<T>{std::nullopt, std::move(message)};
+}
+
+// The option and its value for a message, control characters shown as '?'
+// so that the message stays on one line.
+std::string quoted(std::string_view option, const std::string& text) {
+  std::string shown = text;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return std::string(option) + " " + shown + ": ";
+}
+
+}  // namespace
+
+Checked<PlaceOption> parse_place(const std::string& text) {
+  const std::string where = quoted("--at", text);
+  const std::string form = "expected LAT,LON[,ZONE] as DDMM,DDDMM[,hours west]";
+  const auto parts = split(text, ',');
+  if (parts.size() < 2 || parts.size() > 3) return refuse<PlaceOption>(where + form);
+  const auto latitude = parse_int(parts[0]);
+  const auto longitude = parse_int(parts[1]);
+  const auto zone = parts.size() == 3 ? parse_int(parts[2]) : std::optional<int>(5);
+  if (!latitude || !longitude || !zone) return refuse<PlaceOption>(where + form);
+  if (auto e = check_angle("latitude", *latitude, 8959); !e.empty()) return refuse<PlaceOption>(where + e);
+  if (auto e = check_angle("longitude", *longitude, 18000); !e.empty()) return refuse<PlaceOption>(where + e);
+  if (*zone < -14 || *zone > 12) return refuse<PlaceOption>(where + "time zone must be -14 to 12 hours west");
+  return {PlaceOption{static_cast<std::int16_t>(*latitude), static_cast<std::int16_t>(*longitude),
+                      static_cast<std::int16_t>(*zone)},
+          {}};
+}
+
+Checked<TideOption> parse_tide(const std::string& text) {
+  const std::string where = quoted("--tide", text);
+  const std::string form = "expected RECORD[,OFFSET[,PERCENT]] (OFFSET as HHMM)";
+  const auto parts = split(text, ',');
+  if (parts.empty() || parts.size() > 3) return refuse<TideOption>(where + form);
+  const auto record = parse_int(parts[0]);
+  const auto offset = parts.size() >= 2 ? parse_int(parts[1]) : std::optional<int>(0);
+  const auto percent = parts.size() == 3 ? parse_int(parts[2]) : std::optional<int>(100);
+  if (!record || !offset || !percent) return refuse<TideOption>(where + form);
+  if (*record < 1 || *record > HARMONIC_STATION_COUNT) {
+    return refuse<TideOption>(where + "harmonic record must be 1 to " + std::to_string(HARMONIC_STATION_COUNT));
+  }
+  // The model keeps the chart's start inside the table year only for
+  // offsets below 16 hours.
+  if (magnitude(*offset) % 100 > 59) return refuse<TideOption>(where + "time offset minutes must be 00 to 59");
+  if (magnitude(*offset) > 1559) return refuse<TideOption>(where + "time offset must be -1559 to 1559 (HHMM)");
+  if (*percent < 0 || *percent > 1000) return refuse<TideOption>(where + "height percent must be 0 to 1000");
+  return {TideOption{*record, static_cast<std::int16_t>(*offset), static_cast<std::int16_t>(*percent)}, {}};
+}
+
+Checked<DateOption> parse_date(const std::string& text) {
+  const std::string where = quoted("--date", text);
+  const auto parts = split(text, '-');
+  const auto month = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
+  const auto day = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
+  if (!month || !day || parts[0].size() > 2 || parts[1].size() > 2) {
+    return refuse<DateOption>(where + "expected MM-DD");
+  }
+  if (*month < 1 || *month > 12) return refuse<DateOption>(where + "month must be 01 to 12");
+  const int length = days_in_month[static_cast<std::size_t>(*month - 1)];
+  if (*day < 1 || *day > length) {
+    return refuse<DateOption>(where + "day must be 01 to " + std::to_string(length) + " in " +
+                              std::string(month_names[static_cast<std::size_t>(*month - 1)]));
+  }
+  return {DateOption{static_cast<std::int16_t>(*month - 1), static_cast<std::int16_t>(*day)}, {}};
+}
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+  CLI::App app{"Computes the astronomy and tide of a Tidewicker chart and writes them as JSON.",
+               std::string(PROGRAM)};
+  app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
+
+  std::string at_text;
+  std::string tide_text;
+  std::string date_text;
+  std::string json_path;
+  app.add_option("--at", at_text,
+                 "the place: latitude north and longitude west as degrees x 100 + minutes, "
+                 "and the standard time zone in hours west of Greenwich (default 5)")
+      ->type_name("LAT,LON[,ZONE]")
+      ->required();
+  app.add_option("--tide", tide_text,
+                 "a tide station: its reference record 1-6, its time offset from the reference as "
+                 "hours x 100 + minutes (default 0) and its height ratio in percent (default 100)")
+      ->type_name("RECORD[,OFFSET[,PERCENT]]");
+  app.add_option("--date", date_text, "the chosen date of 1994")->type_name("MM-DD")->required();
+  app.add_option("--json", json_path, "write the chart's data as JSON to FILE (- for standard output)")
+      ->type_name("FILE");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return {std::nullopt, app.exit(e)};
+  } catch (const CLI::CallForVersion&) {
+    std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
+    return {std::nullopt, 0};
+  } catch (const CLI::ParseError& e) {
+    std::cerr << PROGRAM << ": " << e.what() << " (see --help)\n";
+    return {std::nullopt, USAGE_ERROR};
+  }
+
+  ChartToolOptions options;
+  auto fail = [](const std::string& message) {
+    std::cerr << PROGRAM << ": " << message << "\n";
+    return ParsedCommandLine{std::nullopt, USAGE_ERROR};
+  };
+  const auto place = parse_place(at_text);
+  if (!place.value) return fail(place.error);
+  options.place = *place.value;
+  if (!tide_text.empty() || app.count("--tide") > 0) {
+    const auto tide = parse_tide(tide_text);
+    if (!tide.value) return fail(tide.error);
+    options.tide = *tide.value;
+  }
+  const auto date = parse_date(date_text);
+  if (!date.value) return fail(date.error);
+  options.date = *date.value;
+  if (app.count("--json") > 0) {
+    if (json_path.empty()) return fail("--json: FILE must not be empty (- for standard output)");
+    options.json_path = json_path;
+  }
+  if (!options.json_path) return fail("no output chosen: give --json FILE (- for standard output)");
+  return {options, 0};
+}
+
+}  // namespace tw::chart_tool
