@@ -223,3 +223,29 @@ TEST(Menu, MouseIsKeptOnTheItemCells) {
 
 }  // namespace
 }  // namespace tw::test
+
+#include "ui/menu_arrows.h"
+
+namespace tw {
+namespace {
+
+TEST(MenuArrows, BrightWhereTheChainGoesOn) {
+  struct Case {
+    MenuChainPosition position;
+    std::uint8_t left, right;
+  };
+  const Case cases[] = {{MenuChainPosition::first, 0x6F, 0xEE},
+                        {MenuChainPosition::middle, 0xEE, 0xEE},
+                        {MenuChainPosition::last, 0xEE, 0x6F}};
+  for (const auto& c : cases) {
+    platform::HeadlessPlatform machine({});
+    CurrentSettings settings;
+    TextUi ui(machine, settings);
+    draw_menu_arrows(ui, 10, 5, c.position);
+    EXPECT_EQ(machine.text().at(5, 10), (platform::Cell{27, c.left}));
+    EXPECT_EQ(machine.text().at(5, 17), (platform::Cell{26, c.right}));
+  }
+}
+
+}  // namespace
+}  // namespace tw
