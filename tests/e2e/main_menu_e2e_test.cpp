@@ -51,7 +51,7 @@ TEST(MainMenu, BarOffersTheUsualNextStep) {
       {"type c", 0},            // after the chart: place
       {"Down\nEnter", 2},       // after search: chart
       {"type E", 0},            // after special places: place
-      {"type F", 2},            // after printer: chart
+      {"type F\nEsc", 2},       // after printer: chart
       {"type G\nEnter", 6},     // the information item keeps the bar
       {"Up\nUp\nEnter", 1},     // chosen with the arrows
       {"Down", 3},              // moved but not chosen
