@@ -42,11 +42,13 @@ TEST(SendDataByte, ChangesBytesAsTheDefinitionAsks) {
       {"Epson MX-80", 0xA5, hex("A5")},               // nothing to change
       {"C. Itoh 8510 Prowriter", 0x80, hex("01")},    // bit order reversed
       {"C. Itoh 8510 Prowriter", 0xA0, hex("05")},
+      {"Okidata ML92/ML93", 0x80, hex("01")},         // the top row fires the top pin, bit 0
       {"Okidata ML92/ML93", 0xC0, hex("03 03")},      // 03 after reversal goes out twice
-      {"Okidata ML92/ML93", 0x40, hex("02")},
+      {"Okidata ML92/ML93", 0xFF, hex("7F")},         // OR 80 + 80 clears bit 7: the eighth row falls off
       {"Okidata ML92/ML93", 0x00, hex("00")},         // a zero byte is never doubled
-      {"DEC LA100", 0x00, hex("3F")},                 // 63 added
-      {"DEC LA100", 0xFF, hex("3E")},                 // in eight bits
+      {"DEC LA100", 0x00, hex("3F")},                 // no dots: the sixel "?"
+      {"DEC LA100", 0x80, hex("40")},                 // the top row in bit 0
+      {"DEC LA100", 0xFF, hex("7E")},                 // in eight bits, rows 6 and 7 fall off: "~"
       {"Tandy DMP 130", 0x40, hex("84")},             // reversed, shifted, OR 128
       {"Tandy DMP 130", 0x01, hex("80")},             // the shift drops bit 7
   };

@@ -89,6 +89,48 @@ TEST(PrintChart, EpsonMx80OnA350LineScreen) {
   EXPECT_EQ(direct.bytes(), out);
 }
 
+// With every pixel inked, a column printer's job is its start, then per band
+// the line header, the head's full data byte in every column and the line
+// end, then its end: every band is fed onto a line of its own and every dot
+// printed lands on a pin.
+TEST(PrintChart, ColumnPrintersFeedEveryBandAndFireEveryPin) {
+  platform::GraphicsSurface screen(platform::GRAPHICS_WIDTH, 350, 16);
+  for (int x = 0; x < screen.width(); ++x)
+    for (int y = 0; y < screen.height(); ++y) screen.set_pixel(x, y, 15);
+  struct Case {
+    std::string_view model;
+    Bytes before, header;
+    int columns;
+    std::uint8_t full;  // a column with every dot inked
+    Bytes line_end;
+    int bands;
+    Bytes after;
+  };
+  const Bytes oki_line_end = hex("03 0E 03 02");
+  const Case cases[] = {
+      {"Epson FX-80", hex("1B 40 1B 41 08"), hex("1B 4B 68 01"), 360, 0xFF, hex("0D 0A"), 72, hex("1B 32 0C 1B 40")},
+      {"Epson MX-80", hex("1B 41 08"), hex("1B 4B 68 01"), 360, 0xFF, hex("0D 0A"), 72, hex("1B 32 0C 1B 40")},
+      // Sixels: six dots in bits 0 to 5 plus 3F, a band of 8 rows per sixel line.
+      {"DEC LA100", ascii("\x1bP1q"), {}, 864, 0x7E, ascii("-"), 96, hex("1B 5C")},
+      // Seven pins in bits 0 to 6, a band of 8 rows per 7-dot line.
+      {"Okidata ML92/ML93", {}, hex("1C 03"), 432, 0x7F, oki_line_end, 82, hex("0C")},
+      {"Okidata ML192/ML193", hex("1C"), hex("1C 03"), 432, 0x7F, oki_line_end, 82, hex("0C")},
+      {"IDS IDS-480", {}, hex("03"), 504, 0x7F, oki_line_end, 96, hex("0C")},
+  };
+  for (const Case& c : cases) {
+    const auto name = std::find(printer_model_names.begin(), printer_model_names.end(), c.model);
+    ASSERT_NE(name, printer_model_names.end()) << c.model;
+    platform::MemoryOutput out;
+    ASSERT_EQ(print_chart(screen, static_cast<int>(name - printer_model_names.begin()), out).result, 1) << c.model;
+    Bytes band = c.header + Bytes(static_cast<std::size_t>(c.columns), c.full) + c.line_end;
+    Bytes expected = c.before;
+    for (int i = 0; i < c.bands; ++i) expected = expected + band;
+    expected = expected + c.after;
+    EXPECT_EQ(out.bytes().size(), expected.size()) << c.model;
+    EXPECT_TRUE(out.bytes() == expected) << c.model;
+  }
+}
+
 TEST(PrintChart, HpLaserJetRowsAndPageOffset) {
   const auto screen = chart_screen(350);
   platform::MemoryOutput out;

@@ -109,8 +109,8 @@ TEST(PrinterTable, ReferenceParameters) {
       {"Epson LQ Series - Color", {8, 0, 0, 0, 0, 0, 8, 24, 180, 180}},
       {"Epson LQ Series 24-pin", {2, 0, 0, 0, 0, 0, 8, 24, 180, 180}},
       {"C. Itoh 8510 Prowriter", {2, 1, 0, 0, 0, 0, 8, 8, 80, 72}},
-      {"DEC LA100", {2, 1, 0, 0, 63, 0, 6, 6, 144, 72}},
-      {"Okidata ML92/ML93", {2, 1, 0, 0, 0, 3, 7, 7, 72, 72}},
+      {"DEC LA100", {2, 1, 0, 192, 127, 0, 8, 8, 144, 96}},      // changed: sixels with the top dot in bit 0
+      {"Okidata ML92/ML93", {2, 1, 0, 128, 128, 3, 8, 8, 72, 82}},  // changed: seven dots in bits 0 to 6
       {"Tandy DMP 130", {2, 1, 1, 128, 0, 0, 7, 7, 60, 72}},
       {"Tandy DMP 440", {2, 1, 0, 0, 0, 0, 8, 16, 120, 144}},
       {"HP LaserJet", {2, 0, 0, 0, 0, 0, 8, 1, 150, 150}},
@@ -133,13 +133,15 @@ TEST(PrinterTable, ReferenceTemplates) {
   using S = TemplateSlot;
   const TemplateRow rows[] = {
       {"Epson FX-80", S::line_header, hex("1B 4B") + ascii("<CL>")},
-      {"Epson FX-80", S::line_end, {}},
+      {"Epson FX-80", S::graphics_start, hex("1B 41 08")},  // changed: the bands are fed apart
+      {"Epson FX-80", S::line_end, hex("0D 0A")},
       {"Epson MX-80", S::graphics_start, hex("1B 41 08")},
       {"IBM Proprinter", S::page_offset, ascii("10:<XC>||8:") + hex("1B 41 08")},
       {"Canon BJ 10-e Bubble Jet", S::page_offset, ascii("12:\x1b:\x1bX<XC>") + hex("00") + ascii("||15:\x1b" "A\x04<YF>")},
       {"Epson LQ Series 24-pin", S::page_offset, ascii("15:\x1bg\x1bl<XC>||15:\x1b" "A\x04<YF>")},
       {"C. Itoh 8510 Prowriter", S::line_header, ascii("\x1bN\x1bS<C4>")},
-      {"DEC LA100", S::graphics_end, ascii("\x1b\\-")},
+      {"DEC LA100", S::graphics_end, ascii("\x1b\\")},  // changed: "-" ends every band, not the picture
+      {"DEC LA100", S::line_end, ascii("-")},
       {"Okidata ML92/ML93", S::line_end, hex("03 0E 03 02")},
       {"Tandy DMP 440", S::line_header, ascii("\x1bI<CH>")},
       {"HP LaserJet", S::page_offset, ascii("300:\x1b*p<X>x||300:\x1b*p<Y>Y")},
