@@ -159,14 +159,16 @@ class PlaceCascade {
   }
 
   // Opens the menu with "   More   " on its bottom border and the arrows
-  // that show where the chain goes on.
+  // that show where the chain goes on over the footer's second and ninth
+  // characters, wherever centring put the footer (it moves by one column
+  // with the parity of the menu's width).
   bool open(CascadeMenu& m, std::string_view title, MenuChainPosition position) {
-    const std::vector<std::string_view> items = m.items();
-    m.menu = ui_.open_menu(MENU_TOP, m.col, title, items, FRAME_SINGLE);
+    m.menu = ui_.open_menu(MENU_TOP, m.col, title, m.items(), FRAME_SINGLE);
     if (m.menu == NO_MENU) return false;
-    ui_.window_footer(ui_.menu_window(m.menu), MORE_FOOTER, 0);
-    const int inner_width = ui_.menu(m.menu).width;
-    draw_menu_arrows(ui_, (inner_width - 5) / 2 + m.col, MENU_TOP + static_cast<int>(items.size()) + 1, position);
+    const WindowHandle h = ui_.menu_window(m.menu);
+    ui_.window_footer(h, MORE_FOOTER, 0);
+    const int footer_col = ui_.window(h).left + (ui_.window_cols(h) - static_cast<int>(MORE_FOOTER.size()) + 3) / 2;
+    draw_menu_arrows(ui_, footer_col + 1, ui_.window(h).bottom, position);
     return true;
   }
 

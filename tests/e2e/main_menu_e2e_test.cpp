@@ -30,7 +30,7 @@ TEST(StartScreen, FramedHeadingsPrinterLineAndMenu) {
   EXPECT_NE(screen.find("Predictions for"), std::string::npos);
   EXPECT_NE(screen.find("Epson MX-80 » LPT1"), std::string::npos);
   EXPECT_EQ(bar_item(run.file("start.attrs")), 2) << "the bar on \"Graphically display the predictions\"";
-  EXPECT_FALSE(run.has("userpro.fil"));
+  EXPECT_TRUE(run.file("userpro.fil").starts_with("A A A  46 LPT1 ")) << "the defaults, written at the exit";
 }
 
 TEST(InfoScreen, ShownUntilAKeyThenTheMenuAsItWas) {

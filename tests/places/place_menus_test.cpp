@@ -29,16 +29,34 @@ TEST(PlaceMenus, FirstOpeningShowsAllThreeMenusWithTheBarOnTheCurrentTownWithout
   EXPECT_FALSE(bar_on(shown, PLACE_COL, 0));
   EXPECT_EQ(screen_text(shown, 3, PLACE_COL + 1, 20), " C. Atlantic City   ");
 
-  // The place menu with "   More   " and both arrows on its bottom border:
-  // only Left leads on from the last menu.
-  std::size_t longest = 0;
-  for (const PlaceRecord& town : gazetteer.county_groups[0].areas[0].town_rows())
-    longest = std::max(longest, std::string_view(town.name).size());
-  const int inner_width = std::max(static_cast<int>(longest) + 5, 20);
-  const int bottom = gazetteer.county_groups[0].areas[0].town_count + 1, arrow_col = (inner_width - 5) / 2 + PLACE_COL;
-  EXPECT_EQ(screen_text(shown, bottom, arrow_col - 1, 10), std::string(" \33 More \32 "));
+  // Each menu has "   More   " on its bottom border with the arrows on its
+  // second and ninth characters, bright where the chain goes on: only Left
+  // leads on from the last menu, only Right from the first.
+  const int bottom = gazetteer.county_groups[0].areas[0].town_count + 1;
+  const std::string footer = screen_row(shown, bottom);
+  const std::size_t at = footer.find(" \33 More \32 ", PLACE_COL);
+  ASSERT_NE(at, std::string::npos) << footer;
+  const int arrow_col = static_cast<int>(at) + 1;
   EXPECT_EQ(shown.at(bottom, arrow_col).attr, 0xEE);
   EXPECT_EQ(shown.at(bottom, arrow_col + 7).attr, 0x6F);
+  // Back in the area menu and in the region menu (their bottom borders lie
+  // below their items: 10 areas and the special places, 7 groups and the coast).
+  struct Back {
+    std::string_view keys;
+    int bottom;
+    std::uint8_t left_arrow;
+  };
+  const Back backs[] = {{"Left", 11 + 1, 0xEE}, {"Left\nLeft", 8 + 1, 0x6F}};
+  for (const Back& b : backs) {
+    SessionRig back(std::string(b.keys) + "\nEsc", {0, 0, 2});
+    choose_place(back.session);
+    const platform::TextScreen& earlier = back.seen_after(b.keys);
+    const std::string line = screen_row(earlier, b.bottom);
+    const std::size_t found = line.find(" \33 More \32 ");
+    ASSERT_NE(found, std::string::npos) << b.keys << "\n" << line;
+    EXPECT_EQ(earlier.at(b.bottom, static_cast<int>(found) + 1).attr, b.left_arrow) << b.keys;
+    EXPECT_EQ(earlier.at(b.bottom, static_cast<int>(found) + 8).attr, 0xEE) << b.keys;
+  }
 
   EXPECT_EQ(selection_of(rig.session.settings), (PlaceSelection{0, 0, 2}));
   EXPECT_TRUE(rig.all_closed());
