@@ -119,12 +119,15 @@ class PlaceCascade {
     return back;
   }
 
-  // A chosen row is applied even when it is the place chosen already.
+  // A chosen row is applied even when it is the place chosen already.  (A
+  // row that is no place cannot be chosen in the menu; should one come
+  // through, the selection stays as it was rather than lose its place fields.)
   void choose(int row) {
-    CurrentSettings& s = session_.settings;
-    set_selection(s, {static_cast<std::uint16_t>(region_row_), static_cast<std::uint16_t>(area_row_),
-                      static_cast<std::uint16_t>(row)});
-    apply_place_selection(s, session_.special_places);
+    const PlaceSelection chosen{static_cast<std::uint16_t>(region_row_), static_cast<std::uint16_t>(area_row_),
+                                static_cast<std::uint16_t>(row)};
+    if (!designates_place(chosen, session_.special_places)) return;
+    set_selection(session_.settings, chosen);
+    apply_place_selection(session_.settings, session_.special_places);
   }
 
   std::vector<std::string> region_items() const {

@@ -171,7 +171,8 @@ class SpecialPlacesEditor {
   bool enter_name(WindowHandle window, SpecialPlace& place) {
     ui_.window_print_at(window, ENTRY_ROW, PROMPT_COL, NAME_PROMPT);
     std::string name;
-    const int result = ui_.edit_text_field(window, ENTRY_ROW, NAME_FIELD_COL, NAME_FIELD_WIDTH, name, NAME_FIELD_TEMPLATE);
+    const int result =
+        ui_.edit_text_field(window, ENTRY_ROW, NAME_FIELD_COL, NAME_FIELD_WIDTH, name, NAME_FIELD_TEMPLATE);
     if (result == FIELD_ESCAPED) return false;
     set_special_place_name(place, name);
     return true;

@@ -88,14 +88,17 @@ bool enter_day(Session& session) {
 
 CalendarCell calendar_cell(int first_weekday, int day) {
   const int n = first_weekday + day - 1;
-  return {CALENDAR_FIRST_WEEK_ROW + n / DAYS_PER_WEEK, CALENDAR_FIRST_CELL_COL + CALENDAR_CELL_WIDTH * (n % DAYS_PER_WEEK)};
+  return {CALENDAR_FIRST_WEEK_ROW + n / DAYS_PER_WEEK,
+          CALENDAR_FIRST_CELL_COL + CALENDAR_CELL_WIDTH * (n % DAYS_PER_WEEK)};
 }
 
 void draw_calendar(TextUi& ui, const CurrentSettings& s) {
-  ui.write_text_at(CALENDAR_TITLE_ROW, CALENDAR_COL, center_text(month_names[static_cast<std::size_t>(s.month)], CALENDAR_WIDTH));
+  const std::string_view name = month_names[static_cast<std::size_t>(s.month)];
+  ui.write_text_at(CALENDAR_TITLE_ROW, CALENDAR_COL, center_text(name, CALENDAR_WIDTH));
   ui.write_text_at(CALENDAR_HEADER_ROW, CALENDAR_COL, WEEKDAY_HEADER);
   for (int week = 0; week < CALENDAR_WEEK_ROWS; ++week)
-    ui.write_text_at(CALENDAR_FIRST_WEEK_ROW + week, CALENDAR_COL, week_row(week, s.first_weekday, month_length(s.month)));
+    ui.write_text_at(CALENDAR_FIRST_WEEK_ROW + week, CALENDAR_COL,
+                     week_row(week, s.first_weekday, month_length(s.month)));
 }
 
 void draw_calendar_day(TextUi& ui, const CurrentSettings& s, std::uint8_t attr) {

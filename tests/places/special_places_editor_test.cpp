@@ -68,7 +68,8 @@ TEST(SpecialPlacesEditor, DistancePromptAndDirectionHint) {
   EXPECT_EQ(screen_text(shown, 12, 11, 38), " Spot is 0   miles N/S of Coney Island");
   EXPECT_EQ(shown.at(12, 11 + 9).attr, field_attr) << "the miles field";
   for (int col = 11 + 19; col < 11 + 22; ++col) EXPECT_EQ(shown.at(12, col).attr, field_attr) << col;
-  EXPECT_TRUE(message_shown(rig.seen_after(keys.substr(0, keys.rfind('\n'))), "Will input be in miles from Coney Island [Y/n]?"));
+  const std::string before_answer = keys.substr(0, keys.rfind('\n'));
+  EXPECT_TRUE(message_shown(rig.seen_after(before_answer), "Will input be in miles from Coney Island [Y/n]?"));
   EXPECT_EQ(rig.session.special_places.special_place_count, 0) << "Esc at the direction cancels";
 }
 
@@ -158,7 +159,8 @@ TEST(SpecialPlacesEditor, Deleting) {
   };
   const Case cases[] = {
       {2, "type d\nEnter", "type n\ntype q", "Care to DELETE another? y/N:", "Second", {"Second"}},
-      {3, "type d\nEnter", "Enter\ntype q", "Care to DELETE another? y/N:", "Second", {"Second", "Third"}},  // N the default
+      // Any key but Y is no.
+      {3, "type d\nEnter", "Enter\ntype q", "Care to DELETE another? y/N:", "Second", {"Second", "Third"}},
       {3, "type d\nDown\nEnter", "type y\nEnter\ntype q", "Care to DELETE another? y/N:", "First", {"Third"}},
       {1, "type d\nEnter", "type q", QUESTION, "", {}},  // the only place: no question for another
       {2, "type d\nEsc", "type q", QUESTION, "First", {"First", "Second"}},

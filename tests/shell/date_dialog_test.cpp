@@ -23,7 +23,8 @@ struct DateRig : SessionRig {
 
 bool day_highlighted(const platform::TextScreen& screen, int month, int day) {
   const CalendarCell cell = calendar_cell(first_weekday_of_month(month), day);
-  return screen.at(cell.row, cell.col).attr == HIGHLIGHT_ATTR && screen.at(cell.row, cell.col + 1).attr == HIGHLIGHT_ATTR;
+  return screen.at(cell.row, cell.col).attr == HIGHLIGHT_ATTR &&
+         screen.at(cell.row, cell.col + 1).attr == HIGHLIGHT_ATTR;
 }
 
 TEST(CalendarDay, MovesAcrossMonthEndsAndStopsAtTheEndsOfTheYear) {

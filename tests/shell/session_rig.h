@@ -51,7 +51,8 @@ inline bool row_has(const platform::TextScreen& screen, int row, std::string_vie
 // The main screen as the main menu leaves it: blue, the main menu's colours
 // current, and the current place applied.
 struct SessionRig {
-  explicit SessionRig(std::string_view keys, PlaceSelection place = {}) : machine(session_script(keys)), session(machine) {
+  explicit SessionRig(std::string_view keys, PlaceSelection place = {})
+      : machine(session_script(keys)), session(machine) {
     session.ui.clear_screen(static_cast<std::uint8_t>(session.ui.set_text_attr(SCREEN_ATTR)));
     session.ui.set_menu_colours(MENU_ITEM_ATTR, MENU_FRAME_ATTR, HIGHLIGHT_ATTR);
     session.ui.setup_mouse(MOUSE_CALL_MASK);
