@@ -30,6 +30,44 @@ TEST(SpecialPlacesEditor, AnythingButAOnTheFirstQuestionLeaves) {
   EXPECT_TRUE(rig.machine.script_finished());
 }
 
+// Message boxes take a click for a key but no mouse motion: a moved mouse
+// leaves the question standing, a right click answers Esc.
+// An extended key is no letter, even F7, whose scan code is that of 'A'.
+TEST(SpecialPlacesEditor, MessagesTakeClicksButNoMotion) {
+  struct Case {
+    std::string_view keys;
+    std::size_t keys_read;  // clicks are not read from the keyboard
+  };
+  const Case cases[] = {{"mouse release right", 0}, {"F7", 1}, {"mouse move 0 40\ntype a\nEsc\nmouse release left", 2}};
+  for (const Case& c : cases) {
+    SessionRig rig(c.keys, CONEY_ISLAND);
+    edit_special_places(rig.session);
+    EXPECT_EQ(rig.session.special_places.special_place_count, 0) << c.keys;
+    EXPECT_TRUE(rig.all_closed()) << c.keys;
+    EXPECT_TRUE(rig.machine.script_finished()) << c.keys;
+    EXPECT_EQ(rig.machine.seen.size(), c.keys_read) << c.keys << ": every key and click was an answer";
+  }
+}
+
+TEST(SpecialPlacesEditor, NameFieldAndTheDistanceLine) {
+  // Enter on the untouched field names the place by the field's template.
+  SessionRig untouched("type a\nEnter\ntype n\nEnter\nEnter\nEnter\nEnter\nEnter\ntype n\ntype q",
+                       CONEY_ISLAND);
+  edit_special_places(untouched.session);
+  ASSERT_EQ(untouched.session.special_places.special_place_count, 1);
+  EXPECT_EQ(untouched.session.special_places.slots[0].name_text(), "....................");
+
+  // A long name from a long place name: the line is cut at the window's
+  // edge rather than wrapped, which would scroll it out of its one row.
+  const std::string keys = "type a\ntype Twenty characters ok\nEnter\ntype y";
+  SessionRig long_names(keys + "\nEsc\ntype q", {gazetteer.county_group_count, 4, 11});  // "Passaic,Gregory Av br"
+  edit_special_places(long_names.session);
+  const platform::TextScreen& shown = long_names.seen_after(keys);
+  EXPECT_EQ(screen_text(shown, 12, 11, 58), " Twenty characters ok is 0   miles N/S of Passaic,Gregory ")
+      << screen_row(shown, 12);
+  EXPECT_EQ(screen_text(shown, 12, 69, 2), " \263") << "the last column left blank, the frame untouched";
+}
+
 TEST(SpecialPlacesEditor, AddingByMilesFromTheCurrentPlace) {
   struct Case {
     std::string_view north_south, east_west;  // the keys of the two passes
