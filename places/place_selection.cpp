@@ -61,7 +61,9 @@ const char* place_name_at(PlaceSelection s, const SpecialPlaces& special_places,
 
 bool designates_place(PlaceSelection s, const SpecialPlaces& special_places, const Gazetteer& g) {
   const char* name = place_name_at(s, special_places, g);
-  return name != nullptr && !is_heading_row(name);
+  if (name == nullptr) return false;
+  // The user names his own places as he likes: none of them is a heading.
+  return classify_selection(s, g) == PlaceKind::special_place || !is_heading_row(name);
 }
 
 bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& special_places, const Gazetteer& g) {
@@ -118,10 +120,12 @@ PlaceSelection validate_stored_selection(StoredSelection stored, const SpecialPl
   PlaceSelection s{static_cast<std::uint16_t>(region), static_cast<std::uint16_t>(area), 0};
   const int rows = static_cast<int>(place_count(s, special_places, g));
   if (place < 0 || place >= rows) place = 0;
-  // One pass over the list from `place`, wrapping at its end, finds a usable row if there is one.
+  // One pass over the list from `place`, wrapping at its end, finds a usable
+  // row if there is one.  Every special place is usable, whatever its name.
+  const bool special_list = classify_selection(s, g) == PlaceKind::special_place;
   for (int step = 0; step < rows; ++step) {
     s.place_index = static_cast<std::uint16_t>((place + step) % rows);
-    if (usable_stored_row(place_name_at(s, special_places, g))) return s;
+    if (special_list || usable_stored_row(place_name_at(s, special_places, g))) return s;
   }
   s = {s.region_index, 0, 0};
   if (designates_place(s, special_places, g)) return s;

@@ -33,7 +33,7 @@ const char* place_name_at(PlaceSelection selection, const SpecialPlaces& special
                           const Gazetteer& g = gazetteer);
 
 // True when the selection designates a place: every index in range and
-// the row not a heading.
+// the row not a heading (a special place never is one, whatever its name).
 bool designates_place(PlaceSelection selection, const SpecialPlaces& special_places, const Gazetteer& g = gazetteer);
 
 // Copies the place that the selection in `settings` designates into its
@@ -56,8 +56,8 @@ struct StoredSelection {
 
 // Makes a stored selection designate a place: out-of-range region and area
 // indexes become 0, an out-of-range place index 0, and heading rows (names
-// beginning with '#' or '-') are stepped over to the next usable row of the
-// list, wrapping at its end; a list without a usable row gives area 0,
+// beginning with '#' or '-'; never special places) are stepped over to the
+// next usable row of the list, wrapping at its end; a list without a usable row gives area 0,
 // place 0.  Should even that designate nothing, the first place in menu
 // order is taken.
 PlaceSelection validate_stored_selection(StoredSelection stored, const SpecialPlaces& special_places,

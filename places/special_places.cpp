@@ -12,6 +12,12 @@ void set_special_place_name(SpecialPlace& place, std::string_view text) {
   std::copy_n(text.data(), length, place.name.data());
 }
 
+std::string special_place_menu_item(const SpecialPlace& place) {
+  const std::string_view name = place.name_text();
+  const bool misread = !name.empty() && (name.front() == '#' || name.front() == '-');
+  return misread ? " " + std::string(name) : std::string(name);
+}
+
 bool add_special_place(SpecialPlaces& places, const SpecialPlace& place) {
   if (places.full()) return false;
   SpecialPlace& slot = places.slots[places.special_place_count];

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "places/gazetteer.h"
@@ -44,6 +45,12 @@ struct SpecialPlaces {
   std::span<const SpecialPlace> in_use() const { return {slots.data(), special_place_count}; }
   bool full() const { return special_place_count >= SPECIAL_PLACE_SLOTS; }
 };
+
+// The place's name as a menu item.  The user may begin a name with
+// anything, but a menu takes a leading '-' for a separator line and a
+// leading '#' for an item that cannot be chosen: such a name gets a leading
+// blank, which the menu does not show.
+std::string special_place_menu_item(const SpecialPlace& place);
 
 // Stores `place` in the next free slot; false (and nothing changed) when all 21 are in use.
 bool add_special_place(SpecialPlaces& places, const SpecialPlace& place);

@@ -22,11 +22,14 @@ void edit_special_places(Session& session);
 // The printer model pages and the port menu.
 void choose_printer(Session& session);
 
-// The user profile: read at start (setting and applying the place selection,
-// the printer, the port and the special places), its file created at once
-// (false when it cannot be), and written at exit.
+// The user profile "userpro.fil" in the current directory: read at start
+// (setting and applying the place selection, the printer, the port and the
+// special places); checked right after for whether it can be replaced at
+// exit (the file itself is left as it is); written at exit, atomically, so
+// that the old profile stays whole until the new one is complete.  False
+// when the check or the write fails.
 void read_profile(Session& session);
-bool create_profile_file(Session& session);
-void write_profile(Session& session);
+bool profile_file_writable(Session& session);
+bool write_profile(Session& session);
 
 }  // namespace tw

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view MAIN_MENU_TITLE = "\271 Tidewickers \314";  // ╣ and ╠ join the frame
 constexpr int CHART_PAUSE_MS = 500;
+constexpr const char* PROFILE_FAILURE_MESSAGE = "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
 constexpr int DRIVER_RATIO_X = 8;  // the mouse driver's own mickeys per 8 pixels
 constexpr int DRIVER_RATIO_Y = 16;
 
@@ -90,7 +91,8 @@ void start_up(Session& session) {
   show_printer_heading(session);
   set_main_menu_colours(ui);
   session.main_menu = ui.open_menu(MAIN_MENU_ROW, MAIN_MENU_COL, MAIN_MENU_TITLE, main_menu_items, FRAME_DOUBLE);
-  if (!create_profile_file(session)) session.exit_state = ExitState::no_profile;
+  // The old profile stays untouched until the exit replaces it whole.
+  if (!profile_file_writable(session)) session.exit_state = ExitState::no_profile;
   set_date_from_clock(session.settings, session.platform.today());
   show_heading(session);
 }
@@ -117,11 +119,13 @@ void shut_down(Session& session) {
   ui.restore_rect(0, 0, platform::TEXT_ROWS - 1, platform::TEXT_COLS - 1, session.screen_copy);
   ui.set_cursor(session.saved_cursor_pos >> 8, session.saved_cursor_pos & 0xFF);
   ui.normal_cursor();
-  if (session.exit_state == ExitState::no_profile) {
-    std::fputs("Sorry, couldn't create a file named \"USERPRO.FIL\"!\n", stdout);
+  // A profile that cannot be written at the end (the disk filled up, the
+  // directory was made read-only meanwhile) is told like one that could not
+  // be created at the start; the old file is then left as it was.
+  const bool saved = session.exit_state != ExitState::no_profile && write_profile(session);
+  if (!saved) {
+    std::fputs(PROFILE_FAILURE_MESSAGE, stdout);
     std::fflush(stdout);
-  } else {
-    write_profile(session);
   }
 }
 

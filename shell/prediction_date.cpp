@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/text_ui.h"
+
 namespace tw {
 
 int first_weekday_of_month(int month) {
@@ -22,6 +24,50 @@ void set_date_from_clock(CurrentSettings& settings, platform::CalendarDate today
   settings.month = static_cast<std::int16_t>(month);
   settings.day = static_cast<std::int16_t>(std::clamp<int>(today.day, 1, days_in_month[static_cast<std::size_t>(month)]));
   compute_first_weekday(settings);
+}
+
+namespace {
+
+constexpr int JANUARY = 0;
+constexpr int DECEMBER = 11;
+constexpr int DAYS_PER_WEEK = 7;
+
+int length_of(int month) { return days_in_month[static_cast<std::size_t>(month)]; }
+
+MonthDay week_earlier(MonthDay d) {
+  if (d.day > DAYS_PER_WEEK) return {d.month, d.day - DAYS_PER_WEEK};
+  if (d.month == JANUARY) return {JANUARY, 1};
+  return {d.month - 1, d.day + length_of(d.month - 1) - DAYS_PER_WEEK};
+}
+
+MonthDay day_later(MonthDay d) {
+  if (d.day < length_of(d.month)) return {d.month, d.day + 1};
+  if (d.month == DECEMBER) return {DECEMBER, length_of(DECEMBER)};
+  return {d.month + 1, 1};
+}
+
+MonthDay week_later(MonthDay d) {
+  if (d.day < length_of(d.month) - (DAYS_PER_WEEK - 1)) return {d.month, d.day + DAYS_PER_WEEK};
+  if (d.month == DECEMBER) return {DECEMBER, length_of(DECEMBER)};
+  return {d.month + 1, d.day - (length_of(d.month) - DAYS_PER_WEEK)};
+}
+
+MonthDay day_earlier(MonthDay d) {
+  if (d.day > 1) return {d.month, d.day - 1};
+  if (d.month == JANUARY) return {JANUARY, 1};
+  return {d.month - 1, length_of(d.month - 1)};
+}
+
+}  // namespace
+
+MonthDay step_calendar_day(MonthDay date, int direction) {
+  switch (direction) {
+    case calendar_move::UP: return week_earlier(date);
+    case calendar_move::RIGHT: return day_later(date);
+    case calendar_move::DOWN: return week_later(date);
+    case calendar_move::LEFT: return day_earlier(date);
+    default: return date;
+  }
 }
 
 }  // namespace tw

@@ -19,4 +19,19 @@ void compute_first_weekday(CurrentSettings& settings);
 // 29 February becomes 28 February; then compute_first_weekday.
 void set_date_from_clock(CurrentSettings& settings, platform::CalendarDate today);
 
+// A date of the prediction year: month 0 to 11 and day of the month.
+struct MonthDay {
+  int month = 0;
+  int day = 1;
+  friend constexpr bool operator==(MonthDay, MonthDay) = default;
+};
+
+// The date the calendar's arrow keys lead to (calendar_move directions:
+// 1 up a week, 2 right a day, 3 down a week, 4 left a day, anything else
+// stays).  Moves go across month ends but stop at the ends of the year:
+// Up in the first week of January gives 1 January, Down in the last week of
+// December and Right on 31 December give 31 December, Left on 1 January
+// stays.
+MonthDay step_calendar_day(MonthDay date, int direction);
+
 }  // namespace tw

@@ -3,9 +3,11 @@
 // its actions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "places/special_places.h"
 #include "platform/platform.h"
 #include "shell/current_settings.h"
 #include "ui/text_ui.h"
@@ -26,6 +28,13 @@ struct Session {
   platform::Platform& platform;
   CurrentSettings settings;
   TextUi ui;  // after `settings`, which it refers to
+  // The user's own places, for the whole run: `settings.place_name` may
+  // point into their name buffers.
+  SpecialPlaces special_places;
+  // The name of the current place when it was a special place whose slot
+  // has since been emptied or refilled by a deletion: the heading keeps
+  // showing the place the predictions are still made for.
+  std::array<char, SPECIAL_PLACE_NAME_CHARS + 1> kept_place_name{};
 
   MenuWindow main_menu = NO_MENU;             // open for the whole run
   std::vector<platform::Cell> screen_copy;    // the whole screen as the program found it

@@ -1,6 +1,10 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -51,40 +56,133 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-}  // namespace
+// The user a run in a read-only directory is made as, when the tests run as
+// root: permissions do not bind root.
+struct RunAs {
+  bool drop = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
 
-ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : dir_(make_run_dir()) {
-  if (dir_.empty()) return;
-  std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
+bool nobody(RunAs& as) {
+  const passwd* pw = ::getpwnam("nobody");
+  if (pw == nullptr) return false;
+  as = {true, pw->pw_uid, pw->pw_gid};
+  return true;
+}
+
+// Starts the program in `dir` with keys.txt as its script; its output goes
+// to .stdout and .stderr there, which are made before the program starts so
+// that even a program in a read-only directory can write them.
+pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs& as) {
   const std::vector<std::string> env_strings = program_environment(via);
   std::vector<char*> env;
   for (const std::string& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
   const std::string binary = TIDEWICKER_BINARY;
-  const std::string dir = dir_.string();
+  const std::string dir_text = dir.string();
+  for (const char* name : {".stdout", ".stderr"}) std::ofstream(dir / name, std::ios::trunc);
+  if (as.drop) {
+    for (const char* name : {".stdout", ".stderr"}) ::chown((dir / name).c_str(), as.uid, as.gid);
+  }
 
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (chdir(dir_text.c_str()) != 0) _exit(126);
     const int in = open(via == ScriptVia::standard_input ? "keys.txt" : "/dev/null", O_RDONLY);
-    const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(".stdout", O_WRONLY | O_TRUNC);
+    const int err = open(".stderr", O_WRONLY | O_TRUNC);
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
+    if (as.drop && (setgroups(0, nullptr) != 0 || setgid(as.gid) != 0 || setuid(as.uid) != 0)) _exit(126);
     char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     execve(binary.c_str(), argv, env.data());
     _exit(127);
   }
+  return child;
+}
+
+int exit_code_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+RunDirectory::RunDirectory() : path_(make_run_dir()) {}
+
+RunDirectory::~RunDirectory() {
+  std::error_code ignored;
+  if (path_.empty()) return;
+  ::chmod(path_.c_str(), 0700);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool RunDirectory::has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+std::string RunDirectory::file(const std::string& name) const { return has(name) ? read_all(path_ / name) : ""; }
+
+bool read_only_runs_possible() {
+  RunAs as;
+  return ::geteuid() != 0 || nobody(as);
+}
+
+ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : ProgramRun(script, RunOptions{via, {}, false}) {}
+
+ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
+    : dir_(options.dir.empty() ? make_run_dir() : options.dir), own_dir_(options.dir.empty()) {
+  if (dir_.empty()) return;
+  std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
+  RunAs as;
+  if (options.read_only_dir) {
+    if (::geteuid() == 0 && !nobody(as)) return;
+    ::chmod(dir_.c_str(), 0555);
+  }
+  const pid_t child = spawn_program(dir_, options.via, as);
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child)
-    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (child > 0 && waitpid(child, &status, 0) == child) exit_code_ = exit_code_of(status);
+  if (options.read_only_dir) ::chmod(dir_.c_str(), 0700);
   out_ = read_all(dir_ / ".stdout");
   err_ = read_all(dir_ / ".stderr");
 }
 
 ProgramRun::~ProgramRun() {
   std::error_code ignored;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  if (own_dir_ && !dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+}
+
+StartedProgram::StartedProgram(std::string_view script, const std::filesystem::path& dir) : dir_(dir) {
+  std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
+  pid_ = spawn_program(dir_, ScriptVia::file, RunAs{});
+}
+
+StartedProgram::~StartedProgram() {
+  if (running()) kill_now();
+}
+
+bool StartedProgram::running() {
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+bool StartedProgram::wait_for_dump(const std::string& name, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string dump = read_all(dir_ / name);
+    if (lines_of(dump).size() == 25 && dump.back() == '\n') return true;
+    if (!running()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int StartedProgram::kill_now() {
+  if (!running()) return 0;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  pid_ = -1;
+  return WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
 }
 
 bool ProgramRun::has(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
@@ -110,6 +208,11 @@ std::string ProgramRun::file(const std::string& name) const { return has(name) ?
     if (w != g) failure << "line " << i + 1 << "\n  expected: " << w << "\n  actual:   " << g << '\n';
   }
   return failure;
+}
+
+std::string screen_line(const std::string& screen_dump, int row) {
+  const auto lines = lines_of(screen_dump);
+  return row >= 0 && row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : std::string();
 }
 
 int attr_at(const std::string& attrs_dump, int row, int col) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,11 +14,43 @@ namespace tw::e2e {
 
 enum class ScriptVia { file, standard_input };
 
+// A directory of its own for runs that share it (one run after another in
+// the same working directory, as a user starts the program again).
+class RunDirectory {
+ public:
+  RunDirectory();
+  ~RunDirectory();
+  RunDirectory(const RunDirectory&) = delete;
+  RunDirectory& operator=(const RunDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const;  // empty when missing
+  bool has(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunOptions {
+  ScriptVia via = ScriptVia::file;
+  // The working directory; empty: a fresh one, removed with the run.
+  std::filesystem::path dir;
+  // The program finds its directory read-only: the directory loses its
+  // write permission for the run, and when the tests run as root (whom
+  // permissions do not bind) the program runs as the user "nobody".
+  bool read_only_dir = false;
+};
+
+// True when a run with read_only_dir can be made here: not as root, or as
+// root with a user "nobody" to run the program as.
+bool read_only_runs_possible();
+
 class ProgramRun {
  public:
   // Runs the program to its end.  The script goes into the run's directory,
   // which is the program's working directory.
   explicit ProgramRun(std::string_view script, ScriptVia via = ScriptVia::file);
+  ProgramRun(std::string_view script, const RunOptions& options);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -30,8 +64,33 @@ class ProgramRun {
 
  private:
   std::filesystem::path dir_;
+  bool own_dir_ = false;
   int exit_code_ = -1;
   std::string out_, err_;
+};
+
+// The program started in `dir` and left running, for tests that stop it
+// from outside.  A script can hold it at a point of its choosing: a dump
+// to a FIFO that nobody reads blocks the program there for good.
+class StartedProgram {
+ public:
+  StartedProgram(std::string_view script, const std::filesystem::path& dir);
+  ~StartedProgram();  // kills it if it still runs
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  // Waits until the regular file `name` in the directory holds a whole
+  // screen dump; false when the program ended first or `limit` passed.
+  bool wait_for_dump(const std::string& name, std::chrono::seconds limit = std::chrono::seconds(60));
+  // SIGKILL, and the wait for its end; gives the signal that ended it, or
+  // 0 when it had ended by itself.
+  int kill_now();
+  bool running();
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  int status_ = 0;
 };
 
 // The run's file `dump` compared with golden/<golden>.  With
@@ -40,5 +99,8 @@ class ProgramRun {
 
 // The attribute of one cell in an `attrs` dump.
 int attr_at(const std::string& attrs_dump, int row, int col);
+
+// One row of a `screen` dump (UTF-8), without its line feed.
+std::string screen_line(const std::string& screen_dump, int row);
 
 }  // namespace tw::e2e

@@ -30,7 +30,7 @@ TEST(StartScreen, FramedHeadingsPrinterLineAndMenu) {
   EXPECT_NE(screen.find("Predictions for"), std::string::npos);
   EXPECT_NE(screen.find("Epson MX-80 » LPT1"), std::string::npos);
   EXPECT_EQ(bar_item(run.file("start.attrs")), 2) << "the bar on \"Graphically display the predictions\"";
-  EXPECT_FALSE(run.has("userpro.fil"));
+  EXPECT_TRUE(run.file("userpro.fil").starts_with("A A A  46 LPT1 ")) << "the defaults, written at the exit";
 }
 
 TEST(InfoScreen, ShownUntilAKeyThenTheMenuAsItWas) {
@@ -46,17 +46,17 @@ TEST(MainMenu, BarOffersTheUsualNextStep) {
     int bar;
   } cases[] = {
       {"", 2},
-      {"type A", 1},            // after place: date
-      {"type B", 2},            // after date: chart
-      {"type c", 0},            // after the chart: place
-      {"Down\nEnter", 2},       // after search: chart
-      {"type E", 0},            // after special places: place
-      {"type F\nEsc", 2},       // after printer: chart
-      {"type G\nEnter", 6},     // the information item keeps the bar
-      {"Up\nUp\nEnter", 1},     // chosen with the arrows
-      {"Down", 3},              // moved but not chosen
-      {"type I\ntype z", 2},    // letters beyond H do nothing
-      {"mouse move 0 40\nmouse move 0 40\nmouse release left", 0},  // special places, by mouse
+      {"type A\nEsc", 1},             // after place: date
+      {"type B\nEsc\nEsc", 2},        // after date: chart
+      {"type c", 0},                  // after the chart: place
+      {"Down\nEnter\nEsc", 2},        // after search: chart
+      {"type E\nEsc", 0},             // after special places: place
+      {"type F\nEsc", 2},             // after printer: chart
+      {"type G\nEnter", 6},           // the information item keeps the bar
+      {"Up\nUp\nEnter\nEsc", 1},       // chosen with the arrows
+      {"Down", 3},                    // moved but not chosen
+      {"type I\ntype z", 2},          // letters beyond H do nothing
+      {"mouse move 0 40\nmouse move 0 40\nmouse release left\nEsc", 0},  // special places, by mouse
   };
   for (const auto& c : cases) {
     ProgramRun run("today 01-15\n" + std::string(c.keys) + "\nattrs a.txt\n");

@@ -104,7 +104,7 @@ TEST(PlaceLists, CountsAndNames) {
 TEST(ValidateStoredSelection, OutOfRangeIndexesAndHeadingsFallBack) {
   const SpecialPlaces none;
   const SpecialPlaces one = one_special_place();
-  const SpecialPlaces heading_only = one_special_place("#Not a place");
+  const SpecialPlaces named_like_a_heading = one_special_place("#1 Hole");
   const int coastal = COASTAL, regions = REGIONS;
   struct Case {
     StoredSelection stored;
@@ -125,7 +125,7 @@ TEST(ValidateStoredSelection, OutOfRangeIndexesAndHeadingsFallBack) {
       {{0, 0, -1}, &none, {0, 0, 0}},
       {{coastal, 4, 0}, &none, {COASTAL, 4, 1}},  // a heading: the next row
       {{coastal, 4, 12}, &none, {COASTAL, 4, 13}},
-      {{coastal, regions, 0}, &heading_only, {COASTAL, 0, 0}},
+      {{coastal, regions, 0}, &named_like_a_heading, {COASTAL, REGIONS, 0}},  // the user's name, not a heading
   };
   for (const Case& c : cases) {
     PlaceSelection s = validate_stored_selection(c.stored, *c.places);

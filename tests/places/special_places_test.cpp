@@ -104,5 +104,13 @@ TEST(SpecialPlaces, NamesHoldTwentyCharacters) {
   EXPECT_EQ(p.name_text(), "Short");
 }
 
+// Menus read a leading '-' as a separator and '#' as an item that cannot be
+// chosen; a user's name must never turn into either.
+TEST(SpecialPlaces, MenuItemsNeverReadAsSeparatorsOrDisabledItems) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Fishing Hole", "Fishing Hole"}, {"#1 Hole", " #1 Hole"}, {"-x-", " -x-"}, {"", ""}, {"A#-", "A#-"}};
+  for (const auto& [name, item] : cases) EXPECT_EQ(special_place_menu_item(place(name)), item) << name;
+}
+
 }  // namespace
 }  // namespace tw

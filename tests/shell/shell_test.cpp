@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/headless/headless_platform.h"
 #include "shell/headings.h"
@@ -90,10 +95,41 @@ TEST(Headings, BoxedLineIsCentredAndNeverLeavesColumnsOneTo78) {
   }
 }
 
+// The program reads and writes its profile in the current directory: each
+// test that runs it does so in a fresh directory of its own.
+class InFreshDirectory {
+ public:
+  InFreshDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tidewicker-shell-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  ~InFreshDirectory() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  InFreshDirectory(const InFreshDirectory&) = delete;
+  InFreshDirectory& operator=(const InFreshDirectory&) = delete;
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
 // The whole program on a headless machine, in this process.
 struct ProgramOnMachine {
   explicit ProgramOnMachine(std::string_view keys) : machine(script(keys)) {}
   int go() { return run_tidewicker(machine); }
+  InFreshDirectory directory;
   platform::HeadlessPlatform machine;
 };
 
@@ -125,18 +161,59 @@ TEST(Program, MouseIsReleasedAtTheEnd) {
 }
 
 TEST(Program, StartScreenShowsHeadingsAndMenu) {
+  InFreshDirectory directory;
   platform::HeadlessPlatform machine(script("today 01-15"));
   Session session(machine);
   start_up(session);
   const auto& screen = session.platform.text();
-  EXPECT_NE(row_text(screen, 2).find("\20 Predictions for  on January 15, 1994 \21"), std::string::npos);
-  EXPECT_NE(row_text(screen, 5).find(" , New Jersey "), std::string::npos);
+  EXPECT_NE(row_text(screen, 2).find("\20 Predictions for Absecon on January 15, 1994 \21"), std::string::npos)
+      << "without a profile, the first town";
+  EXPECT_NE(row_text(screen, 5).find(" Atlantic A-C, New Jersey "), std::string::npos);
   EXPECT_NE(row_text(screen, 19).find("Epson MX-80 \257 LPT1"), std::string::npos);
   EXPECT_NE(row_text(screen, 22).find("Version:"), std::string::npos);
   EXPECT_EQ(session.settings.first_weekday, 6);
   EXPECT_EQ(session.ui.top_window(), session.ui.menu_window(session.main_menu));
   EXPECT_TRUE(screen.cursor_shape.hidden());
   shut_down(session);
+}
+
+// The name search and the special places editor bring colours of their
+// own; the main menu puts its colours back after each.
+TEST(Program, MenuColoursAreResetAfterTheSearchAndTheEditor) {
+  for (const std::string_view keys : {"type D\nEsc\nEsc", "type E\nEsc\nEsc"}) {
+    InFreshDirectory directory;
+    platform::HeadlessPlatform machine(script(keys));
+    Session session(machine);
+    start_up(session);
+    run_main_loop(session);
+    EXPECT_EQ(session.previous_choice, keys[5] - 'A') << keys;
+    EXPECT_EQ(session.ui.menu_item_attr(), MENU_ITEM_ATTR) << keys;
+    EXPECT_EQ(session.ui.menu_frame_attr(), MENU_FRAME_ATTR) << keys;
+    EXPECT_EQ(session.ui.menu_bar_attr(), HIGHLIGHT_ATTR) << keys;
+    shut_down(session);
+  }
+}
+
+// A profile that cannot be written at the end, although it could at the
+// start, is not passed over in silence.
+TEST(Program, ProfileThatCannotBeWrittenAtTheEndIsReported) {
+  InFreshDirectory directory;
+  platform::HeadlessPlatform machine(script("Esc"));
+  Session session(machine);
+  start_up(session);
+  run_main_loop(session);
+  std::filesystem::create_directory("userpro.fil");  // nothing can replace it now
+  ::testing::internal::CaptureStdout();
+  shut_down(session);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+  EXPECT_TRUE(std::filesystem::is_directory("userpro.fil"));
+}
+
+TEST(Program, ProfileIsWrittenAtTheEnd) {
+  ProgramOnMachine run("Esc");
+  EXPECT_EQ(run.go(), 0);
+  EXPECT_EQ(run.directory.read("userpro.fil"),
+            "A A A  46 LPT1        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n");
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// The user profile of a session: the file functions of user_profile.h over
+// the session's settings and special places, in the current directory.
+#include "shell/actions.h"
+#include "shell/user_profile.h"
+
+namespace tw {
+
+void read_profile(Session& session) { read_profile(session.settings, session.special_places); }
+
+bool profile_file_writable(Session&) { return profile_can_be_written(); }
+
+bool write_profile(Session& session) { return write_profile(session.settings, session.special_places); }
+
+}  // namespace tw

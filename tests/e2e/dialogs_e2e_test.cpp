@@ -1,0 +1,155 @@
+// The place, search, special places and date dialogs as a user meets them,
+// and the profile that keeps their choices from one run to the next.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace tw::e2e {
+namespace {
+
+// A town through the three menus, Coney Island by name, a special place 10
+// miles north of it, the 5th of February through the calendar, and quit.
+constexpr std::string_view FIRST_RUN = R"(today 01-28
+type A
+screen menus.txt
+attrs menus.attrs
+Left
+Left
+Down
+Right
+Down 2
+Right
+Down
+Enter
+screen town.txt
+type D
+type Coney
+Enter
+screen search.txt
+type S
+type E
+type a
+type Hole North
+Enter
+type y
+type 10
+Enter
+type n
+Enter
+type e
+type n
+screen editor.txt
+type q
+type B
+Down
+Right
+screen calendar.txt
+attrs calendar.attrs
+Enter
+screen done.txt
+type H
+)";
+
+constexpr std::string_view FIRST_PROFILE =
+    "H A A  46 LPT1        LAT    LON  TimeZone \n"
+    "........NAME........ ##,## ###,## ##\n"
+    "Hole North           40,43  73,59  5\n";
+
+bool line_has(const std::string& dump, int row, std::string_view text) {
+  return screen_line(dump, row).find(text) != std::string::npos;
+}
+
+// The files of the directory whose names begin with the profile's.
+std::vector<std::string> profile_files(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("userpro")) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
+  RunDirectory dir;
+  {
+    ProgramRun first(FIRST_RUN, RunOptions{ScriptVia::file, dir.path()});
+    ASSERT_EQ(first.exit_code(), 0) << first.err();
+    EXPECT_EQ(first.out(), "");
+    EXPECT_TRUE(matches_golden(first, "menus.txt", "place_menus.txt"));
+    EXPECT_TRUE(matches_golden(first, "menus.attrs", "place_menus.attrs"));
+    EXPECT_TRUE(line_has(first.file("town.txt"), 2, "Predictions for Cinnaminson on January 28, 1994"));
+    EXPECT_TRUE(line_has(first.file("town.txt"), 5, "Burlington C-D, New Jersey"));
+    EXPECT_TRUE(matches_golden(first, "search.txt", "name_search.txt"));
+    EXPECT_TRUE(matches_golden(first, "editor.txt", "special_places.txt"));
+    EXPECT_TRUE(matches_golden(first, "calendar.txt", "date_calendar.txt"));
+    EXPECT_TRUE(matches_golden(first, "calendar.attrs", "date_calendar.attrs"));
+    EXPECT_TRUE(line_has(first.file("done.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
+    EXPECT_TRUE(line_has(first.file("done.txt"), 22, "Located 40\u00b034' N, 73\u00b059' W"));
+  }
+  EXPECT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
+
+  ProgramRun second("today 02-05\nscreen start.txt\ntype E\nscreen editor.txt\ntype q\ntype h\n",
+                    RunOptions{ScriptVia::file, dir.path()});
+  EXPECT_EQ(second.exit_code(), 0) << second.err();
+  EXPECT_TRUE(line_has(second.file("start.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
+  EXPECT_TRUE(line_has(second.file("start.txt"), 5, "New York & New Jersey, New Jersey"));
+  EXPECT_TRUE(line_has(second.file("editor.txt"), 2, "A. Hole North")) << second.file("editor.txt");
+  EXPECT_EQ(dir.file("userpro.fil"), FIRST_PROFILE) << "nothing changed, the same profile";
+}
+
+// A run killed at any moment after its start leaves the profile of the run
+// before it as it was, byte for byte: the file is only ever replaced whole.
+TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
+  RunDirectory dir;
+  {
+    ProgramRun first(FIRST_RUN, RunOptions{ScriptVia::file, dir.path()});
+    ASSERT_EQ(first.exit_code(), 0) << first.err();
+  }
+  ASSERT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
+
+  // The second run deletes the special place and picks another town, then
+  // dumps its screen and blocks on a dump into a FIFO nobody reads.
+  ASSERT_EQ(::mkfifo((dir.path() / "hold").c_str(), 0600), 0);
+  {
+    StartedProgram second(
+        "today 02-05\nscreen start.txt\ntype E\ntype d\nEnter\ntype q\ntype A\nLeft\nLeft\nUp 7\nRight\nEnter\n"
+        "Enter\nscreen ready.txt\nscreen hold\n",
+        dir.path());
+    ASSERT_TRUE(second.wait_for_dump("ready.txt")) << dir.file(".stderr");
+    EXPECT_TRUE(line_has(dir.file("start.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
+    EXPECT_TRUE(line_has(dir.file("ready.txt"), 2, "Predictions for Absecon on February 5, 1994"))
+        << "the run changed the place before it was killed";
+    EXPECT_EQ(second.kill_now(), SIGKILL);
+  }
+  EXPECT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
+  EXPECT_EQ(profile_files(dir.path()), std::vector<std::string>{"userpro.fil"}) << "no half-written profile beside it";
+
+  // And the next start finds the place and the special place of the first run.
+  ProgramRun third("today 02-05\nscreen start.txt\ntype E\nscreen editor.txt\ntype q\nEsc\n",
+                   RunOptions{ScriptVia::file, dir.path()});
+  EXPECT_TRUE(line_has(third.file("start.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
+  EXPECT_TRUE(line_has(third.file("editor.txt"), 2, "A. Hole North"));
+}
+
+TEST(Dialogs, ReadOnlyDirectoryGivesTheSorryLineAndKeepsTheOldProfile) {
+  if (!read_only_runs_possible())
+    GTEST_SKIP() << "running as root without a user \"nobody\": a read-only directory does not bind root";
+  RunDirectory dir;
+  {
+    ProgramRun first(FIRST_RUN, RunOptions{ScriptVia::file, dir.path()});
+    ASSERT_EQ(first.exit_code(), 0) << first.err();
+  }
+  ProgramRun refused("today 02-05\ntype A\nEnter\nscreen never.txt\ntype h\n",
+                     RunOptions{ScriptVia::file, dir.path(), true});
+  EXPECT_EQ(refused.exit_code(), 0) << refused.err();
+  EXPECT_EQ(refused.out(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+  EXPECT_EQ(refused.err(), "");
+  EXPECT_FALSE(dir.has("never.txt")) << "the menu is drawn but never run";
+  EXPECT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
+  EXPECT_EQ(profile_files(dir.path()), std::vector<std::string>{"userpro.fil"});
+}
+
+}  // namespace
+}  // namespace tw::e2e

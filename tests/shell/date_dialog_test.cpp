@@ -1,0 +1,152 @@
+// The date dialog: month menu, calendar and day field, driven by key scripts.
+#include <gtest/gtest.h>
+
+#include "shell/actions.h"
+#include "shell/date_dialog.h"
+#include "shell/prediction_date.h"
+#include "tests/shell/session_rig.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int DAY_FIELD_COL = 13 + 28;  // the day window's inside begins at column 13
+constexpr int DAY_WINDOW_BOTTOM = 13;
+
+struct DateRig : SessionRig {
+  DateRig(std::string_view keys, int month, int day) : SessionRig(keys) {
+    session.settings.month = static_cast<std::int16_t>(month);
+    session.settings.day = static_cast<std::int16_t>(day);
+    compute_first_weekday(session.settings);
+  }
+  MonthDay date() const { return {session.settings.month, session.settings.day}; }
+};
+
+bool day_highlighted(const platform::TextScreen& screen, int month, int day) {
+  const CalendarCell cell = calendar_cell(first_weekday_of_month(month), day);
+  return screen.at(cell.row, cell.col).attr == HIGHLIGHT_ATTR &&
+         screen.at(cell.row, cell.col + 1).attr == HIGHLIGHT_ATTR;
+}
+
+TEST(CalendarDay, MovesAcrossMonthEndsAndStopsAtTheEndsOfTheYear) {
+  namespace m = calendar_move;
+  struct Case {
+    MonthDay from;
+    int direction;
+    MonthDay to;
+  };
+  const Case cases[] = {
+      {{0, 28}, m::DOWN, {1, 4}},   {{1, 3}, m::UP, {0, 27}},     {{0, 15}, m::DOWN, {0, 22}},
+      {{0, 24}, m::DOWN, {0, 31}},  {{0, 25}, m::DOWN, {1, 1}},   {{1, 22}, m::DOWN, {2, 1}},
+      {{0, 31}, m::RIGHT, {1, 1}},  {{1, 28}, m::RIGHT, {2, 1}},  {{2, 1}, m::LEFT, {1, 28}},
+      {{0, 8}, m::UP, {0, 1}},      {{0, 3}, m::UP, {0, 1}},      {{11, 31}, m::RIGHT, {11, 31}},
+      {{0, 1}, m::LEFT, {0, 1}},    {{11, 24}, m::DOWN, {11, 31}}, {{11, 26}, m::DOWN, {11, 31}},
+      {{6, 4}, m::NONE, {6, 4}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(step_calendar_day(c.from, c.direction), c.to) << c.from.month << "/" << c.from.day << " " << c.direction;
+}
+
+TEST(DateDialog, OpensOnTheCalendarOfTheCurrentMonthAtOnce) {
+  DateRig rig("Enter", 0, 15);
+  select_date(rig.session);
+  ASSERT_EQ(rig.machine.seen.size(), 1u);
+  const platform::TextScreen& shown = rig.seen(0);
+  EXPECT_TRUE(row_has(shown, 5, "\266 Month ? \307"));
+  EXPECT_EQ(shown.at(6, 9).attr, HIGHLIGHT_ATTR) << "the bar on January";
+  EXPECT_EQ(screen_text(shown, 12, 49, 22), center_text("January", 22));
+  EXPECT_EQ(screen_text(shown, 13, 49, 22), " Su Mo Tu We Th Fr Sa ");
+  // January 1994 begins on a Saturday and needs all six week rows.
+  EXPECT_EQ(screen_text(shown, 14, 49, 22), std::string(19, ' ') + " 1 ");
+  EXPECT_EQ(screen_text(shown, 19, 49, 22), " 30 31" + std::string(16, ' '));
+  EXPECT_EQ((calendar_cell(6, 1).row), 14);
+  EXPECT_EQ((calendar_cell(6, 1).col), 68);
+  EXPECT_TRUE(day_highlighted(shown, 0, 15));
+  EXPECT_EQ(shown.at(16, 65).attr, MENU_ITEM_ATTR) << "the 14th";
+  EXPECT_EQ(screen_text(shown, 12, 15, 25), "Enter the beginning day: ");
+  EXPECT_EQ(screen_text(shown, 12, DAY_FIELD_COL, 2), "15");
+  EXPECT_EQ(shown.at(12, DAY_FIELD_COL).attr, field_attr);
+
+  EXPECT_EQ(rig.date(), (MonthDay{0, 15}));
+  EXPECT_TRUE(rig.all_closed());
+  EXPECT_TRUE(row_has(rig.screen(), 2, "on January 15, 1994")) << "the heading is redrawn";
+}
+
+TEST(DateDialog, ArrowKeysMoveTheDayAcrossTheCalendar) {
+  struct Case {
+    MonthDay from;
+    std::string_view moves;
+    MonthDay to;
+  };
+  const Case cases[] = {
+      {{0, 28}, "Down", {1, 4}},  // into February, whose calendar is drawn
+      {{1, 3}, "Up", {0, 27}},
+      {{11, 31}, "Right", {11, 31}},
+      {{0, 1}, "Left", {0, 1}},
+      {{0, 31}, "Right\nRight", {1, 2}},
+      {{3, 15}, "type 9\nRight", {3, 16}},        // the moved day replaces a typed digit
+      {{3, 15}, "mouse move 0 40", {3, 22}},      // the mouse moves it too
+  };
+  for (const Case& c : cases) {
+    const std::string moves(c.moves);
+    DateRig rig(moves + "\nEnter", c.from.month, c.from.day);
+    select_date(rig.session);
+    EXPECT_EQ(rig.date(), c.to) << c.moves;
+    if (moves.find("mouse") != std::string::npos) continue;  // a mouse move reads no key
+    const platform::TextScreen& shown = rig.seen_after(moves);
+    EXPECT_EQ(screen_text(shown, 12, 49, 22), center_text(month_names[static_cast<std::size_t>(c.to.month)], 22))
+        << c.moves;
+    EXPECT_TRUE(day_highlighted(shown, c.to.month, c.to.day)) << c.moves;
+    char field[3];
+    std::snprintf(field, sizeof field, "%2d", c.to.day);
+    EXPECT_EQ(screen_text(shown, 12, DAY_FIELD_COL, 2), field) << c.moves;
+  }
+}
+
+TEST(DateDialog, DayOutsideTheMonthIsRefusedUntilRekeyed) {
+  const std::string first = "type 31\nEnter", second = first + "\ntype 99\nEnter";
+  DateRig rig(second + "\ntype 30\nEnter", 3, 15);
+  select_date(rig.session);
+  const platform::TextScreen& refused = rig.seen_after(first);
+  EXPECT_TRUE(row_has(refused, DAY_WINDOW_BOTTOM, "\315 Out of Range, Rekey \315"));
+  EXPECT_EQ(refused.at(DAY_WINDOW_BOTTOM, 12).ch, 212) << "still the double-lined frame";
+  // The next entry redraws the frame in single lines, which erases the
+  // message, before it is refused again.
+  const platform::TextScreen& again = rig.seen_after(second);
+  EXPECT_EQ(again.at(DAY_WINDOW_BOTTOM, 12).ch, 192);
+  EXPECT_TRUE(row_has(again, DAY_WINDOW_BOTTOM, "\304 Out of Range, Rekey \304"));
+  EXPECT_EQ(rig.date(), (MonthDay{3, 30}));
+}
+
+TEST(DateDialog, EscapeGoesBackToTheMonthMenuAndThenRestoresTheDate) {
+  struct Case {
+    MonthDay from;
+    std::string_view keys;
+    MonthDay to;
+  };
+  const Case cases[] = {
+      {{3, 15}, "Esc\nEsc", {3, 15}},
+      {{3, 28}, "Down\nRight\nEsc\nEsc", {3, 28}},    // the date the dialog began with
+      {{3, 28}, "Down\nEsc\nEnter\nEnter", {4, 5}},    // the bar on May, where the arrows went
+      {{3, 15}, "Esc\nDown\nEnter\nEnter", {4, 15}},
+      {{0, 31}, "Esc\nDown\nEnter\nEnter", {1, 28}},   // the day cut to February's length
+  };
+  for (const Case& c : cases) {
+    DateRig rig(c.keys, c.from.month, c.from.day);
+    select_date(rig.session);
+    EXPECT_EQ(rig.date(), c.to) << c.keys;
+    EXPECT_TRUE(rig.all_closed()) << c.keys;
+    EXPECT_TRUE(row_has(rig.screen(), 2, std::string(month_names[static_cast<std::size_t>(c.to.month)]) + " " +
+                                             std::to_string(c.to.day) + ", 1994"))
+        << c.keys;
+  }
+  // Back in the month menu the calendar is gone and the bar is on the month.
+  DateRig rig("Down\nEsc\nEsc", 3, 28);
+  select_date(rig.session);
+  const platform::TextScreen& menu = rig.seen_after("Down\nEsc");
+  EXPECT_EQ(menu.at(5 + 1 + 4, 9).attr, HIGHLIGHT_ATTR) << "May";
+  EXPECT_EQ(menu.at(5 + 1 + 3, 9).attr, MENU_ITEM_ATTR);
+  EXPECT_FALSE(row_has(menu, 13, "Su Mo Tu"));
+}
+
+}  // namespace
+}  // namespace tw::test
