@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <ostream>
+#include <sstream>
+
 #include "process.h"
 
 namespace tw::test {
@@ -16,6 +19,7 @@ namespace tw::test {
 struct ProgramUnderTest {
   const char* name;
   const char* path;
+  friend void PrintTo(const ProgramUnderTest& p, std::ostream* os) { *os << p.name; }
 };
 
 // The program itself (while it is still a placeholder its screens are
@@ -40,6 +44,28 @@ inline std::optional<int> run_headless(const ProgramUnderTest& program, const st
                                                {"TIDEWICKER_SCRIPT", dir + "/headless.script"}}),
             dir + "/headless.out");
   return p.wait_for(RUN_DEADLINE);
+}
+
+// What the display demo logged of the mouse: the motion added up, and every
+// condition bit seen ("mouse CONDITION DX DY" lines; the demo merges the
+// events that arrive between two of its polls).
+struct MouseLog {
+  int dx = 0, dy = 0;
+  unsigned conditions = 0;
+};
+inline MouseLog mouse_log(const std::string& log) {
+  MouseLog total;
+  std::istringstream in(log);
+  for (std::string word; in >> word;) {
+    if (word != "mouse") continue;
+    unsigned condition = 0;
+    int dx = 0, dy = 0;
+    in >> condition >> dx >> dy;
+    total.conditions |= condition;
+    total.dx += dx;
+    total.dy += dy;
+  }
+  return total;
 }
 
 inline bool file_exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }

@@ -36,6 +36,11 @@ class WindowDisplay : public ::testing::TestWithParam<ProgramUnderTest> {
                                         std::map<std::string, std::string> env = {{"TIDEWICKER_DISPLAY", "window"}}) {
     write_file(dir_ + "/window.script", script);
     env["DISPLAY"] = server_->display();
+    // Xvfb has no graphics processor: SDL's software renderer draws the
+    // same pixels, and keeps Mesa's software GL driver (which libGL loads
+    // and unloads, so the sanitizer cannot name its allocations) away.
+    env["SDL_RENDER_DRIVER"] = "software";
+    env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
     env["TIDEWICKER_SCRIPT"] = dir_ + "/window.script";
     auto p = std::make_unique<Process>(argv, child_environment(env), dir_ + "/window.out");
     EXPECT_TRUE(client_->find_window("Tidewicker", SHOW_DEADLINE))
@@ -130,24 +135,12 @@ TEST_F(WindowInput, KeysAndMouseArriveAsThePcDelivers) {
   EXPECT_TRUE(eventually(5s, [&] { return read_file(dir_ + "/log") == expected; }))
       << "expected:\n" << expected << "logged:\n" << read_file(dir_ + "/log");
 
-  // Motion: the mickeys of all logged motion add up.
+  // Motion: the mickeys of all logged motion add up; then a click.
   for (int i = 0; i < 4; ++i) client_->move_pointer(10, 0);
-  auto horizontal_mickeys = [&] {
-    int sum = 0;
-    std::istringstream log(read_file(dir_ + "/log"));
-    for (std::string word; log >> word;)
-      if (word == "mouse") {
-        int condition = 0, dx = 0, dy = 0;
-        log >> condition >> dx >> dy;
-        sum += dx;
-      }
-    return sum;
-  };
-  EXPECT_TRUE(eventually(5s, [&] { return horizontal_mickeys() == 120; })) << "mickeys: " << horizontal_mickeys();
+  EXPECT_TRUE(eventually(5s, [&] { return mouse_log(read_file(dir_ + "/log")).dx == 120; })) << read_file(dir_ + "/log");
   client_->button(1, true);
   client_->button(1, false);
-  EXPECT_TRUE(eventually(5s, [&] { return read_file(dir_ + "/log").find("mouse 4 ") != std::string::npos ||
-                                          read_file(dir_ + "/log").find("mouse 6 ") != std::string::npos; }))
+  EXPECT_TRUE(eventually(5s, [&] { return (mouse_log(read_file(dir_ + "/log")).conditions & 0x04) != 0; }))
       << read_file(dir_ + "/log");
 
   client_->key("g");  // graphics (a white frame round the picture); Ctrl-Break counts only once it shows
