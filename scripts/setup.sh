@@ -10,12 +10,12 @@ packages=(
   libpng-dev                         # PNG images of the chart
   zlib1g-dev                         # reading compressed console fonts at build time
   libsdl2-dev                        # the window back end
-  libncurses-dev libsixel-dev        # the terminal back end and its sixel chart
+  libncurses-dev                     # the terminal back end
   libcli11-dev nlohmann-json3-dev    # the batch tool's options and JSON output
   hershey-fonts-data                 # stroked fonts of the chart
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
-  xvfb xauth tmux                    # tests that run the window and the terminal for real
+  xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
 )
 
 missing=()

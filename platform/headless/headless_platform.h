@@ -15,6 +15,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
+#include "platform/script_player.h"
 
 namespace tw::platform {
 
@@ -35,21 +36,17 @@ class HeadlessPlatform : public Platform {
   void poll_keyboard() override { deliver_next_input(true); }
 
  public:
-  bool script_finished() const { return next_ >= commands_.size() && buffer_.empty(); }
+  bool script_finished() const { return script_.finished() && buffer_.empty(); }
   int beeps() const { return beeps_; }
   void speaker(bool on, int frequency_hz) override;
 
  private:
   bool deliver_next_input(bool keyboard_only);
   void run_output_commands();
-  void run_output_command(const ScriptCommand& command);
-  void apply_leading_dates();
   KeyStroke exhausted_escape();
 
-  std::vector<ScriptCommand> commands_;
-  std::size_t next_ = 0;
+  ScriptPlayer script_;
   std::deque<KeyStroke> buffer_;
-  std::optional<CalendarDate> today_;
   int exhausted_escapes_ = 0;
   int starved_polls_ = 0;  // polls that found an output command ahead and no wait
   int beeps_ = 0;

@@ -1,0 +1,72 @@
+// The bytes a terminal sends, decoded into the PC's keystrokes and mouse
+// events (internal to the terminal back end, free of curses so that it can
+// be tested on its own).
+//
+// Understood: UTF-8 text (shown as code page 437 where it has a byte);
+// the xterm, VT220, rxvt and Linux console sequences of the cursor,
+// editing and function keys, with xterm's modifier parameter (Ctrl+Left is
+// ESC [ 1 ; 5 D); Alt as an Esc prefix (ESC x is Alt-X); CSI u keys; the
+// xterm mouse in SGR (1006) and in the original encoding; the answer to
+// the primary device attributes query.  An Esc that no other byte follows
+// within ESCAPE_TIMEOUT_MS is the Esc key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+
+namespace tw::platform {
+
+struct TerminalEvent {
+  enum class Kind {
+    key,                // `key`
+    ctrl_c,             // Ctrl+C: Ctrl-Break in the chart, a request to quit elsewhere
+    mouse_move,         // the pointer is now over cell (`col`, `row`)
+    mouse_press,        // `button` went down over (`col`, `row`)
+    mouse_release,      // `button` went up over (`col`, `row`)
+    device_attributes,  // the terminal's answer to ESC [ c: `attributes`
+  };
+  Kind kind = Kind::key;
+  KeyStroke key{};
+  MouseButton button = MouseButton::left;
+  int col = 0, row = 0;  // from 0
+  std::vector<int> attributes;
+
+  friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
+};
+
+class TerminalInputDecoder {
+ public:
+  static constexpr int ESCAPE_TIMEOUT_MS = 50;
+
+  void feed(std::string_view bytes, std::int64_t now_ms);
+  // The next complete event, if any.  An incomplete sequence is held until
+  // more bytes arrive or ESCAPE_TIMEOUT_MS pass, then taken as typed keys.
+  std::optional<TerminalEvent> next(std::int64_t now_ms);
+  // Milliseconds until a held sequence times out; -1 when none is held.
+  int ms_until_timeout(std::int64_t now_ms) const;
+
+ private:
+  enum class Status { event, skip, incomplete };
+  struct Parsed {
+    Status status = Status::skip;
+    std::size_t length = 1;
+    std::optional<TerminalEvent> event = std::nullopt;
+  };
+  Parsed parse(std::string_view s, bool timed_out);
+  Parsed parse_escape(std::string_view s, bool timed_out);
+  Parsed parse_csi(std::string_view s);
+  Parsed parse_ss3(std::string_view s);
+  Parsed parse_mouse_x10(std::string_view s);
+
+  std::string pending_;
+  std::int64_t last_feed_ms_ = 0;
+  MouseButton last_pressed_ = MouseButton::left;  // the original encoding's releases name no button
+};
+
+}  // namespace tw::platform

@@ -1,0 +1,652 @@
+#include "platform/terminal/terminal_platform.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/pacing.h"
+#include "platform/quit_request.h"
+#include "platform/screen_image.h"
+#include "platform/script_player.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_picture.h"
+
+// Last: the terminfo header defines macros named like ordinary words.
+#include <term.h>
+
+namespace tw::platform {
+
+namespace {
+
+constexpr int INPUT_FD = 0;
+constexpr int OUTPUT_FD = 1;
+// A program that polls this long without waiting gets the script's dumps anyway.
+constexpr std::int64_t STARVED_POLLING_US = 200000;
+// While the program polls without waiting, the screen is shown at most this
+// often; a sixel picture, which is large, less often.
+constexpr std::int64_t TEXT_PRESENT_PERIOD_US = 30000;
+constexpr std::int64_t SIXEL_PRESENT_PERIOD_US = 80000;
+// How long start-up waits for the terminal to say whether it shows sixel images.
+constexpr int DEVICE_ATTRIBUTES_WAIT_MS = 300;
+constexpr int SIXEL_ATTRIBUTE = 4;
+
+// Mouse reporting: button presses and releases, all motion, SGR encoding.
+constexpr std::string_view MOUSE_ON = "\x1B[?1000h\x1B[?1003h\x1B[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1B[?1006l\x1B[?1003l\x1B[?1000l";
+
+// ---------------------------------------------------------------------------
+// Putting the terminal back.  Signal handlers may run at any moment, so what
+// they need is prepared in advance and used through async-signal-safe calls
+// only (write, tcsetattr, sigaction, raise).
+
+struct TerminalRestore {
+  termios saved{};
+  bool have_saved = false;
+  char reset[512] = {};
+  std::size_t reset_length = 0;
+  volatile sig_atomic_t active = 0;
+};
+TerminalRestore g_restore;
+
+volatile sig_atomic_t g_quit_signal = 0;       // SIGINT (outside the chart), SIGTERM or SIGHUP arrived
+volatile sig_atomic_t g_break_signal = 0;      // SIGINT while the chart's break handler is installed
+volatile sig_atomic_t g_break_installed = 0;   // mirrors Platform::break_handler_installed
+volatile sig_atomic_t g_resized = 0;
+
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previous[NSIG];
+
+void write_all(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void restore_terminal_now() {
+  if (!g_restore.active) return;
+  g_restore.active = 0;
+  write_all(OUTPUT_FD, g_restore.reset, g_restore.reset_length);
+  if (g_restore.have_saved) ::tcsetattr(INPUT_FD, TCSANOW, &g_restore.saved);
+}
+
+void restore_at_exit() { restore_terminal_now(); }
+
+[[noreturn]] void leave_by_signal(int sig) {
+  restore_terminal_now();
+  struct sigaction default_action{};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(sig, &default_action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+void on_stop_signal(int sig) {
+  if (sig == SIGINT && g_break_installed) {
+    g_break_signal = 1;
+    return;
+  }
+  if (g_quit_signal != 0) leave_by_signal(sig);  // asked twice: leave at once
+  g_quit_signal = sig;
+}
+
+void on_crash_signal(int sig) {
+  restore_terminal_now();
+  // The handler that was there before (the default action, or a sanitizer's
+  // report) takes the signal again as soon as this one returns.
+  ::sigaction(sig, &g_previous[sig], nullptr);
+  ::raise(sig);
+}
+
+void on_resize_signal(int) { g_resized = 1; }
+
+void install_handler(int sig, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(sig, &action, &g_previous[sig]);
+}
+
+void install_signal_handlers() {
+  for (int sig : STOP_SIGNALS) install_handler(sig, on_stop_signal);
+  for (int sig : CRASH_SIGNALS) install_handler(sig, on_crash_signal);
+  install_handler(SIGWINCH, on_resize_signal);
+}
+
+void remove_signal_handlers() {
+  for (int sig : STOP_SIGNALS) ::sigaction(sig, &g_previous[sig], nullptr);
+  for (int sig : CRASH_SIGNALS) ::sigaction(sig, &g_previous[sig], nullptr);
+  ::sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
+}
+
+// A terminfo string capability, or nullptr when the terminal lacks it.
+const char* capability(const char* name) {
+  char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+void append_reset(std::string_view text) {
+  const std::size_t room = sizeof g_restore.reset - g_restore.reset_length;
+  const std::size_t n = std::min(room, text.size());
+  std::memcpy(g_restore.reset + g_restore.reset_length, text.data(), n);
+  g_restore.reset_length += n;
+}
+
+// ---------------------------------------------------------------------------
+
+bool utf8_locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// A stand-in for a character when the terminal cannot show Unicode.
+wchar_t ascii_stand_in(char32_t cp) {
+  if (cp < 0x7F) return static_cast<wchar_t>(cp);
+  if (cp == U'\u2500' || cp == U'\u2550') return L'-';
+  if (cp == U'\u2502' || cp == U'\u2551') return L'|';
+  if (cp >= 0x2500 && cp < 0x2580) return L'+';
+  if (cp >= 0x2580 && cp < 0x25A0) return L'#';
+  return L'?';
+}
+
+class TerminalPlatform final : public Platform {
+ public:
+  TerminalPlatform(SCREEN* screen, bool utf8, std::vector<ScriptCommand> script, GraphicsAdapter adapter)
+      : Platform(true, adapter), screen_(screen), utf8_(utf8), script_(std::move(script)) {
+    colour_count_ = has_colors() ? std::max(COLORS, 0) : 0;
+    if (const char* forced = std::getenv("TIDEWICKER_SIXEL"); forced != nullptr && *forced != '\0')
+      sixel_forced_ = std::string_view(forced) != "0";
+    cursor_shape_set_ = capability("Ss");
+    write_all(OUTPUT_FD, MOUSE_ON.data(), MOUSE_ON.size());
+    ask_for_sixel();
+    check_size();
+  }
+
+  ~TerminalPlatform() override {
+    write_all(OUTPUT_FD, MOUSE_OFF.data(), MOUSE_OFF.size());
+    if (const char* reset_shape = capability("Se")) putp(reset_shape);
+    curs_set(1);
+    endwin();
+    delscreen(screen_);
+    restore_terminal_now();
+    remove_signal_handlers();
+  }
+
+  bool key_waiting() override {
+    pump_input(0);
+    if (input_ready()) return true;
+    const std::int64_t now = monotonic_us();
+    if (now - polling_since_us_ > STARVED_POLLING_US && !script_.finished() && !script_.input_next()) {
+      // The program polls without waiting (as the chart's key loop does):
+      // the script's dumps run all the same, of the screen as shown.
+      show(true);
+      script_.run_output(text(), graphics());
+      polling_since_us_ = now;
+    }
+    if (present_rate_.due(now)) show(false);
+    if (spin_.empty_poll(now)) pump_input(SPIN_SLEEP_MS);
+    return input_ready();
+  }
+
+  KeyStroke read_key() override {
+    for (;;) {
+      pump_input(0);
+      if (!keys_.empty()) {
+        const KeyStroke key = keys_.front();
+        keys_.pop_front();
+        spin_.reset();
+        polling_since_us_ = monotonic_us();
+        return key;
+      }
+      if (quit_.requested()) return quit_escape();
+      if (script_input_ahead()) continue;
+      wait_for_events(100);
+    }
+  }
+
+  void wait_for_input(int timeout_ms) override {
+    pump_input(0);
+    if (input_ready() || script_.input_next()) return;
+    wait_for_events(timeout_ms);
+  }
+
+  CalendarDate today() override {
+    script_.run_leading_dates();
+    return script_.date() ? *script_.date() : system_today();
+  }
+
+  void delay_ms(int milliseconds) override {
+    show(true);
+    const std::int64_t end = monotonic_ms() + std::max(0, milliseconds);
+    for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
+      pump_input(static_cast<int>(std::min<std::int64_t>(end - now, 50)));
+      show(false);
+    }
+  }
+
+  void present() override { show(true); }
+
+ protected:
+  void graphics_mode_changed() override {
+    full_redraw_ = true;
+    motion_residue_x_ = motion_residue_y_ = 0;
+    show(true);
+  }
+  void poll_keyboard() override { pump_input(0); }
+
+ private:
+  // --- input ---------------------------------------------------------------
+
+  bool input_ready() {
+    if (!keys_.empty() || quit_.requested()) {
+      spin_.reset();
+      return true;
+    }
+    return script_input_ahead() && !keys_.empty();
+  }
+
+  bool script_input_ahead() {
+    if (!keys_.empty()) return false;
+    return script_.deliver_input({keys_, mouse(), [this] { signal_break(); }}, false);
+  }
+
+  KeyStroke quit_escape() {
+    KeyStroke key;
+    if (!quit_.take_escape(key)) give_up();
+    return key;
+  }
+
+  [[noreturn]] void give_up() {
+    restore_terminal_now();
+    std::cerr << "tidewicker: asked to quit, but the program did not end; giving up\n";
+    std::fflush(nullptr);
+    std::_Exit(3);
+  }
+
+  // Reads what the terminal sent, waiting up to timeout_ms for the first byte.
+  void pump_input(int timeout_ms) {
+    g_break_installed = break_handler_installed() ? 1 : 0;
+    const int held = decoder_.ms_until_timeout(monotonic_ms());
+    if (held >= 0) timeout_ms = std::min(timeout_ms, held);
+    pollfd p{INPUT_FD, POLLIN, 0};
+    if (!input_closed_ && ::poll(&p, 1, std::max(0, timeout_ms)) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(INPUT_FD, buffer, sizeof buffer);
+      if (n > 0) decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonic_ms());
+      else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        input_closed_ = true;  // the terminal went away
+        quit_.request(monotonic_ms());
+      }
+    } else if (input_closed_ && timeout_ms > 0) {
+      ::poll(nullptr, 0, timeout_ms);
+    }
+    take_signals();
+    while (auto event = decoder_.next(monotonic_ms())) handle_event(*event);
+    if (quit_.overdue(monotonic_ms())) give_up();
+  }
+
+  void take_signals() {
+    if (g_break_signal) {
+      g_break_signal = 0;
+      signal_break();
+    }
+    if (g_quit_signal) quit_.request(monotonic_ms());
+    if (g_resized) {
+      g_resized = 0;
+      winsize size{};
+      if (::ioctl(OUTPUT_FD, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+      check_size();
+      full_redraw_ = true;
+      show(true);
+    }
+  }
+
+  void handle_event(const TerminalEvent& event) {
+    switch (event.kind) {
+      case TerminalEvent::Kind::key:
+        if (!too_small_) keys_.push_back(event.key);
+        break;
+      case TerminalEvent::Kind::ctrl_c:
+        // Ctrl-Break in the chart; elsewhere what a terminal user means by it: quit.
+        if (break_handler_installed()) signal_break();
+        else quit_.request(monotonic_ms());
+        break;
+      case TerminalEvent::Kind::mouse_move: mouse_at(event.col, event.row); break;
+      case TerminalEvent::Kind::mouse_press:
+        mouse_at(event.col, event.row);
+        if (!too_small_) mouse().hardware_press(event.button);
+        break;
+      case TerminalEvent::Kind::mouse_release:
+        mouse_at(event.col, event.row);
+        if (!too_small_) mouse().hardware_release(event.button);
+        break;
+      case TerminalEvent::Kind::device_attributes:
+        device_attributes_seen_ = true;
+        sixel_reported_ = std::find(event.attributes.begin(), event.attributes.end(), SIXEL_ATTRIBUTE) !=
+                          event.attributes.end();
+        break;
+    }
+  }
+
+  // Cell motion becomes mickeys: a cell is so many of the driver's virtual
+  // pixels (8 x 8 in text mode, where the virtual screen is 640 x 200), and
+  // the ratio is mickeys per 8 virtual pixels.
+  void mouse_at(int col, int row) {
+    if (!last_mouse_cell_) {
+      last_mouse_cell_ = {col, row};
+      return;
+    }
+    const int dcol = col - last_mouse_cell_->first;
+    const int drow = row - last_mouse_cell_->second;
+    last_mouse_cell_ = {col, row};
+    if ((dcol == 0 && drow == 0) || too_small_) return;
+    long long x_numerator = 8, x_denominator = 1, y_numerator = 8, y_denominator = 1;
+    if (graphics() != nullptr) {
+      x_numerator = graphics()->width(), x_denominator = std::max(1, graphics_cells_.first);
+      y_numerator = graphics()->height(), y_denominator = std::max(1, graphics_cells_.second);
+    }
+    motion_residue_x_ += dcol * x_numerator * mouse().horizontal_ratio();
+    motion_residue_y_ += drow * y_numerator * mouse().vertical_ratio();
+    const long long dx = motion_residue_x_ / (x_denominator * 8);
+    const long long dy = motion_residue_y_ / (y_denominator * 8);
+    motion_residue_x_ -= dx * x_denominator * 8;
+    motion_residue_y_ -= dy * y_denominator * 8;
+    if (dx != 0 || dy != 0) mouse().hardware_motion(static_cast<int>(dx), static_cast<int>(dy));
+  }
+
+  void wait_for_events(int timeout_ms) {
+    polling_since_us_ = monotonic_us();
+    show(false);
+    script_.run_output(text(), graphics());
+    if (script_.input_next()) return;
+    if (quit_.requested()) return;
+    spin_.reset();
+    pump_input(timeout_ms);
+    show(false);
+  }
+
+  void ask_for_sixel() {
+    if (sixel_forced_) return;
+    static constexpr std::string_view PRIMARY_DEVICE_ATTRIBUTES = "\x1B[c";
+    write_all(OUTPUT_FD, PRIMARY_DEVICE_ATTRIBUTES.data(), PRIMARY_DEVICE_ATTRIBUTES.size());
+    const std::int64_t end = monotonic_ms() + DEVICE_ATTRIBUTES_WAIT_MS;
+    for (std::int64_t now = monotonic_ms(); !device_attributes_seen_ && now < end && !input_closed_;
+         now = monotonic_ms())
+      pump_input(static_cast<int>(end - now));
+  }
+
+  bool sixel_wanted() const { return sixel_forced_ ? *sixel_forced_ : sixel_reported_; }
+
+  // --- output --------------------------------------------------------------
+
+  void check_size() {
+    const bool small = LINES < TEXT_ROWS || COLS < TEXT_COLS;
+    if (small != too_small_) full_redraw_ = true;
+    too_small_ = small;
+  }
+
+  // Draws the screen when it changed since it was last shown (or always, with `force`).
+  void show(bool force) {
+    const bool in_graphics = graphics() != nullptr;
+    const bool same = !full_redraw_ && shown_graphics_ == in_graphics &&
+                      (in_graphics ? shown_pixels_ == graphics()->pixels()
+                                   : shown_text_.cells == text().cells && shown_text_.cursor_row == text().cursor_row &&
+                                         shown_text_.cursor_col == text().cursor_col &&
+                                         shown_text_.cursor_shape == text().cursor_shape);
+    if (same && !force) return;
+    if (too_small_) show_size_message();
+    else if (in_graphics) show_graphics();
+    else show_text();
+    full_redraw_ = false;
+    shown_graphics_ = in_graphics;
+    if (in_graphics) shown_pixels_ = graphics()->pixels();
+    else shown_text_ = text();
+    present_rate_.mark(monotonic_us());
+  }
+
+  void show_size_message() {
+    erase();
+    curs_set(0);
+    const std::string first = "Tidewicker needs a terminal of at least 80 x 25 characters.";
+    const std::string second = "This one has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                               ": please make it larger.";
+    const int top = std::max(0, LINES / 2 - 1);
+    attron(A_BOLD);
+    mvaddnstr(top, std::max(0, (COLS - static_cast<int>(first.size())) / 2), first.c_str(), COLS);
+    mvaddnstr(top + 1, std::max(0, (COLS - static_cast<int>(second.size())) / 2), second.c_str(), COLS);
+    attroff(A_BOLD);
+    refresh();
+  }
+
+  void show_text() {
+    if (full_redraw_) clearok(curscr, TRUE);
+    erase();
+    const int top = (LINES - TEXT_ROWS) / 2;
+    const int left = (COLS - TEXT_COLS) / 2;
+    for (int row = 0; row < TEXT_ROWS; ++row)
+      for (int col = 0; col < TEXT_COLS; ++col) put_cell(top + row, left + col, text().at(row, col));
+    show_cursor(top, left);
+    refresh();
+  }
+
+  void put_cell(int y, int x, Cell cell) {
+    const char32_t cp = cp437_to_unicode(cell.ch);
+    wchar_t glyph[2] = {utf8_ ? static_cast<wchar_t>(cp) : ascii_stand_in(cp), 0};
+    attr_t attrs = (cell.attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    const int foreground = cell.attr & 15;
+    const int background = (cell.attr >> 4) & 7;
+    if (colour_count_ >= 8) {
+      pair = colour_pair(terminal_colour(foreground, colour_count_), terminal_colour(background, colour_count_));
+      if (colour_count_ < 16 && (foreground & 8) != 0) attrs |= A_BOLD;
+    } else {
+      if (background != 0) attrs |= A_REVERSE;
+      if ((foreground & 8) != 0) attrs |= A_BOLD;
+    }
+    cchar_t c;
+    setcchar(&c, glyph, attrs, pair, nullptr);
+    mvadd_wch(y, x, &c);
+  }
+
+  short colour_pair(int foreground, int background) {
+    const int key = foreground * 256 + background;
+    if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
+    const int next = static_cast<int>(pairs_.size()) + 1;
+    if (next >= COLOR_PAIRS || next > 32767) return 0;
+    init_pair(static_cast<short>(next), static_cast<short>(foreground), static_cast<short>(background));
+    pairs_.emplace(key, static_cast<short>(next));
+    return static_cast<short>(next);
+  }
+
+  // The text cursor where the terminal can show it: visible or not, and
+  // (where the terminal takes the shape sequence) a bar or a block.
+  void show_cursor(int top, int left) {
+    const CursorLines shape = cursor_lines(text().cursor_shape);
+    if (!shape.visible || !TextScreen::inside(text().cursor_row, text().cursor_col)) {
+      curs_set(0);
+      return;
+    }
+    const bool thin = shape.start <= shape.end && shape.end - shape.start < TEXT_CELL_HEIGHT / 4;
+    if (cursor_shape_set_ != nullptr && thin != shown_thin_cursor_) {
+      putp(tiparm(cursor_shape_set_, thin ? 3 : 1));  // blinking underline or blinking block
+      shown_thin_cursor_ = thin;
+    }
+    curs_set(thin ? 1 : 2);
+    move(top + text().cursor_row, left + text().cursor_col);
+  }
+
+  void show_graphics() {
+    if (sixel_wanted() && show_sixel()) return;
+    if (full_redraw_) clearok(curscr, TRUE);
+    erase();
+    curs_set(0);
+    const BlockPicture picture = block_picture(*graphics(), COLS, LINES);
+    graphics_cells_ = {picture.cols, picture.rows};
+    const int top = (LINES - picture.rows) / 2;
+    const int left = (COLS - picture.cols) / 2;
+    for (int row = 0; row < picture.rows; ++row) {
+      for (int col = 0; col < picture.cols; ++col) {
+        const HalfBlock block = picture.at(col, row);
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+        wchar_t glyph[2] = {utf8_ ? L'\u2580' : L' ', 0};
+        if (colour_count_ >= 8) {
+          const int upper = utf8_ ? block.upper : (block.upper != 0 ? block.upper : block.lower);
+          pair = colour_pair(terminal_colour(upper, colour_count_), terminal_colour(utf8_ ? block.lower : upper, colour_count_));
+          if (colour_count_ < 16 && (upper & 8) != 0) attrs |= A_BOLD;
+        } else if (block.upper != 0 || block.lower != 0) {
+          glyph[0] = utf8_ ? (block.upper != 0 ? (block.lower != 0 ? L'\u2588' : L'\u2580') : L'\u2584') : L'#';
+        }
+        cchar_t c;
+        setcchar(&c, glyph, attrs, pair, nullptr);
+        mvadd_wch(top + row, left + col, &c);
+      }
+    }
+    refresh();
+  }
+
+  // The chart as a sixel image, as large as fits by a whole factor, centred
+  // when the terminal tells its size in pixels.  Gives false when it does
+  // not fit, so the half blocks stand in.
+  bool show_sixel() {
+    winsize size{};
+    ::ioctl(OUTPUT_FD, TIOCGWINSZ, &size);
+    const int picture_width = graphics()->width();
+    const int picture_height = shown_height(*graphics());
+    int scale = 1, top = 0, left = 0;
+    graphics_cells_ = {COLS, LINES};
+    if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
+      const int cell_width = std::max(1, size.ws_xpixel / size.ws_col);
+      const int cell_height = std::max(1, size.ws_ypixel / size.ws_row);
+      scale = std::min(size.ws_xpixel / picture_width, (size.ws_ypixel - cell_height) / picture_height);
+      if (scale < 1) return false;
+      const int cols = (picture_width * scale + cell_width - 1) / cell_width;
+      const int rows = (picture_height * scale + cell_height - 1) / cell_height;
+      left = std::max(0, (size.ws_col - cols) / 2);
+      top = std::max(0, (size.ws_row - rows) / 2);
+      graphics_cells_ = {std::max(1, picture_width * scale / cell_width),
+                         std::max(1, picture_height * scale / cell_height)};
+    }
+    if (full_redraw_) {
+      clearok(curscr, TRUE);
+      erase();
+      curs_set(0);
+      refresh();
+    }
+    std::string out = "\x1B[" + std::to_string(top + 1) + ';' + std::to_string(left + 1) + 'H';
+    out += sixel_image(*graphics(), scale);
+    write_all(OUTPUT_FD, out.data(), out.size());
+    return true;
+  }
+
+  SCREEN* screen_;
+  bool utf8_;
+  int colour_count_ = 0;
+  std::map<int, short> pairs_;
+  const char* cursor_shape_set_ = nullptr;
+  std::optional<bool> shown_thin_cursor_;
+  std::optional<bool> sixel_forced_;
+  bool sixel_reported_ = false;
+  bool device_attributes_seen_ = false;
+  bool too_small_ = false;
+  bool full_redraw_ = true;
+  bool input_closed_ = false;
+
+  bool shown_graphics_ = false;
+  TextScreen shown_text_{};
+  std::vector<std::uint8_t> shown_pixels_;
+  std::pair<int, int> graphics_cells_{TEXT_COLS, TEXT_ROWS};
+
+  TerminalInputDecoder decoder_;
+  ScriptPlayer script_;
+  std::deque<KeyStroke> keys_;
+  QuitRequest quit_;
+  SpinDetector spin_;
+  std::int64_t polling_since_us_ = 0;
+  RateLimit present_rate_{TEXT_PRESENT_PERIOD_US};
+  std::optional<std::pair<int, int>> last_mouse_cell_;
+  long long motion_residue_x_ = 0, motion_residue_y_ = 0;
+};
+
+}  // namespace
+
+bool terminal_available() { return ::isatty(INPUT_FD) == 1 && ::isatty(OUTPUT_FD) == 1; }
+
+std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
+                                                   std::string& error) {
+  if (!terminal_available()) {
+    error = "the terminal display needs standard input and output to be a terminal";
+    return nullptr;
+  }
+  // Only the character type follows the user's locale: numbers and the like stay as the program writes them.
+  std::setlocale(LC_CTYPE, "");
+  bool utf8 = utf8_locale();
+  if (!utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) utf8 = utf8_locale();
+
+  g_restore.have_saved = ::tcgetattr(INPUT_FD, &g_restore.saved) == 0;
+  install_signal_handlers();  // before curses, which then leaves these signals to us
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    remove_signal_handlers();
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal (TERM=") + (term ? term : "unset") + ")";
+    return nullptr;
+  }
+  set_term(screen);
+  raw();  // no signals from the keyboard: Ctrl+C arrives as a key
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  if (has_colors()) start_color();
+
+  g_restore.reset_length = 0;
+  append_reset(MOUSE_OFF);
+  append_reset("\x1B[0m");
+  if (const char* reset_shape = capability("Se")) append_reset(reset_shape);
+  if (const char* normal_cursor = capability("cnorm")) append_reset(normal_cursor);
+  if (const char* leave_screen = capability("rmcup")) append_reset(leave_screen);
+  g_restore.active = 1;
+  static bool exit_hook = false;
+  if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
+
+  return std::make_unique<TerminalPlatform>(screen, utf8, std::move(script), adapter);
+}
+
+}  // namespace tw::platform

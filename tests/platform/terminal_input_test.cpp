@@ -1,0 +1,125 @@
+#include "platform/terminal/terminal_input.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::platform {
+namespace {
+
+std::vector<TerminalEvent> decode(std::string_view bytes, bool let_time_pass = true) {
+  TerminalInputDecoder decoder;
+  decoder.feed(bytes, 0);
+  std::vector<TerminalEvent> events;
+  const std::int64_t now = let_time_pass ? TerminalInputDecoder::ESCAPE_TIMEOUT_MS : 0;
+  while (auto e = decoder.next(now)) events.push_back(*e);
+  return events;
+}
+
+TerminalEvent key(KeyStroke k) {
+  TerminalEvent e;
+  e.key = k;
+  return e;
+}
+
+TEST(TerminalInput, KeySequencesOfTheCommonTerminals) {
+  struct Case {
+    const char* bytes;
+    KeyStroke key;
+  };
+  const Case cases[] = {
+      {"\x1B[A", extended_key(72)},    {"\x1BOA", extended_key(72)},     {"\x1B[B", extended_key(80)},
+      {"\x1B[D", extended_key(75)},    {"\x1B[C", extended_key(77)},     {"\x1B[H", extended_key(71)},
+      {"\x1B[F", extended_key(79)},    {"\x1B[1~", extended_key(71)},    {"\x1B[4~", extended_key(79)},
+      {"\x1B[7~", extended_key(71)},   {"\x1B[8~", extended_key(79)},    {"\x1B[5~", extended_key(73)},
+      {"\x1B[6~", extended_key(81)},   {"\x1B[2~", extended_key(82)},    {"\x1B[3~", extended_key(83)},
+      {"\x1B[1;5D", extended_key(115)}, {"\x1B[1;5C", extended_key(116)}, {"\x1BOd", extended_key(115)},
+      {"\x1B[1;2D", extended_key(75)},  {"\x1BOP", extended_key(59)},    {"\x1BOS", extended_key(62)},
+      {"\x1B[11~", extended_key(59)},   {"\x1B[15~", extended_key(63)},   {"\x1B[21~", extended_key(68)},
+      {"\x1B[[A", extended_key(59)},    {"\x1B[[E", extended_key(63)},    {"\x1B[1;3P", extended_key(104)},
+      {"\x1B[Z", extended_key(15)},     {"\x1Bq", extended_key(16)},      {"\x1B" "E", extended_key(18)},
+      {"\x1Bh", extended_key(35)},      {"\x1B" "d", extended_key(32)},      {"\x1Bx", extended_key(45)},
+      {"\x1B" "1", extended_key(120)},  {"\x7F", plain_key(8)},           {"\x08", plain_key(8)},
+      {"\t", plain_key(9)},             {"\r", plain_key(13)},            {"\n", plain_key(13)},
+      {"a", plain_key('a')},            {"\xC3\xA9", plain_key(130)},     {"\xE2\x96\x91", plain_key(176)},
+      {"\x01", plain_key(1)},           {"\x1B[120;5u", plain_key(24)},   {"\x1B[120;3u", extended_key(45)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    EXPECT_EQ(decode(c.bytes), std::vector<TerminalEvent>{key(c.key)});
+  }
+}
+
+TEST(TerminalInput, ALoneEscapeWaitsForTheTimeoutAndSplitSequencesJoin) {
+  TerminalInputDecoder decoder;
+  decoder.feed("\x1B", 100);
+  EXPECT_FALSE(decoder.next(120));  // it may be the start of a sequence
+  EXPECT_EQ(decoder.ms_until_timeout(120), 30);
+  EXPECT_EQ(decoder.next(150), key(plain_key(27)));
+  EXPECT_EQ(decoder.ms_until_timeout(150), -1);
+
+  decoder.feed("\x1B[1;", 200);  // a sequence cut in two by the connection
+  EXPECT_FALSE(decoder.next(210));
+  decoder.feed("5D", 220);
+  EXPECT_EQ(decoder.next(220), key(extended_key(115)));
+
+  EXPECT_EQ(decode("\x1B\x1B[A"), (std::vector<TerminalEvent>{key(plain_key(27)), key(extended_key(72))}));
+  EXPECT_EQ(decode("\x1B[", true), (std::vector<TerminalEvent>{key(plain_key(27)), key(plain_key('['))}));
+  EXPECT_EQ(decode("ab\x1B[Bc"), (std::vector<TerminalEvent>{key(plain_key('a')), key(plain_key('b')),
+                                                              key(extended_key(80)), key(plain_key('c'))}));
+}
+
+TEST(TerminalInput, UnknownAndUnshowableInputIsDropped) {
+  EXPECT_TRUE(decode("\x1B[200~").empty());    // bracketed paste mark
+  EXPECT_TRUE(decode("\x1B[?1;2$y").empty());  // a mode report
+  EXPECT_TRUE(decode("\xE4\xB8\xAD").empty());  // a character code page 437 has not
+  EXPECT_TRUE(decode("\xFF").empty());         // not UTF-8
+  EXPECT_EQ(decode("\xC3").size(), 0u);        // cut short, then nothing more came
+}
+
+TEST(TerminalInput, CtrlCMouseReportsAndDeviceAttributes) {
+  ASSERT_EQ(decode("\x03").size(), 1u);
+  EXPECT_EQ(decode("\x03")[0].kind, TerminalEvent::Kind::ctrl_c);
+  EXPECT_EQ(decode("\x1B[99;5u")[0].kind, TerminalEvent::Kind::ctrl_c);
+
+  struct Case {
+    const char* bytes;
+    TerminalEvent::Kind kind;
+    MouseButton button;
+    int col, row;
+  };
+  using K = TerminalEvent::Kind;
+  const Case cases[] = {
+      {"\x1B[<35;10;5M", K::mouse_move, MouseButton::left, 9, 4},
+      {"\x1B[<32;10;5M", K::mouse_move, MouseButton::left, 9, 4},  // dragging
+      {"\x1B[<0;1;1M", K::mouse_press, MouseButton::left, 0, 0},
+      {"\x1B[<0;1;1m", K::mouse_release, MouseButton::left, 0, 0},
+      {"\x1B[<2;80;25m", K::mouse_release, MouseButton::right, 79, 24},
+      {"\x1B[<1;3;4m", K::mouse_release, MouseButton::middle, 2, 3},
+      {"\x1B[M\x22\x2A\x25", K::mouse_press, MouseButton::right, 9, 4},  // the original encoding
+      {"\x1B[M\x43\x2A\x25", K::mouse_move, MouseButton::left, 9, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    const auto events = decode(c.bytes);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, c.kind);
+    if (c.kind != K::mouse_move) {
+      EXPECT_EQ(events[0].button, c.button);
+    }
+    EXPECT_EQ(events[0].col, c.col);
+    EXPECT_EQ(events[0].row, c.row);
+  }
+  EXPECT_TRUE(decode("\x1B[<64;10;5M").empty());  // the wheel
+  // The original encoding's release names no button: the last one pressed.
+  const auto x10 = decode("\x1B[M\x22\x2A\x25\x1B[M\x23\x2A\x25");
+  ASSERT_EQ(x10.size(), 2u);
+  EXPECT_EQ(x10[1].kind, K::mouse_release);
+  EXPECT_EQ(x10[1].button, MouseButton::right);
+
+  const auto attributes = decode("\x1B[?62;4;6;22c");
+  ASSERT_EQ(attributes.size(), 1u);
+  EXPECT_EQ(attributes[0].kind, K::device_attributes);
+  EXPECT_EQ(attributes[0].attributes, (std::vector<int>{62, 4, 6, 22}));
+}
+
+}  // namespace
+}  // namespace tw::platform
