@@ -152,7 +152,7 @@ TEST_F(WindowInput, KeysAndMouseArriveAsThePcDelivers) {
   EXPECT_TRUE(eventually(5s, [&] { return read_file(dir_ + "/log").find("ctrl-break\n") != std::string::npos; }))
       << read_file(dir_ + "/log");
   client_->key("Escape");
-  EXPECT_EQ(demo->wait_for(RUN_DEADLINE), 0);
+  EXPECT_EQ(demo->wait_for(RUN_DEADLINE), 0) << "the program said: " << read_file(dir_ + "/window.out");
 }
 
 // With no display named, a reachable X display gets the window.
