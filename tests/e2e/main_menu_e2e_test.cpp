@@ -48,7 +48,7 @@ TEST(MainMenu, BarOffersTheUsualNextStep) {
       {"", 2},
       {"type A", 1},            // after place: date
       {"type B", 2},            // after date: chart
-      {"type c", 0},            // after the chart: place
+      {"type c\nEsc", 0},       // after the chart (left with Esc): place
       {"Down\nEnter", 2},       // after search: chart
       {"type E", 0},            // after special places: place
       {"type F", 2},            // after printer: chart
