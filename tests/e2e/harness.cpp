@@ -30,12 +30,13 @@ std::filesystem::path make_run_dir() {
 }
 
 // The test's environment without any TIDEWICKER_ variable, plus the run's own.
-std::vector<std::string> program_environment(ScriptVia via) {
+std::vector<std::string> program_environment(ScriptVia via, const RunSetting& setting) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e)
     if (std::strncmp(*e, "TIDEWICKER_", 11) != 0) env.emplace_back(*e);
   env.emplace_back("TIDEWICKER_DISPLAY=headless");
   if (via == ScriptVia::file) env.emplace_back("TIDEWICKER_SCRIPT=keys.txt");
+  env.insert(env.end(), setting.environment.begin(), setting.environment.end());
   return env;
 }
 
@@ -53,10 +54,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 }  // namespace
 
-ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : dir_(make_run_dir()) {
+ProgramRun::ProgramRun(std::string_view script, ScriptVia via, const RunSetting& setting) : dir_(make_run_dir()) {
   if (dir_.empty()) return;
   std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
-  const std::vector<std::string> env_strings = program_environment(via);
+  for (const auto& [name, contents] : setting.files) std::ofstream(dir_ / name, std::ios::binary) << contents;
+  const std::vector<std::string> env_strings = program_environment(via, setting);
   std::vector<char*> env;
   for (const std::string& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);

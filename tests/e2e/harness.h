@@ -7,16 +7,26 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tw::e2e {
 
 enum class ScriptVia { file, standard_input };
 
+// What a run finds besides its script: environment variables ("NAME=value")
+// and files written into its directory before it starts.
+struct RunSetting {
+  std::vector<std::string> environment;
+  std::vector<std::pair<std::string, std::string>> files;  // name, contents
+};
+
 class ProgramRun {
  public:
   // Runs the program to its end.  The script goes into the run's directory,
   // which is the program's working directory.
-  explicit ProgramRun(std::string_view script, ScriptVia via = ScriptVia::file);
+  explicit ProgramRun(std::string_view script, ScriptVia via = ScriptVia::file, const RunSetting& setting = {});
+  ProgramRun(std::string_view script, const RunSetting& setting) : ProgramRun(script, ScriptVia::file, setting) {}
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
