@@ -9,6 +9,16 @@ namespace {
 
 using namespace platform::printer_status_bit;
 
+// On the two-colour screen every colour but black is stored as 1, so the
+// bright-colour ink of the chart would print nothing: there every non-zero
+// colour gets ink.
+constexpr std::array<bool, 16> TWO_COLOUR_INK = {false, true, true, true, true, true, true, true,
+                                                 true,  true, true, true, true, true, true, true};
+
+const std::array<bool, 16>& chart_ink(const platform::GraphicsSurface& screen) {
+  return screen.colour_count() == 2 ? TWO_COLOUR_INK : CHART_INK;
+}
+
 // Selects the model's definition and sets the chart's options and ink; gives
 // false when the model has no definition (the job's error is then 1).
 bool prepare_chart_job(PrintJob& job, const platform::GraphicsSurface& screen, int model,
@@ -18,7 +28,7 @@ bool prepare_chart_job(PrintJob& job, const platform::GraphicsSurface& screen, i
   job.select_printer(definition->driver_id, output_name);
   job.set_screen_mode(video_mode_for_surface(screen));
   job.set_options(0, -1, -1, 1, 1, 1);  // turned, page end and reset sent
-  job.set_ink(CHART_INK);
+  job.set_ink(chart_ink(screen));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/chart_memory.h"
 #include "places/special_places.h"
 #include "platform/platform.h"
 #include "shell/current_settings.h"
@@ -41,6 +42,7 @@ struct Session {
   std::uint16_t saved_cursor_pos = 0;         // the cursor found at start: row << 8 | column
   ExitState exit_state = ExitState::running;
   int previous_choice = 3;                    // counts as "search" before the first choice
+  ChartMemory chart;                          // kept from one chart to the next
 };
 
 }  // namespace tw

@@ -35,12 +35,13 @@ std::filesystem::path make_run_dir() {
 }
 
 // The test's environment without any TIDEWICKER_ variable, plus the run's own.
-std::vector<std::string> program_environment(ScriptVia via) {
+std::vector<std::string> program_environment(ScriptVia via, const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e)
     if (std::strncmp(*e, "TIDEWICKER_", 11) != 0) env.emplace_back(*e);
   env.emplace_back("TIDEWICKER_DISPLAY=headless");
   if (via == ScriptVia::file) env.emplace_back("TIDEWICKER_SCRIPT=keys.txt");
+  env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
@@ -74,8 +75,9 @@ bool nobody(RunAs& as) {
 // Starts the program in `dir` with keys.txt as its script; its output goes
 // to .stdout and .stderr there, which are made before the program starts so
 // that even a program in a read-only directory can write them.
-pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs& as) {
-  const std::vector<std::string> env_strings = program_environment(via);
+pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs& as,
+                    const std::vector<std::string>& environment = {}) {
+  const std::vector<std::string> env_strings = program_environment(via, environment);
   std::vector<char*> env;
   for (const std::string& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
@@ -130,12 +132,13 @@ ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
     : dir_(options.dir.empty() ? make_run_dir() : options.dir), own_dir_(options.dir.empty()) {
   if (dir_.empty()) return;
   std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
+  for (const auto& [name, contents] : options.files) std::ofstream(dir_ / name, std::ios::binary) << contents;
   RunAs as;
   if (options.read_only_dir) {
     if (::geteuid() == 0 && !nobody(as)) return;
     ::chmod(dir_.c_str(), 0555);
   }
-  const pid_t child = spawn_program(dir_, options.via, as);
+  const pid_t child = spawn_program(dir_, options.via, as, options.environment);
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child) exit_code_ = exit_code_of(status);
   if (options.read_only_dir) ::chmod(dir_.c_str(), 0700);

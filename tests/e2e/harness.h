@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tw::e2e {
 
@@ -39,6 +41,11 @@ struct RunOptions {
   // write permission for the run, and when the tests run as root (whom
   // permissions do not bind) the program runs as the user "nobody".
   bool read_only_dir = false;
+  // Environment variables ("NAME=value") the program gets besides the
+  // headless display and its script.
+  std::vector<std::string> environment;
+  // Files written into the directory before the program starts (name, contents).
+  std::vector<std::pair<std::string, std::string>> files;
 };
 
 // True when a run with read_only_dir can be made here: not as root, or as

@@ -48,7 +48,7 @@ TEST(MainMenu, BarOffersTheUsualNextStep) {
       {"", 2},
       {"type A\nEsc", 1},             // after place: date
       {"type B\nEsc\nEsc", 2},        // after date: chart
-      {"type c", 0},                  // after the chart: place
+      {"type c\nEsc", 0},             // after the chart (left with Esc): place
       {"Down\nEnter\nEsc", 2},        // after search: chart
       {"type E\nEsc", 0},             // after special places: place
       {"type F\nEsc", 2},             // after printer: chart

@@ -353,5 +353,28 @@ TEST(PrintChart, ScreenModes) {
   EXPECT_EQ(colour_planes_for_mode(17), 0);
 }
 
+// The two-colour screen stores every drawn colour as 1; its chart must not print blank.
+TEST(PrintChart, TwoColourScreenPrintsEveryDrawnPixel) {
+  struct Case {
+    int height, colours;
+    std::uint8_t drawn;
+    bool inked;
+  };
+  const Case cases[] = {
+      {200, 2, 1, true},    // white on the CGA screen
+      {350, 16, 1, false},  // a dark colour on EGA stays unprinted
+      {350, 16, 9, true},
+  };
+  for (const Case& c : cases) {
+    const platform::GraphicsSurface blank(640, c.height, c.colours);
+    platform::GraphicsSurface screen(640, c.height, c.colours);
+    for (int y = 0; y < c.height; ++y) screen.set_pixel(320, y, c.drawn);
+    platform::MemoryOutput blank_out, out;
+    ASSERT_EQ(print_chart(blank, MX80, blank_out).result, 1);
+    ASSERT_EQ(print_chart(screen, MX80, out).result, 1);
+    EXPECT_EQ(out.bytes() != blank_out.bytes(), c.inked) << c.height << " colour " << int{c.drawn};
+  }
+}
+
 }  // namespace
 }  // namespace tw

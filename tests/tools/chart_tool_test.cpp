@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/chart/picture_golden.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,6 +154,18 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--date 06-21 --json out.json", "--at"},
       {"--at 4034,7359 --date 06-21 --bogus --json out.json", "--bogus"},
       {"--at 4034,7359 --date 06-21", "--json"},
+      {"--at 4034,7359 --place Trenton --date 06-21 --json out.json", "--at"},  // exactly one place
+      {"--place Trenton --select 0,0,0 --date 06-21 --json out.json", "--select"},
+      {"--place Trenton --tide 3 --date 06-21 --json out.json", "--tide"},
+      {"--select 0,0 --date 06-21 --json out.json", "--select"},
+      {"--select 0,0,-1 --date 06-21 --json out.json", "--select"},
+      {"--select 0,0,999 --date 06-21 --json out.json", "--select"},
+      {"--place Trenton --date 06-21 --view tide --json out.json", "--view"},  // a town has no tide
+      {"--place Trenton --date 06-21 --view sideways --json out.json", "--view"},
+      {"--place Trenton --date 06-21 --height 300 --json out.json", "--height"},
+      {"--place Trenton --date 06-21 --print 124 --out out.json", "--print"},
+      {"--place Trenton --date 06-21 --print 46", "--out"},
+      {"--place Trenton --date 06-21 --out out.json", "--print"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.arguments);
@@ -166,12 +180,108 @@ TEST_F(ChartTool, RefusesBadArguments) {
 TEST_F(ChartTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--date", "--json", "--version"}) {
+  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--json", "--png",
+                             "--print", "--out", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-chart ", 0), 0u) << version.out;
+}
+
+// The picture of a chart as the program's screen shows it.
+::testing::AssertionResult same_picture(const fs::path& png, const std::string& golden) {
+  int w = 0, h = 0, gw = 0, gh = 0;
+  const auto drawn = tw::testing::read_png_rgb(png, w, h);
+  const auto expected = tw::testing::read_png_rgb(fs::path(TIDEWICKER_CHART_GOLDEN_DIR) / golden, gw, gh);
+  if (drawn.empty() || expected.empty()) return ::testing::AssertionFailure() << "cannot read " << png << " or " << golden;
+  if (w != gw || h != gh) return ::testing::AssertionFailure() << png << " is " << w << " x " << h;
+  if (drawn != expected) return ::testing::AssertionFailure() << png << " differs from " << golden;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(ChartTool, PicturesOfGazetteerPlaces) {
+  struct Case {
+    const char* arguments;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"--place \"Sandy Hook\" --date 06-21 --png c.png", "sandy_hook_0621_480.png"},
+      {"--place Trenton --date 10-30 --height 350 --png c.png", "trenton_1030_350.png"},
+      {"--place \"cape may harbor\" --date 01-15 --height 200 --png c.png", "cape_may_harbor_0115_200.png"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(c.arguments);
+    ASSERT_EQ(r.exit_code, 0) << c.arguments << ": " << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(same_picture(dir_ / "c.png", c.golden)) << c.arguments;
+  }
+}
+
+TEST_F(ChartTool, ChartNumbersOfTheWalk) {
+  const ToolRun r = run("--place \"Sandy Hook\" --date 06-21 --json -");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["place"]["name"], "Sandy Hook");
+  EXPECT_EQ(doc["place"]["harmonic_record"], 3);
+  EXPECT_EQ(doc["chart_view"], 3);
+  EXPECT_EQ(doc["day_labels"], nlohmann::json::array({"", "am Tue Jun 21 pm", "am Wed Jun 22 pm", ""}));
+  EXPECT_EQ(doc["moon_text"], "Moon is nearest and 85% illuminated   \u2502   Moon is 93% illuminated");
+  const auto raw = doc["activity_raw"].get<std::vector<double>>();
+  const auto curve = doc["activity_curve"].get<std::vector<double>>();
+  ASSERT_EQ(raw.size(), 640u);
+  ASSERT_EQ(curve.size(), 640u);
+  EXPECT_EQ(raw[0], 0.0);
+  EXPECT_EQ(raw[639] >= 0.0, true);
+  for (const std::size_t end : {0u, 1u, 638u, 639u}) EXPECT_EQ(curve[end], 0.0) << end;
+  EXPECT_GT(*std::max_element(curve.begin(), curve.end()), 50.0);
+  EXPECT_EQ(doc["tide_heights"].size(), 638u);
+
+  // The same station in its species view: no tide bonuses, 1.5 times the scale.
+  const ToolRun species = run("--place \"Sandy Hook\" --date 06-21 --view species --json -");
+  ASSERT_EQ(species.exit_code, 0) << species.err;
+  const auto s = nlohmann::json::parse(species.out);
+  EXPECT_EQ(s["chart_view"], 2);
+  const auto species_raw = s["activity_raw"].get<std::vector<double>>();
+  EXPECT_LT(std::accumulate(species_raw.begin(), species_raw.end(), 0.0), std::accumulate(raw.begin(), raw.end(), 0.0));
+  EXPECT_EQ(nlohmann::json::parse(run("--place Trenton --date 06-21 --view plain --json -").out)["chart_view"], 1);
+  EXPECT_EQ(nlohmann::json::parse(run("--place Trenton --date 06-21 --json -").out)["chart_view"], 0);
+}
+
+TEST_F(ChartTool, SelectDesignatesAPlaceByItsMenuIndexes) {
+  const ToolRun by_name = run("--place \"Sandy Hook\" --date 06-21 --json -");
+  const auto named = nlohmann::json::parse(by_name.out);
+  // The coastal regions follow the county groups; Sandy Hook is row 6 of region 9.
+  const int coastal = 7;
+  const ToolRun by_index = run("--select " + std::to_string(coastal) + ",8,6 --date 06-21 --json -");
+  ASSERT_EQ(by_index.exit_code, 0) << by_index.err;
+  EXPECT_EQ(nlohmann::json::parse(by_index.out)["place"], named["place"]);
+  EXPECT_EQ(run("--select 0,0,0 --date 06-21 --json -").exit_code, 0);
+}
+
+TEST_F(ChartTool, UnknownPlaceNamesSimilarOnes) {
+  const ToolRun r = run("--place \"Sandy Hok\" --date 06-21 --json out.json");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("\"Sandy Hook\""), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.json"));
+}
+
+TEST_F(ChartTool, PrintWritesThePrintersBytes) {
+  const ToolRun r = run("--place Trenton --date 10-30 --height 350 --print 46 --out chart.prn");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string printed = slurp(dir_ / "chart.prn");
+  // Epson MX-80 on the 350-line screen: 72 bands of 360 columns between the job's start and end.
+  ASSERT_EQ(printed.size(), 3u + 72 * (4 + 360 + 2) + 5);
+  EXPECT_EQ(printed.substr(0, 3), "\x1b\x41\x08");
+  EXPECT_NE(printed.find_first_not_of(std::string("\0", 1), 7), std::string::npos);
+
+  const ToolRun full = run("--place Trenton --date 10-30 --print 46 --out /dev/full");
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_NE(full.err.find("0x204"), std::string::npos) << full.err;
+  const ToolRun nowhere = run("--place Trenton --date 10-30 --print 46 --out no-such-dir/chart.prn");
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_NE(nowhere.err.find("no-such-dir/chart.prn"), std::string::npos) << nowhere.err;
 }
 
 }  // namespace

@@ -1,19 +1,15 @@
 #include "tools/chart_tool/chart_data.h"
 
 #include "platform/clock.h"
-#include "tide/harmonic_stations.h"
 #include "tide/tide_model.h"
 
 namespace tw::chart_tool {
 
 namespace {
 
-bool daylight_saving_at(std::int64_t unix_seconds) { return platform::local_time(unix_seconds).daylight_saving; }
-
-std::vector<float> tide_curve(const TideOption& tide, const DateOption& date) {
-  const HarmonicStation& station = harmonic_stations[static_cast<std::size_t>(tide.harmonic_record - 1)];
+std::vector<float> tide_curve(const CurrentSettings& settings) {
   TideState state;
-  prepare_tide(station, tide.tide_time_offset, date.month, date.day, state);
+  prepare_tide(*settings.harmonic_station, settings.tide_time_offset, settings.month, settings.day, state);
   std::vector<float> heights;
   heights.reserve(LAST_CHART_COLUMN);
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) heights.push_back(next_tide_height(state));
@@ -22,15 +18,15 @@ std::vector<float> tide_curve(const TideOption& tide, const DateOption& date) {
 
 }  // namespace
 
-ChartData compute_chart_data(const ChartToolOptions& options) {
-  ChartData data;
-  const DayEventsInput input{options.date.month, options.date.day, options.place.latitude, options.place.longitude,
-                             options.place.time_zone};
-  data.chart_start = chart_start(input.month, input.day, input.time_zone);
-  EventSearch search;
-  compute_day_events(input, data.chart_start, daylight_saving_at, search, data.day_events);
-  fill_column_times(data.chart_start, platform::local_time, data.column_times);
-  if (options.tide) data.tide_heights = tide_curve(*options.tide, options.date);
+std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, const ChartPlace& place) {
+  auto data = std::make_unique<ChartData>();
+  if (options.png_path || options.print) {
+    data->picture = chart_surface(options.screen_lines);
+    draw_chart_picture(place.settings, place.chart_view, *data->picture, data->work, platform::local_time);
+  } else {
+    compute_chart(place.settings, place.chart_view, options.screen_lines, data->work, platform::local_time);
+  }
+  if (place.tide_station && place.settings.harmonic_station != nullptr) data->tide_heights = tide_curve(place.settings);
   return data;
 }
 

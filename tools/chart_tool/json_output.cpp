@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "places/gazetteer.h"
+#include "platform/cp437.h"
+
 namespace tw::chart_tool {
 
 namespace {
@@ -20,16 +23,24 @@ double shortest(float value) {
   return std::strtod(text, nullptr);
 }
 
-Json place_json(const ChartToolOptions& options) {
+std::string utf8(std::string_view cp437) {
+  std::string out;
+  for (const char c : cp437) platform::append_utf8(out, platform::cp437_to_unicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+Json place_json(const ChartPlace& chart_place) {
+  const CurrentSettings& settings = chart_place.settings;
   Json place = {
-      {"latitude", options.place.latitude},
-      {"longitude", options.place.longitude},
-      {"time_zone", options.place.time_zone},
+      {"name", utf8(display_place_name(settings.place_name))},
+      {"latitude", settings.latitude},
+      {"longitude", settings.longitude},
+      {"time_zone", settings.time_zone},
   };
-  if (options.tide) {
-    place["harmonic_record"] = options.tide->harmonic_record;
-    place["tide_time_offset"] = options.tide->tide_time_offset;
-    place["tide_height_percent"] = options.tide->tide_height_percent;
+  if (chart_place.tide_station) {
+    place["harmonic_record"] = chart_place.harmonic_record;
+    place["tide_time_offset"] = settings.tide_time_offset;
+    place["tide_height_percent"] = settings.tide_height_percent;
   } else {
     place["harmonic_record"] = nullptr;
     place["tide_time_offset"] = nullptr;
@@ -51,22 +62,36 @@ Json day_json(const DayEvents& day) {
   };
 }
 
+Json curve_json(const ActivityCurve& curve) {
+  Json values = Json::array();
+  for (const float v : curve) values.push_back(shortest(v));
+  return values;
+}
+
 }  // namespace
 
-Json chart_json(const ChartToolOptions& options, const ChartData& data) {
+Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const ChartData& data) {
+  const ChartState& state = data.work.state;
   Json doc;
-  doc["place"] = place_json(options);
+  doc["place"] = place_json(place);
   doc["date"] = {{"month", options.date.month + 1}, {"day", options.date.day}};
-  doc["chart_start"] = data.chart_start;
+  doc["chart_start"] = state.chart_start;
+  doc["chart_view"] = state.chart_view;
   Json days = Json::array();
-  for (const DayEvents& day : data.day_events) days.push_back(day_json(day));
+  for (const DayEvents& day : data.work.days) days.push_back(day_json(day));
   doc["day_events"] = days;
   Json times = Json::array();
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {
-    times.push_back(std::string(data.column_times[static_cast<std::size_t>(column - 1)].data()));
+    times.push_back(std::string(state.column_times[static_cast<std::size_t>(column - 1)].data()));
   }
   doc["column_times"] = times;
-  if (options.tide) {
+  Json labels = Json::array();
+  for (const std::string& label : state.day_labels) labels.push_back(label);
+  doc["day_labels"] = labels;
+  doc["moon_text"] = utf8(state.moon_text);
+  doc["activity_raw"] = curve_json(state.activity_raw);
+  doc["activity_curve"] = curve_json(state.activity_curve);
+  if (place.tide_station) {
     Json heights = Json::array();
     for (float h : data.tide_heights) heights.push_back(shortest(h));
     doc["tide_heights"] = heights;

@@ -4,13 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/chart_tool/chart_data.h"
+#include "tools/chart_tool/chart_place.h"
 #include "tools/chart_tool/options.h"
 
 namespace tw::chart_tool {
 
-// {"place", "date", "chart_start", "day_events", "column_times"[, "tide_heights"]}:
+// {"place", "date", "chart_start", "chart_view", "day_events", "column_times",
+//  "day_labels", "moon_text", "activity_raw", "activity_curve"[, "tide_heights"]}:
 // see README.md.  32-bit values are written with the fewest digits that
-// read back to the same float.
-nlohmann::ordered_json chart_json(const ChartToolOptions& options, const ChartData& data);
+// read back to the same float; texts of the chart are turned from code page
+// 437 into UTF-8.
+nlohmann::ordered_json chart_json(const ChartToolOptions& options, const ChartPlace& place, const ChartData& data);
 
 }  // namespace tw::chart_tool

@@ -1,18 +1,26 @@
-// tidewicker-chart: computes the data behind a Tidewicker chart for a place
-// and a date of 1994 without showing it, and writes it as JSON.
+// tidewicker-chart: computes and draws a Tidewicker chart for a place and a
+// date of 1994 without showing it: its data as JSON, the picture as PNG, the
+// printer's byte stream.
 //
-// Exit status: 0 on success, 1 when the output cannot be written, 2 for a
-// malformed or out-of-range argument (one line on standard error).
+// Exit status: 0 on success, 1 when an output cannot be written (or the
+// print job fails), 2 for a malformed or out-of-range argument or an unknown
+// place (one line on standard error).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "platform/screen_dump.h"
 #include "tools/chart_tool/chart_data.h"
+#include "tools/chart_tool/chart_place.h"
 #include "tools/chart_tool/json_output.h"
 #include "tools/chart_tool/options.h"
+#include "tools/chart_tool/print_output.h"
 
 namespace {
+
+constexpr int OUTPUT_ERROR = 1;
+constexpr int USAGE_ERROR = 2;
 
 bool write_text(const std::string& path, const std::string& text) {
   if (path == "-") {
@@ -26,6 +34,8 @@ bool write_text(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
+void report(const std::string& message) { std::cerr << "tidewicker-chart: " << message << "\n"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,13 +44,34 @@ int main(int argc, char** argv) {
   if (!command_line.options) return command_line.exit_code;
   const ChartToolOptions& options = *command_line.options;
 
-  const ChartData data = compute_chart_data(options);
+  ChartPlace place;
+  if (const std::string refused = resolve_chart_place(options, place); !refused.empty()) {
+    report(refused);
+    return USAGE_ERROR;
+  }
+  const auto data = compute_chart_data(options, place);
+
+  int status = 0;
   if (options.json_path) {
-    const std::string text = chart_json(options, data).dump(2) + "\n";
+    const std::string text = chart_json(options, place, *data).dump(2) + "\n";
     if (!write_text(*options.json_path, text)) {
-      std::cerr << "tidewicker-chart: cannot write " << *options.json_path << "\n";
-      return 1;
+      report("cannot write " + *options.json_path);
+      status = OUTPUT_ERROR;
     }
   }
-  return 0;
+  if (options.png_path) {
+    std::string error;
+    if (!tw::platform::write_png(*data->picture, *options.png_path, error)) {
+      report("cannot write " + *options.png_path + ": " + error);
+      status = OUTPUT_ERROR;
+    }
+  }
+  if (options.print) {
+    if (const std::string failed = print_picture(*data->picture, options.print->model, options.print->out_path);
+        !failed.empty()) {
+      report(failed);
+      status = OUTPUT_ERROR;
+    }
+  }
+  return status;
 }

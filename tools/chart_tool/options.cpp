@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
+#include "printing/printer_names.h"
 #include "shell/current_settings.h"
 #include "tide/harmonic_stations.h"
 
@@ -121,8 +123,45 @@ Checked<DateOption> parse_date(const std::string& text) {
   return {DateOption{static_cast<std::int16_t>(*month - 1), static_cast<std::int16_t>(*day)}, {}};
 }
 
+Checked<SelectOption> parse_select(const std::string& text) {
+  const std::string where = quoted("--select", text);
+  const auto parts = split(text, ',');
+  if (parts.size() != 3) return refuse<SelectOption>(where + "expected REGION,AREA,PLACE (menu indexes from 0)");
+  std::array<int, 3> indexes{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto value = parse_int(parts[i]);
+    if (!value || *value < 0) return refuse<SelectOption>(where + "expected REGION,AREA,PLACE (menu indexes from 0)");
+    indexes[i] = *value;
+  }
+  return {SelectOption{indexes[0], indexes[1], indexes[2]}, {}};
+}
+
+Checked<ViewOption> parse_view(const std::string& text) {
+  if (text == "tide") return {ViewOption::tide, {}};
+  if (text == "species") return {ViewOption::species, {}};
+  if (text == "plain") return {ViewOption::plain, {}};
+  return refuse<ViewOption>(quoted("--view", text) + "expected tide, species or plain");
+}
+
+Checked<int> parse_height(const std::string& text) {
+  const auto lines = parse_int(text);
+  if (!lines || (*lines != 480 && *lines != 350 && *lines != 200)) {
+    return refuse<int>(quoted("--height", text) + "expected 480, 350 or 200 (screen lines)");
+  }
+  return {*lines, {}};
+}
+
+Checked<int> parse_printer_model(const std::string& text) {
+  const auto model = parse_int(text);
+  if (!model || !is_printer_model(*model)) {
+    return refuse<int>(quoted("--print", text) + "printer model must be 0 to " + std::to_string(PRINTER_MODEL_COUNT - 1));
+  }
+  return {*model, {}};
+}
+
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
-  CLI::App app{"Computes the astronomy and tide of a Tidewicker chart and writes them as JSON.",
+  CLI::App app{"Computes and draws a Tidewicker chart without a screen: its data as JSON, the picture as PNG, "
+               "or the printer's byte stream.",
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
 
@@ -130,18 +169,38 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   std::string tide_text;
   std::string date_text;
   std::string json_path;
+  std::string place_text;
+  std::string select_text;
+  std::string view_text;
+  std::string height_text;
+  std::string png_path;
+  std::string print_text;
+  std::string out_path;
   app.add_option("--at", at_text,
                  "the place: latitude north and longitude west as degrees x 100 + minutes, "
                  "and the standard time zone in hours west of Greenwich (default 5)")
-      ->type_name("LAT,LON[,ZONE]")
-      ->required();
+      ->type_name("LAT,LON[,ZONE]");
+  app.add_option("--place", place_text,
+                 "a place of the gazetteer by its name (the first in menu order: towns, then tide stations)")
+      ->type_name("NAME");
+  app.add_option("--select", select_text, "a place of the gazetteer by its region, area and place menu indexes")
+      ->type_name("R,A,P");
   app.add_option("--tide", tide_text,
                  "a tide station: its reference record 1-6, its time offset from the reference as "
                  "hours x 100 + minutes (default 0) and its height ratio in percent (default 100)")
       ->type_name("RECORD[,OFFSET[,PERCENT]]");
   app.add_option("--date", date_text, "the chosen date of 1994")->type_name("MM-DD")->required();
+  app.add_option("--view", view_text,
+                 "the view: tide (tide stations), species (freshwater for a town, saltwater for a tide station) "
+                 "or plain; default as the chart starts")
+      ->type_name("tide|species|plain");
+  app.add_option("--height", height_text, "the screen's lines: 480 (VGA, default), 350 (EGA) or 200 (CGA)")
+      ->type_name("480|350|200");
   app.add_option("--json", json_path, "write the chart's data as JSON to FILE (- for standard output)")
       ->type_name("FILE");
+  app.add_option("--png", png_path, "write the chart as the screen shows it to FILE as PNG")->type_name("FILE");
+  app.add_option("--print", print_text, "print the chart for printer model 0-123 (with --out)")->type_name("MODEL");
+  app.add_option("--out", out_path, "the file --print writes the printer's bytes to")->type_name("FILE");
 
   try {
     app.parse(argc, argv);
@@ -160,13 +219,37 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     std::cerr << PROGRAM << ": " << message << "\n";
     return ParsedCommandLine{std::nullopt, USAGE_ERROR};
   };
-  const auto place = parse_place(at_text);
-  if (!place.value) return fail(place.error);
-  options.place = *place.value;
-  if (!tide_text.empty() || app.count("--tide") > 0) {
+  const std::size_t place_options = app.count("--at") + app.count("--place") + app.count("--select");
+  if (place_options != 1) return fail("give the place by exactly one of --at, --place and --select");
+  if (app.count("--at") > 0) {
+    const auto place = parse_place(at_text);
+    if (!place.value) return fail(place.error);
+    options.place = *place.value;
+  }
+  if (app.count("--tide") > 0) {
+    if (!options.place) return fail("--tide goes with --at; a gazetteer place brings its own tide");
     const auto tide = parse_tide(tide_text);
     if (!tide.value) return fail(tide.error);
     options.tide = *tide.value;
+  }
+  if (app.count("--place") > 0) {
+    if (place_text.empty()) return fail("--place: NAME must not be empty");
+    options.place_name = place_text;
+  }
+  if (app.count("--select") > 0) {
+    const auto selection = parse_select(select_text);
+    if (!selection.value) return fail(selection.error);
+    options.selection = *selection.value;
+  }
+  if (app.count("--view") > 0) {
+    const auto view = parse_view(view_text);
+    if (!view.value) return fail(view.error);
+    options.view = *view.value;
+  }
+  if (app.count("--height") > 0) {
+    const auto lines = parse_height(height_text);
+    if (!lines.value) return fail(lines.error);
+    options.screen_lines = *lines.value;
   }
   const auto date = parse_date(date_text);
   if (!date.value) return fail(date.error);
@@ -175,7 +258,20 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     if (json_path.empty()) return fail("--json: FILE must not be empty (- for standard output)");
     options.json_path = json_path;
   }
-  if (!options.json_path) return fail("no output chosen: give --json FILE (- for standard output)");
+  if (app.count("--png") > 0) {
+    if (png_path.empty()) return fail("--png: FILE must not be empty");
+    options.png_path = png_path;
+  }
+  if (app.count("--print") > 0 || app.count("--out") > 0) {
+    if (app.count("--print") == 0) return fail("--out goes with --print MODEL");
+    const auto model = parse_printer_model(print_text);
+    if (!model.value) return fail(model.error);
+    if (app.count("--out") == 0 || out_path.empty()) return fail("--print: give the output file with --out FILE");
+    options.print = PrintOption{*model.value, out_path};
+  }
+  if (!options.json_path && !options.png_path && !options.print) {
+    return fail("no output chosen: give --json FILE (- for standard output), --png FILE or --print MODEL --out FILE");
+  }
   return {options, 0};
 }
 

@@ -21,17 +21,47 @@ struct TideOption {
   std::int16_t tide_height_percent = 100;  // of the reference station's range
 };
 
+// A gazetteer place by its menu indexes: --select REGION,AREA,PLACE.
+struct SelectOption {
+  int region_index = 0;
+  int area_index = 0;
+  int place_index = 0;
+};
+
+// --view: the view the chart starts in (the tide view for a tide station,
+// else the freshwater species), or one chosen.
+enum class ViewOption {
+  start,
+  tide,     // view 3: the tide curve (tide stations only)
+  species,  // view 0 (freshwater) for a town, view 2 (saltwater) for a tide station
+  plain,    // view 1: neither
+};
+
+// --print MODEL --out FILE.
+struct PrintOption {
+  int model = 0;  // 0 to 123
+  std::string out_path;
+};
+
 // --date MM-DD of the prediction year.
 struct DateOption {
   std::int16_t month = 0;  // 0 = January
   std::int16_t day = 1;
 };
 
+// The place is given by exactly one of --at (with --tide for a tide
+// station), --place and --select.
 struct ChartToolOptions {
-  PlaceOption place;
+  std::optional<PlaceOption> place;
   std::optional<TideOption> tide;
+  std::optional<std::string> place_name;
+  std::optional<SelectOption> selection;
   DateOption date;
+  ViewOption view = ViewOption::start;
+  int screen_lines = 480;                // --height: 480, 350 or 200
   std::optional<std::string> json_path;  // "-" for standard output
+  std::optional<std::string> png_path;
+  std::optional<PrintOption> print;
 };
 
 // What the command line asks for: options to run with, or an exit status
@@ -54,5 +84,9 @@ struct Checked {
 Checked<PlaceOption> parse_place(const std::string& text);
 Checked<TideOption> parse_tide(const std::string& text);
 Checked<DateOption> parse_date(const std::string& text);
+Checked<SelectOption> parse_select(const std::string& text);
+Checked<ViewOption> parse_view(const std::string& text);
+Checked<int> parse_height(const std::string& text);
+Checked<int> parse_printer_model(const std::string& text);
 
 }  // namespace tw::chart_tool

@@ -1,0 +1,66 @@
+// The chart: a complete drawing (astronomy, tide, activity curve and every
+// line and text of it into a 640 x 480 surface), the same walk without a
+// surface, and the PNG encoding of the drawn chart, each on its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "chart/chart_picture.h"
+#include "places/name_search.h"
+#include "places/place_selection.h"
+#include "platform/clock.h"
+#include "platform/screen_dump.h"
+
+namespace {
+
+using namespace tw;
+
+// Sandy Hook on 21 June: a tide station in the tide view, with the most drawing.
+CurrentSettings sandy_hook() {
+  CurrentSettings settings;
+  PlaceSelection selection;
+  find_place_by_name("Sandy Hook", selection);
+  set_selection(settings, selection);
+  apply_place_selection(settings, SpecialPlaces{});
+  settings.month = 5;
+  settings.day = 21;
+  return settings;
+}
+
+void BM_CompleteChart(benchmark::State& state) {
+  const CurrentSettings settings = sandy_hook();
+  const auto surface = chart_surface(480);
+  ChartWork work;
+  for (auto _ : state) {
+    draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_1994_local_time);
+    benchmark::DoNotOptimize(surface->pixels().data());
+  }
+}
+BENCHMARK(BM_CompleteChart)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartWithoutSurface(benchmark::State& state) {
+  const CurrentSettings settings = sandy_hook();
+  ChartWork work;
+  for (auto _ : state) {
+    compute_chart(settings, TIDE_VIEW, 480, work, platform::eastern_1994_local_time);
+    benchmark::DoNotOptimize(work.state.activity_curve.data());
+  }
+}
+BENCHMARK(BM_ChartWithoutSurface)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartPngEncoding(benchmark::State& state) {
+  const CurrentSettings settings = sandy_hook();
+  const auto surface = chart_surface(480);
+  ChartWork work;
+  draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_1994_local_time);
+  std::string png, error;
+  for (auto _ : state) {
+    png.clear();
+    benchmark::DoNotOptimize(platform::encode_png(*surface, png, error));
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_ChartPngEncoding)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "chart/chart_picture.h"
+
+#include "chart/graphics_canvas.h"
+#include "platform/graphics/graphics.h"
+
+namespace tw {
+
+std::unique_ptr<platform::GraphicsSurface> chart_surface(int screen_lines) {
+  switch (screen_lines) {
+    case 480:
+    case 350: return std::make_unique<platform::GraphicsSurface>(platform::GRAPHICS_WIDTH, screen_lines, 16);
+    case 200: return std::make_unique<platform::GraphicsSurface>(platform::GRAPHICS_WIDTH, screen_lines, 2);
+    default: return nullptr;
+  }
+}
+
+void draw_chart_picture(const CurrentSettings& settings, int chart_view, platform::GraphicsSurface& surface,
+                        ChartWork& work, LocalClock local_clock) {
+  platform::GraphicsContext graphics(surface);
+  graphics.clear_device();
+  GraphicsCanvas canvas(graphics);
+  UninterruptedHost host;
+  ChartState& state = work.state;
+  state.chart_view = chart_view;
+  state.screen_width = graphics.max_x();
+  state.screen_height = graphics.max_y();
+  state.text_height_h = graphics.text_height("H");
+  state.working_shown = false;
+  ChartContext chart{state, canvas, host, settings, work.days, work.search, local_clock};
+  build_chart(chart);
+}
+
+void compute_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+                   LocalClock local_clock) {
+  NullCanvas canvas;
+  UninterruptedHost host;
+  ChartState& state = work.state;
+  state.chart_view = chart_view;
+  state.screen_width = platform::GRAPHICS_WIDTH - 1;
+  state.screen_height = screen_lines - 1;
+  state.working_shown = false;
+  ChartContext chart{state, canvas, host, settings, work.days, work.search, local_clock};
+  build_chart(chart);
+}
+
+}  // namespace tw
