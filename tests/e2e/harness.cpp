@@ -126,7 +126,7 @@ bool read_only_runs_possible() {
   return ::geteuid() != 0 || nobody(as);
 }
 
-ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : ProgramRun(script, RunOptions{via, {}, false}) {}
+ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : ProgramRun(script, RunOptions{.via = via}) {}
 
 ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
     : dir_(options.dir.empty() ? make_run_dir() : options.dir), own_dir_(options.dir.empty()) {
