@@ -74,7 +74,7 @@ std::vector<std::string> profile_files(const std::filesystem::path& dir) {
 TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
   RunDirectory dir;
   {
-    ProgramRun first(FIRST_RUN, RunOptions{.dir = dir.path()});
+    ProgramRun first(FIRST_RUN, in_directory(dir.path()));
     ASSERT_EQ(first.exit_code(), 0) << first.err();
     EXPECT_EQ(first.out(), "");
     EXPECT_TRUE(matches_golden(first, "menus.txt", "place_menus.txt"));
@@ -91,7 +91,7 @@ TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
   EXPECT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
 
   ProgramRun second("today 02-05\nscreen start.txt\ntype E\nscreen editor.txt\ntype q\ntype h\n",
-                    RunOptions{.dir = dir.path()});
+                    in_directory(dir.path()));
   EXPECT_EQ(second.exit_code(), 0) << second.err();
   EXPECT_TRUE(line_has(second.file("start.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
   EXPECT_TRUE(line_has(second.file("start.txt"), 5, "New York & New Jersey, New Jersey"));
@@ -104,7 +104,7 @@ TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
 TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
   RunDirectory dir;
   {
-    ProgramRun first(FIRST_RUN, RunOptions{.dir = dir.path()});
+    ProgramRun first(FIRST_RUN, in_directory(dir.path()));
     ASSERT_EQ(first.exit_code(), 0) << first.err();
   }
   ASSERT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
@@ -128,7 +128,7 @@ TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
 
   // And the next start finds the place and the special place of the first run.
   ProgramRun third("today 02-05\nscreen start.txt\ntype E\nscreen editor.txt\ntype q\nEsc\n",
-                   RunOptions{.dir = dir.path()});
+                   in_directory(dir.path()));
   EXPECT_TRUE(line_has(third.file("start.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
   EXPECT_TRUE(line_has(third.file("editor.txt"), 2, "A. Hole North"));
 }
@@ -138,11 +138,11 @@ TEST(Dialogs, ReadOnlyDirectoryGivesTheSorryLineAndKeepsTheOldProfile) {
     GTEST_SKIP() << "running as root without a user \"nobody\": a read-only directory does not bind root";
   RunDirectory dir;
   {
-    ProgramRun first(FIRST_RUN, RunOptions{.dir = dir.path()});
+    ProgramRun first(FIRST_RUN, in_directory(dir.path()));
     ASSERT_EQ(first.exit_code(), 0) << first.err();
   }
   ProgramRun refused("today 02-05\ntype A\nEnter\nscreen never.txt\ntype h\n",
-                     RunOptions{.dir = dir.path(), .read_only_dir = true});
+                     in_directory(dir.path(), true));
   EXPECT_EQ(refused.exit_code(), 0) << refused.err();
   EXPECT_EQ(refused.out(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
   EXPECT_EQ(refused.err(), "");

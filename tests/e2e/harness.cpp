@@ -104,6 +104,12 @@ pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs
   return child;
 }
 
+RunOptions with_script_via(ScriptVia via) {
+  RunOptions options;
+  options.via = via;
+  return options;
+}
+
 int exit_code_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
@@ -126,7 +132,7 @@ bool read_only_runs_possible() {
   return ::geteuid() != 0 || nobody(as);
 }
 
-ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : ProgramRun(script, RunOptions{.via = via}) {}
+ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : ProgramRun(script, with_script_via(via)) {}
 
 ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
     : dir_(options.dir.empty() ? make_run_dir() : options.dir), own_dir_(options.dir.empty()) {

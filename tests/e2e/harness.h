@@ -48,6 +48,14 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> files;
 };
 
+// Options of a run in a given directory.
+inline RunOptions in_directory(const std::filesystem::path& dir, bool read_only = false) {
+  RunOptions options;
+  options.dir = dir;
+  options.read_only_dir = read_only;
+  return options;
+}
+
 // True when a run with read_only_dir can be made here: not as root, or as
 // root with a user "nobody" to run the program as.
 bool read_only_runs_possible();
