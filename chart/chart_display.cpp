@@ -36,8 +36,10 @@ void show_chart(Session& session) {
   display.run();
 }
 
-[[noreturn]] void graphics_system_error(platform::GraphicsContext& graphics, platform::GraphicsError error) {
+[[noreturn]] void graphics_system_error(platform::Platform& platform, platform::GraphicsContext& graphics,
+                                        platform::GraphicsError error) {
   graphics.close();
+  platform.release_display();
   std::printf(" Graphics System Error: %s\n", platform::graphics_error_message(error));
   std::fflush(stdout);
   std::exit(1);
@@ -50,7 +52,7 @@ bool ChartDisplay::ScreenHost::poll_break() {
 
 ChartDisplay::ChartDisplay(Session& session)
     : session_(session),
-      canvas_(graphics_, [this](platform::GraphicsError error) { graphics_system_error(graphics_, error); }),
+      canvas_(graphics_, [this](platform::GraphicsError error) { graphics_system_error(session_.platform, graphics_, error); }),
       host_(session.platform),
       chart_{state_,
              canvas_,
@@ -88,7 +90,7 @@ void ChartDisplay::run() {
 
 void ChartDisplay::open_graphics() {
   const platform::GraphicsError error = graphics_.open(session_.platform);
-  if (error != platform::GraphicsError::ok) graphics_system_error(graphics_, error);
+  if (error != platform::GraphicsError::ok) graphics_system_error(session_.platform, graphics_, error);
   graphics_.clear_device();
   state_.text_height_h = graphics_.text_height("H");
   state_.screen_width = graphics_.max_x();

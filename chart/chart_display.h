@@ -24,8 +24,10 @@ namespace tw {
 inline constexpr std::string_view PLEASE_CORRECT_TEXT = "Please correct and try again.";
 
 // Ends the program after a failure of the graphics system: graphics closed,
-// " Graphics System Error: %s\n" on the standard output, exit code 1.
-[[noreturn]] void graphics_system_error(platform::GraphicsContext& graphics, platform::GraphicsError error);
+// the display given back, " Graphics System Error: %s\n" on the standard
+// output, exit code 1.
+[[noreturn]] void graphics_system_error(platform::Platform& platform, platform::GraphicsContext& graphics,
+                                        platform::GraphicsError error);
 
 // One showing of the chart.
 class ChartDisplay {

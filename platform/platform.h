@@ -82,6 +82,11 @@ class Platform {
   // Show the current screen now (back ends also do this whenever they wait).
   virtual void present() {}
 
+  // Gives the display back before the program ends with a message on the
+  // standard output, so that the message can be read (the terminal leaves
+  // its full-screen mode).
+  virtual void release_display() {}
+
  protected:
   // Back ends hear of mode switches to adapt their presentation.
   virtual void graphics_mode_changed() {}

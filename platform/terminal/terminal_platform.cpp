@@ -261,6 +261,13 @@ class TerminalPlatform final : public Platform {
 
   void present() override { show(true); }
 
+  // The message that follows must land on the user's own screen, not on the
+  // full-screen page that leaving restores away.
+  void release_display() override {
+    endwin();
+    restore_terminal_now();
+  }
+
  protected:
   void graphics_mode_changed() override {
     full_redraw_ = true;

@@ -322,7 +322,8 @@ TEST_F(ChartDisplayTest, AFailedPrintIsSaid) {
 TEST(GraphicsSystemError, EndsTheProgramWithExitCode1) {
   platform::GraphicsSurface surface(640, 480, 16);
   platform::GraphicsContext graphics(surface);
-  EXPECT_EXIT(graphics_system_error(graphics, platform::GraphicsError::invalid_font_number),
+  platform::HeadlessPlatform machine({});
+  EXPECT_EXIT(graphics_system_error(machine, graphics, platform::GraphicsError::invalid_font_number),
               ::testing::ExitedWithCode(1), "");
 }
 
