@@ -135,7 +135,8 @@ TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
 
 TEST(Dialogs, ReadOnlyDirectoryGivesTheSorryLineAndKeepsTheOldProfile) {
   if (!read_only_runs_possible())
-    GTEST_SKIP() << "running as root without a user \"nobody\": a read-only directory does not bind root";
+    GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
+                    "a read-only directory does not bind root";
   RunDirectory dir;
   {
     ProgramRun first(FIRST_RUN, in_directory(dir.path()));

@@ -127,9 +127,21 @@ bool RunDirectory::has(const std::string& name) const { return std::filesystem::
 
 std::string RunDirectory::file(const std::string& name) const { return has(name) ? read_all(path_ / name) : ""; }
 
+// True when another user may run `program`: it and every folder above it
+// let others in (a checkout in a private temporary folder does not).
+bool others_may_run(const std::filesystem::path& program) {
+  struct stat st {};
+  if (::stat(program.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+  for (auto dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (dir == dir.root_path()) break;
+  }
+  return true;
+}
+
 bool read_only_runs_possible() {
   RunAs as;
-  return ::geteuid() != 0 || nobody(as);
+  return ::geteuid() != 0 || (nobody(as) && others_may_run(TIDEWICKER_BINARY));
 }
 
 ProgramRun::ProgramRun(std::string_view script, ScriptVia via) : ProgramRun(script, with_script_via(via)) {}

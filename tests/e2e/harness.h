@@ -57,7 +57,7 @@ inline RunOptions in_directory(const std::filesystem::path& dir, bool read_only 
 }
 
 // True when a run with read_only_dir can be made here: not as root, or as
-// root with a user "nobody" to run the program as.
+// root with a user "nobody" who may run the program where it lies.
 bool read_only_runs_possible();
 
 class ProgramRun {
