@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,56 @@ TEST_F(ChartTool, PrintWritesThePrintersBytes) {
   const ToolRun nowhere = run("--place Trenton --date 10-30 --print 46 --out no-such-dir/chart.prn");
   EXPECT_EQ(nowhere.exit_code, 1);
   EXPECT_NE(nowhere.err.find("no-such-dir/chart.prn"), std::string::npos) << nowhere.err;
+}
+
+// A simple decoder of the PCL raster rows: the HP LaserJet stream of a chart
+// turns back into the chart's bright pixels.  The chart is printed turned a
+// quarter turn, 1200 rows for the screen's 640 columns (1875 dots per 1000
+// pixels) and 900 dots for its 350 lines (2571 per 1000): printer row r
+// shows screen column (1199 - r) x 1000 / 1875 and dot c of a row screen
+// line c x 1000 / 2571, each to the nearest whole number (the last dot
+// stays on the last line).
+TEST_F(ChartTool, LaserJetRasterRowsDecodeToTheChartsBrightPixels) {
+  const ToolRun r =
+      run("--place 'Sandy Hook' --date 06-21 --height 350 --png chart.png --print 56 --out chart.prn");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string printed = slurp(dir_ / "chart.prn");
+  std::vector<std::string> rows;
+  for (std::size_t at = printed.find("\x1b*b"); at != std::string::npos; at = printed.find("\x1b*b", at)) {
+    std::size_t end = at + 3;
+    while (end < printed.size() && std::isdigit(static_cast<unsigned char>(printed[end]))) ++end;
+    ASSERT_LT(end, printed.size());
+    ASSERT_EQ(printed[end], 'W');
+    const std::size_t count = std::stoul(printed.substr(at + 3, end - at - 3));
+    rows.push_back(printed.substr(end + 1, count));
+    at = end + 1 + count;
+  }
+  ASSERT_EQ(rows.size(), 1200u);
+
+  int width = 0, height = 0;
+  const auto rgb = tw::testing::read_png_rgb(dir_ / "chart.png", width, height);
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 350);
+  auto bright = [&](int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
+    const tw::platform::Rgb c{rgb[at], rgb[at + 1], rgb[at + 2]};
+    const auto& palette = tw::platform::EGA_PALETTE;
+    const auto index = std::find(palette.begin(), palette.end(), c) - palette.begin();
+    return index >= 8;
+  };
+  int agree = 0, dots = 0, inked = 0;
+  for (int row = 0; row < 1200; ++row) {
+    ASSERT_EQ(rows[static_cast<std::size_t>(row)].size(), 113u);
+    for (int c = 0; c < 900; ++c) {
+      const auto byte = static_cast<unsigned char>(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(c / 8)]);
+      const bool ink = (byte >> (7 - c % 8)) & 1;
+      inked += ink;
+      agree += ink == bright(((1199 - row) * 1000 + 937) / 1875, std::min((c * 1000 + 1285) / 2571, 349));
+      ++dots;
+    }
+  }
+  EXPECT_GT(inked, dots / 20) << "the chart's bright parts are printed";
+  EXPECT_EQ(agree, dots) << agree << " of " << dots << " dots agree with the screen";
 }
 
 }  // namespace
