@@ -164,10 +164,7 @@ TEST(PrintChart, LaserJetFirstRowsShowTheRightEdge) {
 
 // What the chart job sends before its first line of dots.
 TEST(PrintChart, JobStartPageOffsetAndGraphicsStartByModel) {
-  struct Collect final : ByteSink {
-    void put(std::uint8_t b) override { bytes.push_back(b); }
-    Bytes bytes;
-  } palette;
+  testing::Collect palette;
   TemplateValues values;
   send_template(ascii("<T>"), values, palette);
   const Bytes lf12(12, 0x0A), lf15(15, 0x0A);
