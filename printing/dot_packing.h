@@ -28,9 +28,9 @@ class ScreenPixels {
   virtual std::uint8_t read_pixel(int x, int y) const = 0;
 };
 
-// The program's own frame buffer.  Pixels keep the colour indexes the chart
-// drew, also on the two-colour screen, so the ink flags work alike on every
-// adapter.
+// The program's own frame buffer.  On the 16-colour screens pixels keep the
+// colour indexes the chart drew; the two-colour screen holds 1 for every
+// colour but black (print_chart inks it accordingly).
 class SurfacePixels final : public ScreenPixels {
  public:
   explicit SurfacePixels(const platform::GraphicsSurface& surface) : surface_(surface) {}

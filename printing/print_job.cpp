@@ -44,10 +44,12 @@ void apply_option(std::uint16_t& options, std::uint16_t bit, int value) {
   }
 }
 
-// Only head layouts the packing routines can fill.
+// Only head layouts the packing routines can fill.  The raster routine puts
+// eight dots into every byte of its rows: with fewer per byte its rows would
+// be sent longer than the buffers that hold them.
 bool has_packing_routine(const PrinterParameters& p) {
+  if (p.rows_per_pass == 1) return p.bits_per_byte == 8;
   if (p.bits_per_byte < 1 || p.bits_per_byte > 8) return false;
-  if (p.rows_per_pass == 1) return true;
   return p.rows_per_pass >= 2 && p.rows_per_pass <= 32;
 }
 

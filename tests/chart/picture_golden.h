@@ -1,77 +1,18 @@
-// Chart pictures compared pixel for pixel with the PNG files in golden/.
-// After an intended change of the drawing, run the tests once with
-// TIDEWICKER_UPDATE_GOLDEN=1 to write new pictures, and look at them.
+// Chart pictures compared pixel for pixel with the PNG files in
+// tests/chart/golden/ (see tests/golden_picture.h).
 #pragma once
 
-#include <png.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "platform/graphics_surface.h"
-#include "platform/screen_dump.h"
+#include "tests/golden_picture.h"
 
 namespace tw::testing {
 
-inline std::filesystem::path chart_golden_dir() {
-  const char* data = std::getenv("TIDEWICKER_TEST_DATA");
-  return std::filesystem::path(data ? data : "tests/chart") / "golden";
-}
+inline std::filesystem::path chart_golden_dir() { return golden_dir("tests/chart"); }
 
-inline bool updating_goldens() {
-  const char* v = std::getenv("TIDEWICKER_UPDATE_GOLDEN");
-  return v != nullptr && std::string(v) == "1";
-}
-
-// The picture as RGB bytes, or empty when it cannot be read.
-inline std::vector<png_byte> read_png_rgb(const std::filesystem::path& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return {};
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return rgb;
-}
-
-// Compares the surface with golden/<name> as the screen shows it; with
-// TIDEWICKER_UPDATE_GOLDEN=1 writes the golden file instead.
+// Compares the surface with golden/<name> of the chart tests.
 inline ::testing::AssertionResult matches_golden_picture(const platform::GraphicsSurface& s, const std::string& name) {
-  const auto path = chart_golden_dir() / name;
-  std::string error;
-  if (updating_goldens()) {
-    if (!platform::write_png(s, path.string(), error)) return ::testing::AssertionFailure() << error;
-    return ::testing::AssertionSuccess();
-  }
-  int width = 0, height = 0;
-  const auto rgb = read_png_rgb(path, width, height);
-  if (rgb.empty()) return ::testing::AssertionFailure() << "cannot read " << path;
-  if (width != s.width() || height != s.height()) {
-    return ::testing::AssertionFailure() << name << " is " << width << " x " << height;
-  }
-  int differing = 0, first_x = -1, first_y = -1;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const platform::Rgb shown = s.shown_colour(s.pixel(x, y));
-      const std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
-      if (platform::Rgb{rgb[i], rgb[i + 1], rgb[i + 2]} == shown) continue;
-      if (differing++ == 0) first_x = x, first_y = y;
-    }
-  }
-  if (differing == 0) return ::testing::AssertionSuccess();
-  const auto actual = std::filesystem::temp_directory_path() / ("actual_" + name);
-  platform::write_png(s, actual.string(), error);
-  return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, the first at (" << first_x
-                                       << ", " << first_y << "); the picture drawn is " << actual;
+  return matches_golden_file(s, chart_golden_dir(), name);
 }
 
 }  // namespace tw::testing

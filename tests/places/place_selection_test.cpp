@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/places/special_place_fixture.h"
 #include "tide/harmonic_stations.h"
 
 namespace tw {
@@ -12,12 +13,7 @@ const std::uint16_t REGIONS = gazetteer.coastal_region_count;
 
 SpecialPlaces one_special_place(std::string_view name = "Fishing Hole") {
   SpecialPlaces places;
-  SpecialPlace p;
-  set_special_place_name(p, name);
-  p.latitude = 4010;
-  p.longitude = 7420;
-  p.time_zone = 6;
-  add_special_place(places, p);
+  add_special_place(places, testing::special_place(name, 4010, 7420, 6));
   return places;
 }
 

@@ -4,18 +4,12 @@
 
 #include <string>
 
+#include "tests/places/special_place_fixture.h"
+
 namespace tw {
 namespace {
 
-SpecialPlace place(std::string_view name, std::int16_t latitude = 4034, std::int16_t longitude = 7359,
-                   std::int16_t time_zone = 5) {
-  SpecialPlace p;
-  set_special_place_name(p, name);
-  p.latitude = latitude;
-  p.longitude = longitude;
-  p.time_zone = time_zone;
-  return p;
-}
+SpecialPlace place(std::string_view name) { return testing::special_place(name); }
 
 TEST(AddMinutesToAngle, CarriesAndBorrowsWholeDegrees) {
   struct Case {

@@ -5,20 +5,14 @@
 #include <string>
 
 #include "printing/printer_names.h"
+#include "tests/places/special_place_fixture.h"
 
 namespace tw {
 namespace {
 
 const std::string GUIDE = "........NAME........ ##,## ###,## ##\n";
 
-SpecialPlace special(std::string_view name, std::int16_t latitude, std::int16_t longitude, std::int16_t time_zone) {
-  SpecialPlace p;
-  set_special_place_name(p, name);
-  p.latitude = latitude;
-  p.longitude = longitude;
-  p.time_zone = time_zone;
-  return p;
-}
+using testing::special_place;
 
 std::string port_of(const ProfileSettings& p) { return p.output_port.data(); }
 
@@ -38,8 +32,8 @@ TEST(ProfileText, FirstLineForTheCoastalSpecialPlaces) {
 
 TEST(ProfileText, PlaceLinesFollowTheColumnGuide) {
   SpecialPlaces places;
-  add_special_place(places, special("Fishing Hole", 4034, 7359, 5));
-  add_special_place(places, special("12345678901234567890", 3801, 7405, 10));
+  add_special_place(places, special_place("Fishing Hole", 4034, 7359, 5));
+  add_special_place(places, special_place("12345678901234567890", 3801, 7405, 10));
   const std::string text = format_profile_text({0, 0, 0}, 123, "F0704.DAT", places);
   EXPECT_EQ(text, "A A A 123 F0704.DAT   LAT    LON  TimeZone \n" + GUIDE +
                       "Fishing Hole         40,34  73,59  5\n"
@@ -49,7 +43,7 @@ TEST(ProfileText, PlaceLinesFollowTheColumnGuide) {
 TEST(ProfileText, WrittenProfileReadsBackTheSame) {
   SpecialPlaces places;
   for (int i = 0; i < 21; ++i) {
-    add_special_place(places, special("Hole " + std::to_string(i), static_cast<std::int16_t>(3800 + i),
+    add_special_place(places, special_place("Hole " + std::to_string(i), static_cast<std::int16_t>(3800 + i),
                                       static_cast<std::int16_t>(7559 - i), static_cast<std::int16_t>(5 + i % 6)));
   }
   const ProfileSettings read = parse_profile_text(format_profile_text({7, 15, 20}, 0, "COM4", places));
@@ -111,7 +105,7 @@ TEST(ProfileText, NamesAreTrimmedAndCleaned) {
   }
   // Control characters never reach the file, so every place stays on its own line.
   SpecialPlaces places;
-  add_special_place(places, special("Line\nbreak", 4034, 7359, 5));
+  add_special_place(places, special_place("Line\nbreak", 4034, 7359, 5));
   EXPECT_EQ(format_profile_text({0, 0, 0}, 46, "LPT1", places).substr(43 + 1 + GUIDE.size()),
             place_line("Line break", "40,34  73,59  5"));
 }
@@ -227,7 +221,7 @@ TEST(ProfileText, MalformedTextsGiveDefaults) {
 
 TEST(ApplyProfile, ValidatesAndAppliesIntoTheLongLivedRecords) {
   SpecialPlaces profile_places;
-  add_special_place(profile_places, special("Fishing Hole", 4010, 7420, 6));
+  add_special_place(profile_places, special_place("Fishing Hole", 4010, 7420, 6));
   const ProfileSettings read = parse_profile_text(format_profile_text({7, 15, 0}, 12, "COM2", profile_places));
 
   CurrentSettings settings;

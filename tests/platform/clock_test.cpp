@@ -2,29 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include "tests/scoped_tz.h"
 
 namespace tw::platform {
 namespace {
 
-// Sets TZ for the lifetime of the object and puts the old value back.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* value) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    if (value) setenv("TZ", value, 1);
-    else unsetenv("TZ");
-  }
-  ~ScopedTz() {
-    if (old_) setenv("TZ", old_->c_str(), 1);
-    else unsetenv("TZ");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing::ScopedTz;
 
 // 16:00 Eastern standard time on a date of 1994.
 std::int64_t four_pm_standard(int month, int day) { return unix_seconds_from_utc(1994, month, day, 21); }

@@ -14,15 +14,11 @@ namespace {
 
 using testing::ascii;
 using testing::Bytes;
+using testing::Collect;
 using testing::operator+;
 using testing::FunctionScreen;
 using testing::hex;
 using testing::MemoryPorts;
-
-struct Collect final : ByteSink {
-  void put(std::uint8_t b) override { bytes.push_back(b); }
-  Bytes bytes;
-};
 
 const PrinterDefinition& definition_of(std::string_view name) {
   for (int i = 0; i < PRINTER_MODEL_COUNT; ++i)

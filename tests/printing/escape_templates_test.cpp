@@ -9,13 +9,9 @@ namespace {
 
 using testing::ascii;
 using testing::Bytes;
+using testing::Collect;
 using testing::operator+;
 using testing::hex;
-
-struct Collect final : ByteSink {
-  void put(std::uint8_t b) override { bytes.push_back(b); }
-  Bytes bytes;
-};
 
 TemplateValues line_values() {
   TemplateValues v;

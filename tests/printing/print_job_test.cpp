@@ -164,10 +164,7 @@ TEST(PrintChart, LaserJetFirstRowsShowTheRightEdge) {
 
 // What the chart job sends before its first line of dots.
 TEST(PrintChart, JobStartPageOffsetAndGraphicsStartByModel) {
-  struct Collect final : ByteSink {
-    void put(std::uint8_t b) override { bytes.push_back(b); }
-    Bytes bytes;
-  } palette;
+  testing::Collect palette;
   TemplateValues values;
   send_template(ascii("<T>"), values, palette);
   const Bytes lf12(12, 0x0A), lf15(15, 0x0A);
@@ -268,11 +265,19 @@ TEST(PrintRegion, FailuresEndInTheJobsErrorCode) {
   {
     SCOPED_TRACE("a definition no packing routine fits");
     static constexpr std::uint8_t templates[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    static constexpr PrinterDefinition broken = {templates, 200, 9, 16, {2, 0, 0, 0, 0, 0, 8, 0, 60, 72}};
-    ChartJob chart(screen, MX80);
-    chart.job.select_definition(broken, "LPT1");
-    EXPECT_EQ(chart.job.print_region(0, 0, 639, 349, 800, 0, 100, 100), 0);
-    EXPECT_EQ(chart.job.error(), PRINT_ERROR_NO_ROUTINE);
+    // No rows per pass; raster rows take their dots eight to a byte, so a
+    // raster definition with fewer cannot be served.
+    const PrinterParameters unusable[] = {{2, 0, 0, 0, 0, 0, 8, 0, 60, 72},
+                                          {2, 0, 0, 0, 0, 0, 1, 1, 150, 150},
+                                          {16, 0, 0, 0, 0, 0, 6, 1, 150, 150}};
+    for (const PrinterParameters& parameters : unusable) {
+      const PrinterDefinition broken = {templates, 200, 9, 16, parameters};
+      ChartJob chart(screen, MX80);
+      chart.job.select_definition(broken, "LPT1");
+      EXPECT_EQ(chart.job.print_region(0, 0, 639, 349, 800, 0, 100, 100), 0);
+      EXPECT_EQ(chart.job.error(), PRINT_ERROR_NO_ROUTINE) << int{parameters.bits_per_byte};
+      EXPECT_TRUE(chart.ports.outputs["LPT1"].empty());
+    }
   }
   {
     SCOPED_TRACE("printer status of a port that does not exist");

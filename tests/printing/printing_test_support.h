@@ -32,6 +32,12 @@ inline Bytes hex(std::string_view text) {
   return out;
 }
 
+// Template expansions and data bytes, collected as they are sent.
+struct Collect final : ByteSink {
+  void put(std::uint8_t b) override { bytes.push_back(b); }
+  Bytes bytes;
+};
+
 inline Bytes ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 inline Bytes operator+(Bytes a, const Bytes& b) {

@@ -12,6 +12,7 @@
 #include "places/place_selection.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/session.h"
+#include "tests/places/special_place_fixture.h"
 
 namespace tw::test {
 
@@ -66,12 +67,8 @@ struct SessionRig {
 
   void add_place(std::string_view name, std::int16_t latitude = 4010, std::int16_t longitude = 7420,
                  std::int16_t time_zone = 5) {
-    SpecialPlace p;
-    set_special_place_name(p, name);
-    p.latitude = latitude;
-    p.longitude = longitude;
-    p.time_zone = time_zone;
-    ASSERT_TRUE(add_special_place(session.special_places, p));
+    ASSERT_TRUE(
+        add_special_place(session.special_places, tw::testing::special_place(name, latitude, longitude, time_zone)));
   }
 
   // The screen when key number `index` (from 0) was read; the screen as it

@@ -11,6 +11,7 @@
 #include "places/place_selection.h"
 #include "places/user_profile_text.h"
 #include "shell/user_profile.h"
+#include "tests/places/special_place_fixture.h"
 
 namespace tw {
 namespace {
@@ -67,12 +68,8 @@ SpecialPlaces two_places() {
   SpecialPlaces places;
   for (auto [name, lat, lon, zone] :
        {std::tuple{"Fishing Hole", 4034, 7359, 5}, std::tuple{"Back Bay", 3921, 7425, 6}}) {
-    SpecialPlace p;
-    set_special_place_name(p, name);
-    p.latitude = static_cast<std::int16_t>(lat);
-    p.longitude = static_cast<std::int16_t>(lon);
-    p.time_zone = static_cast<std::int16_t>(zone);
-    add_special_place(places, p);
+    add_special_place(places, tw::testing::special_place(name, static_cast<std::int16_t>(lat),
+                                                         static_cast<std::int16_t>(lon), static_cast<std::int16_t>(zone)));
   }
   return places;
 }

@@ -87,6 +87,20 @@ TEST_F(ChartTool, SunAndMoonOfAJuneChart) {
   EXPECT_TRUE(r.err.empty());
 }
 
+TEST_F(ChartTool, CoordinatesNameTheirHemispheres) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"4034,7359", "40\u00b034' N, 73\u00b059' W"},
+      {"-3330,-1005,-1", "33\u00b030' S, 10\u00b005' E"},
+      {"-30,0", "0\u00b030' S, 0\u00b000' W"},
+  };
+  for (const auto& [at, name] : cases) {
+    const ToolRun r = run(std::string("--at ") + at + " --date 06-21 --json -");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["place"]["name"], nlohmann::json::parse(std::string("\"") + name + "\""))
+        << at;
+  }
+}
+
 TEST_F(ChartTool, FullMoonIsTheBrightestOfItsNeighbours) {
   const ToolRun r = run("--at 4034,7359 --date 06-23 --json -");  // full Moon on the 23rd
   ASSERT_EQ(r.exit_code, 0) << r.err;

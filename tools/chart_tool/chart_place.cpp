@@ -16,11 +16,14 @@ namespace {
 
 constexpr std::size_t SIMILAR_NAMES_SHOWN = 5;
 
-// The title of a chart for coordinates: "40°34' N, 73°59' W" (code page 437 degree sign).
+// The title of a chart for coordinates: "40°34' N, 73°59' W" (code page 437
+// degree sign); negative latitudes are south, negative longitudes east.
 std::string coordinates_name(const PlaceOption& at) {
+  const int latitude = std::abs(at.latitude);
+  const int longitude = std::abs(at.longitude);
   char text[48];
-  std::snprintf(text, sizeof text, "%d\370%02d' N, %d\370%02d' W", at.latitude / 100, std::abs(at.latitude % 100),
-                at.longitude / 100, std::abs(at.longitude % 100));
+  std::snprintf(text, sizeof text, "%d\370%02d' %c, %d\370%02d' %c", latitude / 100, latitude % 100,
+                at.latitude < 0 ? 'S' : 'N', longitude / 100, longitude % 100, at.longitude < 0 ? 'E' : 'W');
   return text;
 }
 
