@@ -64,6 +64,7 @@ class TmuxPane {
     for (const auto& [name, value] : child_environment(env)) command += " '" + name + "=" + value + "'";
     for (const auto& arg : program) command += " '" + arg + "'";
     write_file(dir_ + "/pane.sh",
+               "cd " + dir_ + "\n"
                "stty -a > " + dir_ + "/before\n"
                "sh -c 'echo $$ > " + dir_ + "/pid; " + escape_single_quotes(command) + "'\n"
                "echo \"status=$?\" > " + dir_ + "/status.part && mv " + dir_ + "/status.part " + dir_ + "/status\n"

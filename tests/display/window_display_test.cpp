@@ -42,7 +42,7 @@ class WindowDisplay : public ::testing::TestWithParam<ProgramUnderTest> {
     env["SDL_RENDER_DRIVER"] = "software";
     env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
     env["TIDEWICKER_SCRIPT"] = dir_ + "/window.script";
-    auto p = std::make_unique<Process>(argv, child_environment(env), dir_ + "/window.out");
+    auto p = std::make_unique<Process>(argv, child_environment(env), dir_ + "/window.out", -1, dir_);
     EXPECT_TRUE(client_->find_window("Tidewicker", SHOW_DEADLINE))
         << "no window appeared; the program said: " << read_file(dir_ + "/window.out");
     return p;
