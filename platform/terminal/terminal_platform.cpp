@@ -193,10 +193,15 @@ class TerminalPlatform final : public InteractivePlatform {
   }
 
   ~TerminalPlatform() override {
-    write_all(OUTPUT_FD, MOUSE_OFF.data(), MOUSE_OFF.size());
-    if (const char* reset_shape = capability("Se")) putp(reset_shape);
-    curs_set(1);
-    endwin();
+    // After release_display the terminal is the user's again and may carry
+    // a message: curses must not touch it any more (leaving its page a
+    // second time would put the cursor back over the message).
+    if (!released_) {
+      write_all(OUTPUT_FD, MOUSE_OFF.data(), MOUSE_OFF.size());
+      if (const char* reset_shape = capability("Se")) putp(reset_shape);
+      curs_set(1);
+      endwin();
+    }
     delscreen(screen_);
     restore_terminal_now();
     remove_signal_handlers();
@@ -205,6 +210,8 @@ class TerminalPlatform final : public InteractivePlatform {
   // The message that follows must land on the user's own screen, not on the
   // full-screen page that leaving restores away.
   void release_display() override {
+    if (released_) return;
+    released_ = true;
     endwin();
     restore_terminal_now();
   }
@@ -510,6 +517,7 @@ class TerminalPlatform final : public InteractivePlatform {
   bool too_small_ = false;
   bool full_redraw_ = true;
   bool input_closed_ = false;
+  bool released_ = false;  // the terminal was given back before the end
 
   bool shown_graphics_ = false;
   TextScreen shown_text_{};

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +69,7 @@ class TmuxPane {
                "stty -a > " + dir_ + "/before\n"
                "sh -c 'echo $$ > " + dir_ + "/pid; " + escape_single_quotes(command) + "'\n"
                "echo \"status=$?\" > " + dir_ + "/status.part && mv " + dir_ + "/status.part " + dir_ + "/status\n"
+               "echo '[ended]'\n"  // where the shell's prompt would come
                "stty -a > " + dir_ + "/after\n"
                "exec sleep 600\n");
     const bool wide_colours = file_exists("/usr/share/terminfo/t/tmux-256color") || file_exists("/lib/terminfo/t/tmux-256color");
@@ -234,6 +236,22 @@ TEST_F(TerminalBehaviour, TooSmallTerminalShowsAMessageUntilItIsEnlarged) {
       << pane->capture();
   pane->keys({"Escape"});
   expect_ended_with(*pane, 0);
+}
+
+// A profile that cannot be written: the "Sorry" line stays on the user's own
+// screen, above what the shell writes next, not on the page the program left.
+TEST_F(TerminalBehaviour, TheProfileRefusalStaysOnTheUsersScreen) {
+  std::filesystem::create_directory(dir_ + "/userpro.fil");  // nothing can replace it
+  auto pane = start(100, 30, {TIDEWICKER.path}, "");
+  expect_ended_with(*pane, 0);
+  std::string shown;
+  EXPECT_TRUE(eventually(5s, [&] {
+    shown = pane->capture();
+    return shown.find("[ended]") != std::string::npos;
+  })) << shown;
+  const std::size_t sorry = shown.find("Sorry, couldn't create a file named \"USERPRO.FIL\"!");
+  EXPECT_NE(sorry, std::string::npos) << shown;
+  EXPECT_LT(sorry, shown.find("[ended]")) << shown;
 }
 
 // Signals: SIGINT, SIGTERM and SIGHUP ask the program to quit (it leaves as
