@@ -31,6 +31,7 @@ class RateLimit {
     return true;
   }
   void mark(std::int64_t now_us) { last_us_ = now_us; }
+  void set_period(std::int64_t period_us) { period_us_ = period_us; }
 
  private:
   std::int64_t period_us_;

@@ -1,6 +1,9 @@
 #include "platform/script_player.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -13,10 +16,30 @@ namespace tw::platform {
 
 namespace {
 
-void write_text_file(const std::string& path, const std::string& contents) {
+bool write_in_place(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << contents;
-  if (!out) std::cerr << "tidewicker: cannot write " << path << '\n';
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// A dump into a file appears whole or not at all: it is written beside its
+// place and then renamed, so that whoever waits for the file (a test, a
+// person watching the directory) never reads one half written.  Anything
+// that is not a plain file (/dev/null, a pipe) is written as it is: a rename
+// would put a file in its place, and so would it over a symbolic link.
+void write_dump(const std::string& path, const std::string& contents) {
+  struct stat existing {};
+  const bool plain_file = ::lstat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode);
+  bool written = false;
+  if (!plain_file) {
+    written = write_in_place(path, contents);
+  } else {
+    const std::string part = path + ".part";
+    written = write_in_place(part, contents) && std::rename(part.c_str(), path.c_str()) == 0;
+    if (!written) std::remove(part.c_str());
+  }
+  if (!written) std::cerr << "tidewicker: cannot write " << path << '\n';
 }
 
 bool is_mouse_command(const ScriptCommand& command) {
@@ -63,16 +86,18 @@ void ScriptPlayer::run_leading_dates() {
 void ScriptPlayer::run_output_command(const ScriptCommand& command, const TextScreen& text,
                                       const GraphicsSurface* graphics) {
   switch (command.kind) {
-    case ScriptCommand::Kind::screen: write_text_file(command.text, screen_text_utf8(text)); break;
-    case ScriptCommand::Kind::attrs: write_text_file(command.text, screen_attributes_hex(text)); break;
+    case ScriptCommand::Kind::screen: write_dump(command.text, screen_text_utf8(text)); break;
+    case ScriptCommand::Kind::attrs: write_dump(command.text, screen_attributes_hex(text)); break;
     case ScriptCommand::Kind::png: {
       if (graphics == nullptr) {
         std::cerr << "tidewicker: line " << command.line << ": png " << command.text
                   << ": graphics mode is off; nothing written\n";
         break;
       }
-      std::string error;
-      if (!write_png(*graphics, command.text, error))
+      std::string png, error;
+      if (encode_png(*graphics, png, error))
+        write_dump(command.text, png);
+      else
         std::cerr << "tidewicker: cannot write " << command.text << ": " << error << '\n';
       break;
     }

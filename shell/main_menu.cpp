@@ -124,6 +124,8 @@ void shut_down(Session& session) {
   // be created at the start; the old file is then left as it was.
   const bool saved = session.exit_state != ExitState::no_profile && write_profile(session);
   if (!saved) {
+    // On the user's own screen: a terminal leaves its full-screen page first.
+    session.platform.release_display();
     std::fputs(PROFILE_FAILURE_MESSAGE, stdout);
     std::fflush(stdout);
   }

@@ -151,15 +151,21 @@ int TextUi::edit_text_field(WindowHandle window, int row, int col, int width, st
   fill_dots();
   show_from(0, text);
   cursor_to(0);
+  // The field does not use the mouse: a click made while it is edited (to
+  // give the window the focus, say) is dropped, so that it does not answer
+  // whatever asks for a key after the field.
+  const auto finish = [&](int how) {
+    result = text;
+    settings_.mouse_event.condition = 0;
+    return how;
+  };
 
   for (;;) {
     const platform::KeyStroke stroke = read_keyboard();
     if (!stroke.extended()) {
       const int ch = stroke.ch;
-      if (ch == platform::key::ESC || ch == platform::key::ENTER) {
-        result = text;
-        return ch == platform::key::ESC ? FIELD_ESCAPED : FIELD_ENTER;
-      }
+      if (ch == platform::key::ESC || ch == platform::key::ENTER)
+        return finish(ch == platform::key::ESC ? FIELD_ESCAPED : FIELD_ENTER);
       const bool printable = ch >= 32 && ch <= 126;
       if (!printable && ch != platform::key::BACKSPACE) {
         beep();
@@ -242,10 +248,7 @@ int TextUi::edit_text_field(WindowHandle window, int row, int col, int width, st
         }
         break;
       default:
-        if (is_text_field_exit_key(stroke.scan)) {
-          result = text;
-          return stroke.scan;
-        }
+        if (is_text_field_exit_key(stroke.scan)) return finish(stroke.scan);
         continue;  // other extended keys are ignored
     }
     first_key_done = true;

@@ -319,8 +319,12 @@ class TextUi {
   void swap_window(WindowHandle h);
   std::vector<WindowHandle> windows_above(WindowHandle h) const;  // from the top down
   void frame_text(WindowHandle h, int row, std::string_view text, int align);
-  void save_shadow(WindowHandle h);
-  void remove_shadow(WindowHandle h);
+  void cast_shadow(WindowHandle h);
+  void lift_shadow(WindowHandle h);
+  // Swaps windows off the screen (given from the top of the stack down),
+  // each with its shadow, and back on in the reverse order.
+  void lift_windows(const std::vector<WindowHandle>& top_down);
+  void set_windows_down(const std::vector<WindowHandle>& top_down);
   void move_bar(MenuSlot& menu, MenuWindow id, int item, bool forward);
   int select_by_letter(const MenuSlot& menu, int ch) const;
   void on_mouse_report(const platform::MouseReport& report);

@@ -100,14 +100,18 @@ WindowHandle TextUi::open_window(int top, int left, int bottom, int right, int f
 
 WindowHandle TextUi::open_shadowed_window(int top, int left, int bottom, int right, int frame_style) {
   const WindowHandle h = open_window(top, left, bottom, right, frame_style);
-  if (h != NO_WINDOW) save_shadow(h);
+  if (h != NO_WINDOW) {
+    shadowed_[static_cast<std::size_t>(h)] = true;
+    cast_shadow(h);
+  }
   return h;
 }
 
 // The shadow: two columns right of the window from its second row to one row
 // below it, and the row below it from its third column on.  The characters
-// stay, darkened.
-void TextUi::save_shadow(WindowHandle h) {
+// stay, darkened.  A shadow lies outside its window's rectangle, so it goes
+// off the screen and comes back with its window whenever the stack changes.
+void TextUi::cast_shadow(WindowHandle h) {
   const WindowRecord& w = window(h);
   const auto index = static_cast<std::size_t>(h);
   shadow_right_[index] = save_clipped(*this, w.top + 1, w.right + 1, w.bottom + 1, w.right + 2);
@@ -117,16 +121,32 @@ void TextUi::save_shadow(WindowHandle h) {
     for (Cell& c : dark) c.attr = SHADOW_ATTR;
     restore_rect(strip->top, strip->left, strip->bottom, strip->right, dark);
   }
-  shadowed_[index] = true;
 }
 
-void TextUi::remove_shadow(WindowHandle h) {
+void TextUi::lift_shadow(WindowHandle h) {
   const auto index = static_cast<std::size_t>(h);
   for (SavedRect* strip : {&shadow_right_[index], &shadow_below_[index]}) {
     restore_rect(strip->top, strip->left, strip->bottom, strip->right, strip->cells);
     *strip = SavedRect{};
   }
-  shadowed_[index] = false;
+}
+
+// The screen is the background with every window, and then its shadow,
+// painted over it from the bottom of the stack up.  Taking windows off from
+// the top down, each shadow before its window, and putting them back from
+// the bottom up, each window before its shadow, keeps that exact.
+void TextUi::lift_windows(const std::vector<WindowHandle>& top_down) {
+  for (const WindowHandle w : top_down) {
+    if (shadowed_[static_cast<std::size_t>(w)]) lift_shadow(w);
+    swap_window(w);
+  }
+}
+
+void TextUi::set_windows_down(const std::vector<WindowHandle>& top_down) {
+  for (auto it = top_down.rbegin(); it != top_down.rend(); ++it) {
+    swap_window(*it);
+    if (shadowed_[static_cast<std::size_t>(*it)]) cast_shadow(*it);
+  }
 }
 
 void TextUi::close_shadowed_window(WindowHandle h) { close_window(h); }
@@ -136,20 +156,15 @@ int TextUi::raise_window(WindowHandle h) {
   if (open_count_ == 0 || h == top_window_) return 1;
 
   const std::vector<WindowHandle> above = windows_above(h);
-  for (const WindowHandle w : above) swap_window(w);
-  // A shadow lies outside the window's rectangle: it is taken off with the
-  // window and cast anew over what lies beside it on top.
-  const bool shadowed = shadowed_[static_cast<std::size_t>(h)];
-  if (shadowed) remove_shadow(h);
-  swap_window(h);  // the screen now shows what lies beneath h
+  lift_windows(above);
+  lift_windows({h});  // the screen now shows what lies beneath h
 
   WindowRecord& w = record(h);
   record(w.above).below = w.below;
   if (w.below != NO_WINDOW) record(w.below).above = w.above;
 
-  for (auto it = above.rbegin(); it != above.rend(); ++it) swap_window(*it);
-  swap_window(h);
-  if (shadowed) save_shadow(h);
+  set_windows_down(above);
+  set_windows_down({h});
 
   record(top_window_).above = h;
   w.below = top_window_;
@@ -161,16 +176,13 @@ int TextUi::raise_window(WindowHandle h) {
 
 int TextUi::close_window(WindowHandle h) {
   if (open_count_ < 0 || !window_open(h)) return -1;
-  // A shadow comes off first, with the window on top, so that what it gives
-  // back is what lies beside the window now.
-  if (shadowed_[static_cast<std::size_t>(h)]) {
-    raise_window(h);
-    remove_shadow(h);
-  }
 
   const std::vector<WindowHandle> above = windows_above(h);
-  for (const WindowHandle w : above) swap_window(w);
+  lift_windows(above);
   WindowRecord& w = record(h);
+  const auto index = static_cast<std::size_t>(h);
+  if (shadowed_[index]) lift_shadow(h);
+  shadowed_[index] = false;
   restore_rect(w.top, w.left, w.bottom, w.right, w.saved_under);
 
   if (h == top_window_) {
@@ -184,7 +196,7 @@ int TextUi::close_window(WindowHandle h) {
   w.in_use = false;
   w.saved_under = {};
 
-  for (auto it = above.rbegin(); it != above.rend(); ++it) swap_window(*it);
+  set_windows_down(above);
 
   if (top_window_ != NO_WINDOW) {
     const WindowRecord& t = window(top_window_);

@@ -16,17 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/pacing.h"
-#include "platform/quit_request.h"
+#include "platform/interactive_platform.h"
 #include "platform/screen_image.h"
-#include "platform/script_player.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_picture.h"
 
@@ -39,8 +36,6 @@ namespace {
 
 constexpr int INPUT_FD = 0;
 constexpr int OUTPUT_FD = 1;
-// A program that polls this long without waiting gets the script's dumps anyway.
-constexpr std::int64_t STARVED_POLLING_US = 200000;
 // While the program polls without waiting, the screen is shown at most this
 // often; a sixel picture, which is large, less often.
 constexpr std::int64_t TEXT_PRESENT_PERIOD_US = 30000;
@@ -184,10 +179,10 @@ wchar_t ascii_stand_in(char32_t cp) {
   return L'?';
 }
 
-class TerminalPlatform final : public Platform {
+class TerminalPlatform final : public InteractivePlatform {
  public:
   TerminalPlatform(SCREEN* screen, bool utf8, std::vector<ScriptCommand> script, GraphicsAdapter adapter)
-      : Platform(true, adapter), screen_(screen), utf8_(utf8), script_(std::move(script)) {
+      : InteractivePlatform(std::move(script), adapter, TEXT_PRESENT_PERIOD_US), screen_(screen), utf8_(utf8) {
     colour_count_ = has_colors() ? std::max(COLORS, 0) : 0;
     if (const char* forced = std::getenv("TIDEWICKER_SIXEL"); forced != nullptr && *forced != '\0')
       sixel_forced_ = std::string_view(forced) != "0";
@@ -198,72 +193,25 @@ class TerminalPlatform final : public Platform {
   }
 
   ~TerminalPlatform() override {
-    write_all(OUTPUT_FD, MOUSE_OFF.data(), MOUSE_OFF.size());
-    if (const char* reset_shape = capability("Se")) putp(reset_shape);
-    curs_set(1);
-    endwin();
+    // After release_display the terminal is the user's again and may carry
+    // a message: curses must not touch it any more (leaving its page a
+    // second time would put the cursor back over the message).
+    if (!released_) {
+      write_all(OUTPUT_FD, MOUSE_OFF.data(), MOUSE_OFF.size());
+      if (const char* reset_shape = capability("Se")) putp(reset_shape);
+      curs_set(1);
+      endwin();
+    }
     delscreen(screen_);
     restore_terminal_now();
     remove_signal_handlers();
   }
 
-  bool key_waiting() override {
-    pump_input(0);
-    if (input_ready()) return true;
-    const std::int64_t now = monotonic_us();
-    if (now - polling_since_us_ > STARVED_POLLING_US && !script_.finished() && !script_.input_next()) {
-      // The program polls without waiting (as the chart's key loop does):
-      // the script's dumps run all the same, of the screen as shown.
-      show(true);
-      script_.run_output(text(), graphics());
-      polling_since_us_ = now;
-    }
-    if (present_rate_.due(now)) show(false);
-    if (spin_.empty_poll(now)) pump_input(SPIN_SLEEP_MS);
-    return input_ready();
-  }
-
-  KeyStroke read_key() override {
-    for (;;) {
-      pump_input(0);
-      if (!keys_.empty()) {
-        const KeyStroke key = keys_.front();
-        keys_.pop_front();
-        spin_.reset();
-        polling_since_us_ = monotonic_us();
-        return key;
-      }
-      if (quit_.requested()) return quit_escape();
-      if (script_input_ahead()) continue;
-      wait_for_events(100);
-    }
-  }
-
-  void wait_for_input(int timeout_ms) override {
-    pump_input(0);
-    if (input_ready() || script_.input_next()) return;
-    wait_for_events(timeout_ms);
-  }
-
-  CalendarDate today() override {
-    script_.run_leading_dates();
-    return script_.date() ? *script_.date() : system_today();
-  }
-
-  void delay_ms(int milliseconds) override {
-    show(true);
-    const std::int64_t end = monotonic_ms() + std::max(0, milliseconds);
-    for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
-      pump_input(static_cast<int>(std::min<std::int64_t>(end - now, 50)));
-      show(false);
-    }
-  }
-
-  void present() override { show(true); }
-
   // The message that follows must land on the user's own screen, not on the
   // full-screen page that leaving restores away.
   void release_display() override {
+    if (released_) return;
+    released_ = true;
     endwin();
     restore_terminal_now();
   }
@@ -272,33 +220,19 @@ class TerminalPlatform final : public Platform {
   void graphics_mode_changed() override {
     full_redraw_ = true;
     motion_residue_x_ = motion_residue_y_ = 0;
+    // A sixel picture is large: while the chart is drawn it is sent less often.
+    set_poll_present_period_us(graphics() != nullptr && sixel_wanted() ? SIXEL_PRESENT_PERIOD_US
+                                                                       : TEXT_PRESENT_PERIOD_US);
     show(true);
   }
-  void poll_keyboard() override { pump_input(0); }
 
  private:
   // --- input ---------------------------------------------------------------
 
-  bool input_ready() {
-    if (!keys_.empty() || quit_.requested()) {
-      spin_.reset();
-      return true;
-    }
-    return script_input_ahead() && !keys_.empty();
-  }
+  void pump_events() override { pump_input(0); }
+  void wait_for_host(int timeout_ms) override { pump_input(timeout_ms); }
 
-  bool script_input_ahead() {
-    if (!keys_.empty()) return false;
-    return script_.deliver_input({keys_, mouse(), [this] { signal_break(); }}, false);
-  }
-
-  KeyStroke quit_escape() {
-    KeyStroke key;
-    if (!quit_.take_escape(key)) give_up();
-    return key;
-  }
-
-  [[noreturn]] void give_up() {
+  [[noreturn]] void give_up() override {
     restore_terminal_now();
     std::cerr << "tidewicker: asked to quit, but the program did not end; giving up\n";
     std::fflush(nullptr);
@@ -317,14 +251,14 @@ class TerminalPlatform final : public Platform {
       if (n > 0) decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonic_ms());
       else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         input_closed_ = true;  // the terminal went away
-        quit_.request(monotonic_ms());
+        request_quit();
       }
     } else if (input_closed_ && timeout_ms > 0) {
       ::poll(nullptr, 0, timeout_ms);
     }
     take_signals();
     while (auto event = decoder_.next(monotonic_ms())) handle_event(*event);
-    if (quit_.overdue(monotonic_ms())) give_up();
+    give_up_when_overdue();
   }
 
   void take_signals() {
@@ -332,7 +266,7 @@ class TerminalPlatform final : public Platform {
       g_break_signal = 0;
       signal_break();
     }
-    if (g_quit_signal) quit_.request(monotonic_ms());
+    if (g_quit_signal) request_quit();
     if (g_resized) {
       g_resized = 0;
       winsize size{};
@@ -347,12 +281,12 @@ class TerminalPlatform final : public Platform {
   void handle_event(const TerminalEvent& event) {
     switch (event.kind) {
       case TerminalEvent::Kind::key:
-        if (!too_small_) keys_.push_back(event.key);
+        if (!too_small_) push_key(event.key);
         break;
       case TerminalEvent::Kind::ctrl_c:
         // Ctrl-Break in the chart; elsewhere what a terminal user means by it: quit.
         if (break_handler_installed()) signal_break();
-        else quit_.request(monotonic_ms());
+        else request_quit();
         break;
       case TerminalEvent::Kind::mouse_move: mouse_at(event.col, event.row); break;
       case TerminalEvent::Kind::mouse_press:
@@ -397,17 +331,6 @@ class TerminalPlatform final : public Platform {
     if (dx != 0 || dy != 0) mouse().hardware_motion(static_cast<int>(dx), static_cast<int>(dy));
   }
 
-  void wait_for_events(int timeout_ms) {
-    polling_since_us_ = monotonic_us();
-    show(false);
-    script_.run_output(text(), graphics());
-    if (script_.input_next()) return;
-    if (quit_.requested()) return;
-    spin_.reset();
-    pump_input(timeout_ms);
-    show(false);
-  }
-
   void ask_for_sixel() {
     if (sixel_forced_) return;
     static constexpr std::string_view PRIMARY_DEVICE_ATTRIBUTES = "\x1B[c";
@@ -429,7 +352,7 @@ class TerminalPlatform final : public Platform {
   }
 
   // Draws the screen when it changed since it was last shown (or always, with `force`).
-  void show(bool force) {
+  void show(bool force) override {
     const bool in_graphics = graphics() != nullptr;
     const bool same = !full_redraw_ && shown_graphics_ == in_graphics &&
                       (in_graphics ? shown_pixels_ == graphics()->pixels()
@@ -444,7 +367,7 @@ class TerminalPlatform final : public Platform {
     shown_graphics_ = in_graphics;
     if (in_graphics) shown_pixels_ = graphics()->pixels();
     else shown_text_ = text();
-    present_rate_.mark(monotonic_us());
+    presented();
   }
 
   void show_size_message() {
@@ -594,6 +517,7 @@ class TerminalPlatform final : public Platform {
   bool too_small_ = false;
   bool full_redraw_ = true;
   bool input_closed_ = false;
+  bool released_ = false;  // the terminal was given back before the end
 
   bool shown_graphics_ = false;
   TextScreen shown_text_{};
@@ -601,12 +525,6 @@ class TerminalPlatform final : public Platform {
   std::pair<int, int> graphics_cells_{TEXT_COLS, TEXT_ROWS};
 
   TerminalInputDecoder decoder_;
-  ScriptPlayer script_;
-  std::deque<KeyStroke> keys_;
-  QuitRequest quit_;
-  SpinDetector spin_;
-  std::int64_t polling_since_us_ = 0;
-  RateLimit present_rate_{TEXT_PRESENT_PERIOD_US};
   std::optional<std::pair<int, int>> last_mouse_cell_;
   long long motion_residue_x_ = 0, motion_residue_y_ = 0;
 };

@@ -6,15 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/pacing.h"
-#include "platform/quit_request.h"
+#include "platform/interactive_platform.h"
 #include "platform/screen_image.h"
-#include "platform/script_player.h"
 #include "platform/window/window_keys.h"
 
 namespace tw::platform {
@@ -26,8 +23,6 @@ constexpr const char* WINDOW_TITLE = "Tidewicker";
 // switching modes never needs a smaller scale.
 constexpr int WINDOW_BASE_WIDTH = 640;
 constexpr int WINDOW_BASE_HEIGHT = 480;
-// A program that polls this long without waiting gets the script's dumps anyway.
-constexpr std::int64_t STARVED_POLLING_US = 200000;
 // While the program polls without waiting, the screen is shown at most this often.
 constexpr std::int64_t POLL_PRESENT_PERIOD_US = 16000;
 
@@ -64,11 +59,13 @@ void for_each_code_point(const char* text, Fn&& fn) {
   }
 }
 
-class WindowPlatform final : public Platform {
+class WindowPlatform final : public InteractivePlatform {
  public:
   WindowPlatform(SDL_Window* window, SDL_Renderer* renderer, std::vector<ScriptCommand> script,
                  GraphicsAdapter adapter)
-      : Platform(true, adapter), window_(window), renderer_(renderer), script_(std::move(script)) {
+      : InteractivePlatform(std::move(script), adapter, POLL_PRESENT_PERIOD_US),
+        window_(window),
+        renderer_(renderer) {
     SDL_StartTextInput();
   }
 
@@ -79,108 +76,22 @@ class WindowPlatform final : public Platform {
     SDL_Quit();
   }
 
-  bool key_waiting() override {
-    pump_events();
-    if (input_ready()) return true;
-    const std::int64_t now = monotonic_us();
-    if (now - polling_since_us_ > STARVED_POLLING_US && !script_.finished() && !script_.input_next()) {
-      // The program polls without waiting (as the chart's key loop does):
-      // the script's dumps run all the same, of the screen as shown.
-      show(true);
-      script_.run_output(text(), graphics());
-      polling_since_us_ = now;
-    }
-    if (poll_present_.due(now)) show(false);
-    if (spin_.empty_poll(now)) SDL_Delay(SPIN_SLEEP_MS);
-    return false;
-  }
-
-  KeyStroke read_key() override {
-    for (;;) {
-      pump_events();
-      if (!keys_.empty()) {
-        const KeyStroke key = keys_.front();
-        keys_.pop_front();
-        spin_.reset();
-        polling_since_us_ = monotonic_us();
-        return key;
-      }
-      if (quit_.requested()) return quit_escape();
-      if (script_input_ahead()) continue;
-      wait_for_events(100);
-    }
-  }
-
-  void wait_for_input(int timeout_ms) override {
-    pump_events();
-    if (input_ready() || script_.input_next()) return;
-    wait_for_events(timeout_ms);
-  }
-
-  CalendarDate today() override {
-    script_.run_leading_dates();
-    return script_.date() ? *script_.date() : system_today();
-  }
-
-  void delay_ms(int milliseconds) override {
-    show(true);
-    const std::int64_t end = monotonic_ms() + std::max(0, milliseconds);
-    for (std::int64_t now = monotonic_ms(); now < end; now = monotonic_ms()) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::int64_t>(end - now, 50)))) handle_event(event);
-      show(false);
-    }
-  }
-
-  void present() override { show(true); }
-
  protected:
   void graphics_mode_changed() override {
     motion_residue_x_ = motion_residue_y_ = 0;
     show(true);
   }
-  void poll_keyboard() override { pump_events(); }
 
  private:
-  bool input_ready() {
-    if (!keys_.empty() || quit_.requested()) {
-      spin_.reset();
-      return true;
-    }
-    return script_input_ahead() && !keys_.empty();
-  }
-
-  // Plays the next script input command once the keyboard buffer is empty.
-  bool script_input_ahead() {
-    if (!keys_.empty()) return false;
-    return script_.deliver_input({keys_, mouse(), [this] { signal_break(); }}, false);
-  }
-
-  KeyStroke quit_escape() {
-    KeyStroke key;
-    if (!quit_.take_escape(key)) give_up();
-    return key;
-  }
-
-  [[noreturn]] void give_up() {
+  [[noreturn]] void give_up() override {
     std::cerr << "tidewicker: the window was closed but the program did not end; giving up\n";
     std::fflush(nullptr);
     SDL_Quit();
     std::_Exit(3);
   }
 
-  // The program waits: show the screen, run the script's dumps of it, and
-  // sleep until an event arrives, the timeout passes or the blink changes.
-  void wait_for_events(int timeout_ms) {
-    polling_since_us_ = monotonic_us();
-    show(false);
-    script_.run_output(text(), graphics());
-    if (script_.input_next()) return;
-    if (quit_.requested()) {
-      if (quit_.overdue(monotonic_ms())) give_up();
-      return;
-    }
-    spin_.reset();
+  // Sleeps until an event arrives, the timeout passes or the blink changes.
+  void wait_for_host(int timeout_ms) override {
     int wait_ms = std::max(0, timeout_ms);
     if (graphics() == nullptr && screen_blinks(text())) {
       const auto now = monotonic_ms();
@@ -190,20 +101,19 @@ class WindowPlatform final : public Platform {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait_ms)) handle_event(event);
     pump_events();
-    show(false);
   }
 
-  void pump_events() {
+  void pump_events() override {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
-    if (quit_.overdue(monotonic_ms())) give_up();
+    give_up_when_overdue();
   }
 
   void handle_event(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT: request_quit(); break;
+      case SDL_QUIT: close_requested(); break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) request_quit();
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested();
         else if (event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_LEAVE)
           pointer_known_ = false;  // motion counts from where the pointer comes in, not from where it left
         else shown_.valid = false;  // exposed, resized, restored: draw afresh
@@ -217,8 +127,8 @@ class WindowPlatform final : public Platform {
     }
   }
 
-  void request_quit() {
-    quit_.request(monotonic_ms());
+  void close_requested() {
+    request_quit();
     SDL_HideWindow(window_);
   }
 
@@ -226,7 +136,7 @@ class WindowPlatform final : public Platform {
     const WindowKey key = translate_window_key(event.keysym.sym, event.keysym.scancode, event.keysym.mod);
     swallow_text_ = key.swallow_text;
     switch (key.action) {
-      case WindowKey::Action::key: keys_.push_back(key.key); break;
+      case WindowKey::Action::key: push_key(key.key); break;
       case WindowKey::Action::ctrl_break: signal_break(); break;
       case WindowKey::Action::none: break;
     }
@@ -239,7 +149,7 @@ class WindowPlatform final : public Platform {
     }
     for_each_code_point(text, [this](char32_t cp) {
       const std::uint8_t ch = unicode_to_cp437(cp, 0);
-      if (ch >= 32) keys_.push_back(plain_key(ch));
+      if (ch >= 32) push_key(plain_key(ch));
     });
   }
 
@@ -288,7 +198,7 @@ class WindowPlatform final : public Platform {
   }
 
   // Draws the screen when it changed since it was last shown (or always, with `force`).
-  void show(bool force) {
+  void show(bool force) override {
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     const bool in_graphics = graphics() != nullptr;
@@ -310,7 +220,7 @@ class WindowPlatform final : public Platform {
     shown_.output_height = output_height;
     if (in_graphics) shown_.pixels = graphics()->pixels();
     else shown_.text = text(), shown_.phase = phase;
-    poll_present_.mark(monotonic_us());
+    presented();
   }
 
   void draw(const ScreenImage& image, int output_width, int output_height) {
@@ -340,12 +250,6 @@ class WindowPlatform final : public Platform {
   int texture_width_ = 0, texture_height_ = 0;
   Viewport view_{};
   ShownPicture shown_;
-  ScriptPlayer script_;
-  std::deque<KeyStroke> keys_;
-  QuitRequest quit_;
-  SpinDetector spin_;
-  std::int64_t polling_since_us_ = 0;
-  RateLimit poll_present_{POLL_PRESENT_PERIOD_US};
   bool swallow_text_ = false;
   long long motion_residue_x_ = 0, motion_residue_y_ = 0;
   bool pointer_known_ = false;

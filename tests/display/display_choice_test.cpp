@@ -25,7 +25,7 @@ TEST(DisplayChoice, WithoutTerminalOrDesktopTheProgramRefusesWithExitCode2) {
     SCOPED_TRACE(std::string("TIDEWICKER_DISPLAY=") + c.display);
     Process p({TIDEWICKER.path},
               child_environment({{"TIDEWICKER_DISPLAY", c.display}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}),
-              dir + "/out");
+              dir + "/out", -1, dir);
     EXPECT_EQ(p.wait_for(RUN_DEADLINE), 2);
     EXPECT_NE(read_file(dir + "/out").find(c.message), std::string::npos) << read_file(dir + "/out");
   }

@@ -37,12 +37,13 @@ inline std::map<std::string, std::string> child_environment(std::map<std::string
   return extra;
 }
 
-// Runs the program headless with a key script in `dir`; gives its exit status.
+// Runs the program headless with a key script in `dir` (its profile too:
+// tests that run at the same time never share one); gives its exit status.
 inline std::optional<int> run_headless(const ProgramUnderTest& program, const std::string& dir, const std::string& script) {
   write_file(dir + "/headless.script", script);
   Process p({program.path}, child_environment({{"TIDEWICKER_DISPLAY", "headless"},
                                                {"TIDEWICKER_SCRIPT", dir + "/headless.script"}}),
-            dir + "/headless.out");
+            dir + "/headless.out", -1, dir);
   return p.wait_for(RUN_DEADLINE);
 }
 

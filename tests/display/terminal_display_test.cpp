@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,28 +54,34 @@ bool terminal_restored(const std::string& stty) {
 
 // A tmux server of its own, one session whose pane runs the program under
 // a shell that records the terminal's modes and the program's status.
+// Every pane gets a socket of its own: a server told to leave may still be
+// going away when the next pane starts, and must not take its session.
 class TmuxPane {
  public:
   TmuxPane(const std::string& dir, int width, int height, const std::vector<std::string>& program,
            const std::map<std::string, std::string>& env)
-      : dir_(dir), socket_(dir + "/tmux.sock") {
+      : dir_(dir), socket_(dir + "/tmux-" + std::to_string(++panes_started_) + ".sock") {
     std::string command = "exec env";
     for (const auto& [name, value] : child_environment(env)) command += " '" + name + "=" + value + "'";
     for (const auto& arg : program) command += " '" + arg + "'";
     write_file(dir_ + "/pane.sh",
+               "cd " + dir_ + "\n"
                "stty -a > " + dir_ + "/before\n"
                "sh -c 'echo $$ > " + dir_ + "/pid; " + escape_single_quotes(command) + "'\n"
                "echo \"status=$?\" > " + dir_ + "/status.part && mv " + dir_ + "/status.part " + dir_ + "/status\n"
+               "echo '[ended]'\n"  // where the shell's prompt would come
                "stty -a > " + dir_ + "/after\n"
                "exec sleep 600\n");
     const bool wide_colours = file_exists("/usr/share/terminfo/t/tmux-256color") || file_exists("/lib/terminfo/t/tmux-256color");
     write_file(dir_ + "/tmux.conf", std::string("set -g default-terminal ") + (wide_colours ? "tmux-256color" : "screen") + "\n");
     ok_ = tmux({"-f", dir_ + "/tmux.conf", "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height),
-                "sh " + dir_ + "/pane.sh"});
+                "sh " + dir_ + "/pane.sh"},
+               dir_ + "/tmux-start.out");
   }
   ~TmuxPane() { tmux({"kill-server"}); }
 
   bool ok() const { return ok_; }
+  std::string start_output() const { return read_file(dir_ + "/tmux-start.out"); }
   std::string capture() {
     tmux({"capture-pane", "-p", "-t", "0"}, dir_ + "/capture");
     return read_file(dir_ + "/capture");
@@ -115,6 +122,7 @@ class TmuxPane {
 
   std::string dir_, socket_;
   bool ok_ = false;
+  static inline int panes_started_ = 0;
 };
 
 class TerminalDisplay : public ::testing::TestWithParam<ProgramUnderTest> {
@@ -131,7 +139,7 @@ class TerminalDisplay : public ::testing::TestWithParam<ProgramUnderTest> {
                                            std::map<std::string, std::string>{{"TIDEWICKER_DISPLAY", "terminal"},
                                                                               {"TIDEWICKER_SCRIPT", dir_ + "/terminal.script"},
                                                                               {"LANG", "C.UTF-8"}});
-    EXPECT_TRUE(pane->ok()) << "tmux did not start";
+    EXPECT_TRUE(pane->ok()) << "tmux did not start: " << pane->start_output();
     return pane;
   }
 
@@ -228,6 +236,22 @@ TEST_F(TerminalBehaviour, TooSmallTerminalShowsAMessageUntilItIsEnlarged) {
       << pane->capture();
   pane->keys({"Escape"});
   expect_ended_with(*pane, 0);
+}
+
+// A profile that cannot be written: the "Sorry" line stays on the user's own
+// screen, above what the shell writes next, not on the page the program left.
+TEST_F(TerminalBehaviour, TheProfileRefusalStaysOnTheUsersScreen) {
+  std::filesystem::create_directory(dir_ + "/userpro.fil");  // nothing can replace it
+  auto pane = start(100, 30, {TIDEWICKER.path}, "");
+  expect_ended_with(*pane, 0);
+  std::string shown;
+  EXPECT_TRUE(eventually(5s, [&] {
+    shown = pane->capture();
+    return shown.find("[ended]") != std::string::npos;
+  })) << shown;
+  const std::size_t sorry = shown.find("Sorry, couldn't create a file named \"USERPRO.FIL\"!");
+  EXPECT_NE(sorry, std::string::npos) << shown;
+  EXPECT_LT(sorry, shown.find("[ended]")) << shown;
 }
 
 // Signals: SIGINT, SIGTERM and SIGHUP ask the program to quit (it leaves as

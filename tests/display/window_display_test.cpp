@@ -42,7 +42,7 @@ class WindowDisplay : public ::testing::TestWithParam<ProgramUnderTest> {
     env["SDL_RENDER_DRIVER"] = "software";
     env["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
     env["TIDEWICKER_SCRIPT"] = dir_ + "/window.script";
-    auto p = std::make_unique<Process>(argv, child_environment(env), dir_ + "/window.out");
+    auto p = std::make_unique<Process>(argv, child_environment(env), dir_ + "/window.out", -1, dir_);
     EXPECT_TRUE(client_->find_window("Tidewicker", SHOW_DEADLINE))
         << "no window appeared; the program said: " << read_file(dir_ + "/window.out");
     return p;
@@ -105,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Programs, WindowDisplay, ::testing::Values(TIDEWICKER, 
 
 class WindowInput : public WindowDisplay {};
 
+// The "key ..." lines of the display demo's log.
+std::string key_lines(const std::string& log) {
+  std::istringstream in(log);
+  std::string keys;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("key ", 0) == 0) keys += line + "\n";
+  return keys;
+}
+
 // Keys typed on the X keyboard reach the program as the PC's codes; pointer
 // motion as mickeys (the window is at scale 2 on this screen: 40 window
 // pixels are 20 virtual pixels, 120 mickeys at the ratio 48), clicks as
@@ -112,7 +121,7 @@ class WindowInput : public WindowDisplay {};
 TEST_F(WindowInput, KeysAndMouseArriveAsThePcDelivers) {
   auto demo = start_window({DEMO.path, dir_ + "/log"}, "screen " + dir_ + "/ready.txt\n");
   ASSERT_TRUE(eventually(SHOW_DEADLINE, [&] { return file_exists(dir_ + "/ready.txt"); }));
-  client_->focus();
+  ASSERT_TRUE(client_->focus(SHOW_DEADLINE)) << "the window did not take the focus";
 
   struct Case {
     const char* keysym;
@@ -132,7 +141,8 @@ TEST_F(WindowInput, KeysAndMouseArriveAsThePcDelivers) {
     client_->key(c.keysym, c.modifiers);
     expected += std::string(c.logged) + "\n";
   }
-  EXPECT_TRUE(eventually(5s, [&] { return read_file(dir_ + "/log") == expected; }))
+  // Only the keys: putting the pointer in the window may have moved it.
+  EXPECT_TRUE(eventually(5s, [&] { return key_lines(read_file(dir_ + "/log")) == expected; }))
       << "expected:\n" << expected << "logged:\n" << read_file(dir_ + "/log");
 
   // Motion: the mickeys of all logged motion add up; then a click.

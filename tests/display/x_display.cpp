@@ -107,16 +107,24 @@ std::optional<platform::ScreenImage> XClient::capture() {
   return out;
 }
 
-void XClient::focus() {
+bool XClient::focus(std::chrono::milliseconds deadline) {
   Display* d = dpy(display_);
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, window_, &a)) return;
-  Window child = 0;
-  int x = 0, y = 0;
-  XTranslateCoordinates(d, window_, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
-  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
-  XSetInputFocus(d, window_, RevertToParent, CurrentTime);
-  XSync(d, False);
+  // There is no window manager: the focus is given, and asked back until
+  // the server says the window has it (a window still being mapped refuses it).
+  return eventually(deadline, [&] {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, window_, &a) || a.map_state != IsViewable) return false;
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(d, window_, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+    XSync(d, False);
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    return focused == window_;
+  });
 }
 
 void XClient::key(const std::string& keysym, const std::vector<std::string>& modifiers) {

@@ -41,8 +41,8 @@ class XClient {
   std::optional<platform::ScreenImage> capture();
 
   // Input through the XTEST extension: the pointer is put in the window and
-  // the window given the focus first.
-  void focus();
+  // the window given the focus first; false when it did not take it in time.
+  bool focus(std::chrono::milliseconds deadline);
   // A key by its X keysym name ("Up", "F1", "a"), with modifier keysyms held ("Control_L").
   void key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
   void move_pointer(int dx, int dy);

@@ -53,6 +53,28 @@ TEST(HeadlessPlatform, DumpsRunWhenTheProgramWaitsNotWhileItPolls) {
   EXPECT_EQ(p.read_key(), plain_key(27));
 }
 
+// A dump into a plain file is renamed into place whole; what is not a plain
+// file is written through, never replaced (a symbolic link here; /dev/null,
+// which scripts use as a place to wait, is the one that matters most).
+TEST(HeadlessPlatform, DumpsReplaceOnlyPlainFiles) {
+  const auto dir = std::filesystem::temp_directory_path() / "tw_headless_dump_kinds";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto plain = dir / "plain.txt", target = dir / "target.txt", link = dir / "link.txt";
+  { std::ofstream(plain) << "old"; }
+  { std::ofstream(target) << "old"; }
+  std::filesystem::create_symlink(target, link);
+  auto p = make(("screen " + plain.string() + "\nattrs " + link.string() + "\nEsc\n").c_str());
+  p.wait_for_input(10);
+  const std::string dump = read_file(plain);
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced by a file";
+  EXPECT_EQ(read_file(target).substr(0, 3), "07 ");
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().extension(), ".txt") << entry.path() << " left behind";
+  std::filesystem::remove_all(dir);
+}
+
 TEST(HeadlessPlatform, MousePresentOnlyWhenTheScriptUsesIt) {
   auto keys_only = make("Enter\n");
   EXPECT_EQ(keys_only.mouse().reset().present, 0);

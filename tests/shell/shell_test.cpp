@@ -194,19 +194,46 @@ TEST(Program, MenuColoursAreResetAfterTheSearchAndTheEditor) {
   }
 }
 
-// A profile that cannot be written at the end, although it could at the
-// start, is not passed over in silence.
-TEST(Program, ProfileThatCannotBeWrittenAtTheEndIsReported) {
+// The machine gives its display back (a terminal leaves its full-screen
+// page) before the "Sorry" line is printed, or the line lands on a page
+// that is gone a moment later.
+class ReleasingMachine : public platform::HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void release_display() override {
+    std::fflush(stdout);
+    released = true;
+  }
+  bool released = false;
+};
+
+// A profile that cannot be created at the start (the menu never runs), or
+// that cannot be written at the end although it could at the start, is not
+// passed over in silence.
+TEST(Program, ProfileThatCannotBeWrittenIsReportedOnTheUsersScreen) {
+  for (const bool at_start : {true, false}) {
+    InFreshDirectory directory;
+    if (at_start) std::filesystem::create_directory("userpro.fil");
+    ReleasingMachine machine(script("Esc"));
+    Session session(machine);
+    start_up(session);
+    run_main_loop(session);
+    EXPECT_EQ(session.exit_state == ExitState::no_profile, at_start);
+    std::filesystem::create_directory("userpro.fil");  // nothing can replace it now
+    ::testing::internal::CaptureStdout();
+    shut_down(session);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n")
+        << at_start;
+    EXPECT_TRUE(machine.released) << at_start;
+    EXPECT_TRUE(std::filesystem::is_directory("userpro.fil"));
+  }
   InFreshDirectory directory;
-  platform::HeadlessPlatform machine(script("Esc"));
+  ReleasingMachine machine(script("Esc"));
   Session session(machine);
   start_up(session);
   run_main_loop(session);
-  std::filesystem::create_directory("userpro.fil");  // nothing can replace it now
-  ::testing::internal::CaptureStdout();
   shut_down(session);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
-  EXPECT_TRUE(std::filesystem::is_directory("userpro.fil"));
+  EXPECT_FALSE(machine.released) << "a good end keeps the display to the last";
 }
 
 TEST(Program, ProfileIsWrittenAtTheEnd) {

@@ -186,6 +186,21 @@ TEST(TextField, EditingRules) {
   }
 }
 
+// The text field does not use the mouse, so a click made while the name is
+// typed (to give the window the focus, say) must not answer the question
+// that comes after the field.
+TEST(TextField, ClicksDuringTheEditAreDropped) {
+  for (const std::string_view click : {"mouse release left", "mouse release right"}) {
+    FieldKit kit("type ab\n" + std::string(click) + "\nEnter\ntype x\n");
+    kit.ui.setup_mouse(MOUSE_CALL_MASK);
+    std::string result;
+    EXPECT_EQ(kit.ui.edit_text_field(kit.window, 0, 2, 10, result, "Cape May"), FIELD_ENTER) << click;
+    EXPECT_EQ(result, "ab") << click;
+    const InputKey next = kit.ui.wait_key(false);
+    EXPECT_TRUE(next.is_char('x')) << click << ": the next wait got " << next.code;
+  }
+}
+
 TEST(TextField, InsertModeShowsABlockCursor) {
   FieldKit kit("Ins\nIns\nEnter");
   std::string result;

@@ -232,6 +232,39 @@ TEST(Windows, ShadowFollowsItsWindowUpTheStack) {
   EXPECT_EQ(kit.screen().cells, model.background);
 }
 
+// A window raised over the shadow of one above it in the stack: the shadow
+// goes under it with its window and comes back with it, so that whichever
+// closes first, nothing of either is left behind.
+TEST(Windows, ShadowsOfTheWindowsAboveGoAndComeWithThem) {
+  for (const bool lower_first : {true, false}) {
+    Kit kit;
+    kit.fill_pattern();
+    StackModel model;
+    model.background = kit.screen().cells;
+    const WindowHandle lower = kit.ui.open_shadowed_window(5, 10, 12, 30, FRAME_SINGLE);
+    kit.ui.window_print(lower, std::string(60, 'L'));
+    model.take(kit, lower);
+    const WindowHandle upper = kit.ui.open_shadowed_window(3, 5, 8, 20, FRAME_DOUBLE);  // its shadow falls on lower
+    kit.ui.window_print(upper, "upper");
+    model.take(kit, upper);
+
+    kit.ui.window_print(lower, "");  // raised over upper and its shadow
+    const auto raised = kit.screen().cells;
+    const auto expected = model.expected(kit, {upper, lower});
+    for (int r = 5; r <= 12; ++r)
+      for (int c = 10; c <= 30; ++c)
+        ASSERT_EQ(raised[static_cast<std::size_t>(r * 80 + c)], expected[static_cast<std::size_t>(r * 80 + c)])
+            << "the raised window at " << r << ',' << c;
+    EXPECT_EQ(kit.attr(13, 20), SHADOW_ATTR) << "the raised window casts its own shadow";
+
+    kit.ui.close_shadowed_window(lower_first ? lower : upper);
+    kit.ui.close_shadowed_window(lower_first ? upper : lower);
+    for (int i = 0; i < 2000; ++i)
+      ASSERT_EQ(kit.screen().cells[static_cast<std::size_t>(i)], model.background[static_cast<std::size_t>(i)])
+          << "left behind at " << i / 80 << ',' << i % 80 << (lower_first ? " (lower closed first)" : " (upper first)");
+  }
+}
+
 TEST(Windows, ScrollRegionInsertAndDeleteLines) {
   Kit kit;
   const WindowHandle h = kit.ui.open_window(0, 0, 5, 5, FRAME_SINGLE);  // 4 rows of 4
