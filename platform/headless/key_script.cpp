@@ -150,6 +150,7 @@ std::string parse_line(std::string_view raw, ScriptCommand& command) {
   }
 
   if (parts.size() > 2) return "unknown command";
+  if (verb != "ctrl+break" && !key_from_name(verb)) return "unknown command";
   if (parts.size() == 2) {
     const auto count = parse_int(parts[1]);
     if (!count || *count < 1 || *count > 10000) return "a key's repeat count must be a whole number from 1 to 10000";

@@ -266,12 +266,18 @@ int initial_scale() {
   return std::max(1, std::min(by_width, by_height));
 }
 
+// An environment variable that is set to something (an empty DISPLAY names no display).
+bool named_in_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> create_window_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
                                                  WindowRequirement requirement, std::string& error) {
-  if (requirement == WindowRequirement::desktop && std::getenv("DISPLAY") == nullptr &&
-      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (requirement == WindowRequirement::desktop && !named_in_environment("DISPLAY") &&
+      !named_in_environment("WAYLAND_DISPLAY")) {
     error = "no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }

@@ -60,6 +60,7 @@ TEST(KeyScript, ReportsTheFirstBadLineWithItsNumberAndText) {
   };
   const Case cases[] = {
       {"Enter\nJump\nEsc\n", 2, "Jump"},
+      {"Jump around\n", 1, "Jump around"},
       {"Down 0\n", 1, "Down 0"},
       {"Down x\n", 1, "Down x"},
       {"Enter 2 3\n", 1, "Enter 2 3"},
@@ -76,6 +77,14 @@ TEST(KeyScript, ReportsTheFirstBadLineWithItsNumberAndText) {
     EXPECT_EQ(script.error->line, test.line) << test.script;
     EXPECT_EQ(script.error->text, test.text) << test.script;
     EXPECT_FALSE(script.error->message.empty());
+  }
+}
+
+TEST(KeyScript, AnUnknownWordIsAnUnknownCommandWhateverFollowsIt) {
+  for (const char* line : {"Jump\n", "Jump around\n", "Jump 3\n"}) {
+    const auto script = parse_key_script(line);
+    ASSERT_TRUE(script.error) << line;
+    EXPECT_EQ(script.error->message, "unknown command") << line;
   }
 }
 
