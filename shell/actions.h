@@ -1,6 +1,5 @@
-// The actions of the main menu and the user profile, each in a file of its
-// own.  Those not built yet are stand-ins in shell/stubs/ that return at once
-// and leave the settings as they are; the real one replaces its stand-in.
+// The actions of the main menu and the user profile hooks, each defined in
+// a file of its own with its subsystem.
 #pragma once
 
 #include "shell/session.h"
