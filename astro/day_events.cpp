@@ -28,7 +28,8 @@ void store_events(const EventSearch& search, double& rise, double& set) {
 }  // namespace
 
 DayEventsInput day_events_input(const CurrentSettings& settings) {
-  return {settings.month, settings.day, settings.latitude, settings.longitude, settings.time_zone};
+  return {settings.prediction_year, settings.month, settings.day, settings.latitude, settings.longitude,
+          settings.time_zone};
 }
 
 double site_degrees(std::int16_t encoded) {
@@ -46,7 +47,7 @@ void compute_day_events(const DayEventsInput& input, std::int64_t chart_start,
   search.site_longitude = -radians_from_degrees(site_degrees(input.longitude));
   search.day_reference =
       day_number_from_date(static_cast<std::int16_t>(input.month + 1), input.day,
-                           static_cast<std::int16_t>(PREDICTION_YEAR)) - 0.4;
+                           static_cast<std::int16_t>(input.year)) - 0.4;
 
   for (int i = 0; i < DAY_EVENT_DAYS; ++i) {
     DayEvents& day = days[static_cast<std::size_t>(i)];

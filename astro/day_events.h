@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "astro/rise_set.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 
 namespace tw {
 
@@ -31,8 +31,9 @@ using ChartDayEvents = std::array<DayEvents, DAY_EVENT_DAYS>;
 
 // The place and date the driver works for, in the units of CurrentSettings.
 struct DayEventsInput {
+  int year = PREDICTION_YEAR;
   std::int16_t month = 0;       // 0 = January
-  std::int16_t day = 1;         // of the month, in PREDICTION_YEAR
+  std::int16_t day = 1;         // of the month
   std::int16_t latitude = 0;    // degrees x 100 + minutes, north
   std::int16_t longitude = 0;   // degrees x 100 + minutes, west
   std::int16_t time_zone = 5;   // whole hours west of Greenwich (standard time)

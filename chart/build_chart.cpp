@@ -223,12 +223,12 @@ bool prepare_chart(ChartContext& chart) {
   s.activity_curve = {};
   s.activity_raw = {};
   s.column_times = {};
-  s.chart_start = chart_start(settings.month, settings.day, settings.time_zone);
+  s.chart_start = chart_start(settings.prediction_year, settings.month, settings.day, settings.time_zone);
   chart.host.delay_ms(CHART_PAUSE_BEFORE_DRAWING_MS);
 
   chart.canvas.begin_drawing(s);
-  chart.canvas.draw_titles(chart_title(settings.place_name));
-  s.day_labels = day_labels(settings.month, settings.day);
+  chart.canvas.draw_titles(chart_title(settings.place_name, settings.prediction_year));
+  s.day_labels = day_labels(settings.prediction_year, settings.month, settings.day);
 
   if (!show_status(chart, "Performing Astronomy Calculations ...")) return false;
   if (!s.skip_astronomy) compute_astronomy(chart);
@@ -238,7 +238,8 @@ bool prepare_chart(ChartContext& chart) {
 
   if (tide_drawn(chart)) {
     if (!show_status(chart, "Calculating Oceanographics and Plotting ...")) return false;
-    prepare_tide(*settings.harmonic_station, settings.tide_time_offset, settings.month, settings.day, s.tide);
+    prepare_tide(*settings.harmonic_station, s.tide_years.table_for(settings.prediction_year), settings.tide_time_offset,
+                 tide_date(settings), s.tide);
   } else if (!show_status(chart, "Calculating Predictions ...")) {
     return false;
   }
@@ -261,6 +262,10 @@ bool build_chart(ChartContext& chart) {
   if (s.stopped) return false;
   chart.canvas.draw_activity_curve(s.activity_curve);
   return show_status(chart, " ");
+}
+
+TideDate tide_date(const CurrentSettings& settings) {
+  return {settings.prediction_year, settings.month, settings.day};
 }
 
 int initial_chart_view(const CurrentSettings& settings) {

@@ -16,7 +16,7 @@
 #include "chart/chart_layout.h"
 #include "chart/chart_texts.h"
 #include "chart/chart_time.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 #include "tide/tide_model.h"
 
 namespace tw {
@@ -42,6 +42,7 @@ struct ChartState {
   ActivityCurve activity_curve{};  // smoothed: heights above the bottom line
   ColumnTimes column_times{};      // slot i - 1: the clock text of column i
   TideState tide;
+  ConstituentYearCache tide_years;  // the tide's year table, kept for the next drawing
 
   bool working_shown = false;
   bool stopped = false;  // a Ctrl-Break stopped the chart
@@ -73,6 +74,9 @@ bool prepare_chart(ChartContext& chart);
 // The whole drawing, up to the smoothed curve and the cleared status line.
 // False when a Ctrl-Break stopped it (the state's `stopped` is then set).
 bool build_chart(ChartContext& chart);
+
+// The chosen date of the settings, as the tide model takes it.
+TideDate tide_date(const CurrentSettings& settings);
 
 // The chart view a chart display starts in: the tide view for a tide
 // station whose reference record is known, view 0 for every other place.

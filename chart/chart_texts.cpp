@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "places/gazetteer.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 
 namespace tw {
 
@@ -13,7 +13,6 @@ namespace {
 constexpr const char* WEEKDAY_ABBREVIATIONS[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* MONTH_ABBREVIATIONS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr int FIRST_WEEKDAY_OF_PREDICTION_YEAR = 6;  // 1 January 1994 was a Saturday
 
 struct CalendarDay {
   int month;    // 0..11
@@ -21,11 +20,10 @@ struct CalendarDay {
   int weekday;  // 0 = Sunday
 };
 
-// The day after a date of the prediction year; the year after it has the same month lengths
-// for 1 January, the only day it is asked for.
-CalendarDay next_day(CalendarDay d) {
+// The day after a date of `year`; 31 December is followed by 1 January.
+CalendarDay next_day(int year, CalendarDay d) {
   d.weekday = (d.weekday + 1) % 7;
-  if (++d.day > days_in_month[static_cast<std::size_t>(d.month)]) {
+  if (++d.day > days_in_month(year, d.month)) {
     d.day = 1;
     d.month = (d.month + 1) % 12;
   }
@@ -64,13 +62,13 @@ std::string moon_prefix(const ChartDayEvents& days, std::size_t k) {
 
 }  // namespace
 
-std::string chart_title(const char* place_name) {
-  return "Chart of " + display_place_name(place_name) + " Predictions { " + std::to_string(PREDICTION_YEAR) + " }";
+std::string chart_title(const char* place_name, int year) {
+  return "Chart of " + display_place_name(place_name) + " Predictions { " + std::to_string(year) + " }";
 }
 
-DayLabels day_labels(int month, int day) {
-  const CalendarDay chosen{month, day, (FIRST_WEEKDAY_OF_PREDICTION_YEAR + day_of_year(month, day) - 1) % 7};
-  return {"", day_label(chosen), day_label(next_day(chosen)), ""};
+DayLabels day_labels(int year, int month, int day) {
+  const CalendarDay chosen{month, day, weekday_of(year, month, day)};
+  return {"", day_label(chosen), day_label(next_day(year, chosen)), ""};
 }
 
 std::string format_event_time(double hours) {

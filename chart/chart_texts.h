@@ -14,14 +14,14 @@
 namespace tw {
 
 // "Chart of %s Predictions { %d }" of the place's displayed name and the year.
-std::string chart_title(const char* place_name);
+std::string chart_title(const char* place_name, int year);
 
 // Labels of the chart's four days (index as DayEvents): 0 and 3 empty, 1 the
 // chosen date and 2 the next day as "am Sat Jan 01 pm" (weekday, month, day
 // of the month in two digits).  The next day of 31 December is 1 January of
 // the following year.
 using DayLabels = std::array<std::string, DAY_EVENT_DAYS>;
-DayLabels day_labels(int month, int day);  // month 0..11 of the prediction year
+DayLabels day_labels(int year, int month, int day);  // month 0..11
 
 // An event time of local clock hours as "%2d:%02d": 6.7 gives " 6:42".
 // Minutes are rounded to the nearest whole minute; from 59.5 minutes on the

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/current_settings.h"
+#include "settings/calendar.h"
 
 namespace tw {
 
@@ -10,19 +10,12 @@ namespace {
 
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
 
-// Days from 1970-01-01 to 1 January of a year from 1970 on.
-constexpr std::int64_t days_to_new_year(int year) {
-  std::int64_t days = 0;
-  for (int y = 1970; y < year; ++y) days += is_leap_year(y) ? 366 : 365;
-  return days;
-}
-static_assert(days_to_new_year(1994) == 8766);
+static_assert(days_since_1970(1994, 0, 1) == 8766);
 
 }  // namespace
 
-std::int64_t chart_start(std::int16_t month, std::int16_t day, std::int16_t time_zone) {
-  // Day of the year counts 1 January as 1; the chart starts the day before.
-  const std::int64_t day_before = days_to_new_year(PREDICTION_YEAR) + day_of_year(month, day) - 2;
+std::int64_t chart_start(int year, int month, int day, int time_zone) {
+  const std::int64_t day_before = days_since_1970(year, month, day) - 1;
   return day_before * SECONDS_PER_DAY + (16 + static_cast<std::int64_t>(time_zone)) * 3600;
 }
 

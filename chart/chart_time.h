@@ -16,10 +16,10 @@ inline constexpr int COLUMN_SECONDS = 6 * 60;   // one column, the tide model's 
 inline constexpr int COLUMN_TEXT_SIZE = 6;      // "23:59" and its terminating zero
 
 // The chart's first instant, as seconds since 1970-01-01 00:00 UT: 16:00
-// local standard time on the day before month (0..11) / day of the
-// prediction year, for a place time_zone whole hours west of Greenwich.
-// 1 January starts on 31 December of the year before.
-std::int64_t chart_start(std::int16_t month, std::int16_t day, std::int16_t time_zone);
+// local standard time on the day before year / month (0..11) / day, for a
+// place time_zone whole hours west of Greenwich.  1 January starts on
+// 31 December of the year before.
+std::int64_t chart_start(int year, int month, int day, int time_zone);
 
 // The instant of column (1 for the first) of a chart.
 constexpr std::int64_t column_instant(std::int64_t start, int column) {

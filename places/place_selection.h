@@ -9,7 +9,7 @@
 
 #include "places/gazetteer.h"
 #include "places/special_places.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 
 namespace tw {
 

@@ -11,7 +11,7 @@
 #include "platform/graphics_surface.h"
 #include "platform/platform.h"
 #include "platform/ports.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 
 namespace tw {
 

@@ -34,7 +34,7 @@ void write_at(TextUi& ui, int row, int col, std::string_view text, std::uint8_t 
 std::string heading_place_text(const CurrentSettings& s) {
   const std::string month(month_names[static_cast<std::size_t>(s.month)]);
   return std::string(" ") + POINTER_RIGHT + " Predictions for " + display_place_name(s.place_name) + " on " + month +
-         " " + number(s.day) + ", " + number(PREDICTION_YEAR) + " " + POINTER_LEFT + " ";
+         " " + number(s.day) + ", " + number(s.prediction_year) + " " + POINTER_LEFT + " ";
 }
 
 std::string heading_area_text(const CurrentSettings& s, const Gazetteer& g) {

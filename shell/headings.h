@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "places/gazetteer.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 #include "shell/session.h"
 #include "ui/text_ui.h"
 

@@ -6,7 +6,7 @@
 #include "shell/actions.h"
 #include "shell/headings.h"
 #include "shell/info_screen.h"
-#include "shell/prediction_date.h"
+#include "settings/prediction_date.h"
 
 namespace tw {
 
@@ -85,7 +85,6 @@ void start_up(Session& session) {
   ui.clear_screen(static_cast<std::uint8_t>(ui.set_text_attr(SCREEN_ATTR)));
   ui.set_cursor(0, 0);
   ui.draw_box(0, 0, platform::TEXT_ROWS - 1, platform::TEXT_COLS - 1, FRAME_DOUBLE);
-  // February's length in a leap year is part of days_in_month already.
 
   read_profile(session);
   show_printer_heading(session);

@@ -10,7 +10,7 @@
 #include "chart/chart_memory.h"
 #include "places/special_places.h"
 #include "platform/platform.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 #include "ui/text_ui.h"
 
 namespace tw {

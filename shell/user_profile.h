@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "places/special_places.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 
 namespace tw {
 

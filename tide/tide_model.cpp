@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "shell/current_settings.h"
+#include "settings/calendar.h"
 
 namespace tw {
 
@@ -180,11 +180,10 @@ float constituent_phase_units(std::int16_t equilibrium_argument, std::int16_t ep
   return degrees * DEGREES_TO_UNITS;
 }
 
-void prepare_tide(const HarmonicStation& station, std::int16_t tide_time_offset, std::int16_t month,
-                  std::int16_t day, TideState& state) {
-  float start_hours = HOURS_PER_DAY * static_cast<float>(day_of_year(month, day) - 1) + FIRST_COLUMN_HOURS -
-                      hhmm_to_hours(tide_time_offset);
-  if (start_hours < 0.0f) start_hours += HOURS_PER_DAY;
+void prepare_tide(const HarmonicStation& station, const ConstituentYear& year_table, std::int16_t tide_time_offset,
+                  TideDate date, TideState& state) {
+  const float start_hours = HOURS_PER_DAY * static_cast<float>(day_of_year(date.year, date.month, date.day) - 1) +
+                            FIRST_COLUMN_HOURS - hhmm_to_hours(tide_time_offset);
 
   state = TideState{};
   state.mean_sea_level = static_cast<float>(station.local_msl) / 10.0f;
@@ -194,10 +193,11 @@ void prepare_tide(const HarmonicStation& station, std::int16_t tide_time_offset,
     const Constituent& c = constituents[j];
     const float speed_units = static_cast<float>(c.speed) * DEGREES_TO_UNITS;  // per hour
     const auto slot = static_cast<std::size_t>(state.active_count++);
-    const std::int32_t product = static_cast<std::int32_t>(amplitude) * c.node_factor;
+    const YearConstituent& y = year_table[j];
+    const std::int32_t product = static_cast<std::int32_t>(amplitude) * y.node_factor;
     state.amplitude[slot] = static_cast<float>(product) / 1000000.0f;
     state.step[slot] = speed_units / 10.0f;
-    const float phase = constituent_phase_units(c.equilibrium_argument, station.epochs[j]);
+    const float phase = constituent_phase_units(y.equilibrium_argument, station.epochs[j]);
     float argument = std::fmod(speed_units * start_hours + phase, TURN_FLOAT);
     if (argument < 0.0f) argument += TURN_FLOAT;
     state.argument[slot] = argument;

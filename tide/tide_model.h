@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "tide/constituent_year.h"
 #include "tide/constituents.h"
 #include "tide/harmonic_station.h"
 
@@ -55,18 +56,44 @@ float hhmm_to_hours(std::int16_t hhmm);
 // negative difference (an epoch of 2 against an argument of 1 gives 359.9 deg).
 float constituent_phase_units(std::int16_t equilibrium_argument, std::int16_t epoch);
 
+// The date a tide curve is prepared for.
+struct TideDate {
+  int year = 1994;
+  int month = 0;  // 0 = January
+  int day = 1;
+};
+
 // Prepares the tide of one chart.
-//   In: the reference station's harmonic constants; the station's time
-//   offset from its reference (hours x 100 + minutes, later positive, less
-//   than 16 hours in magnitude); the chosen date (month 0..11, day).
+//   In: the reference station's harmonic constants; the node factors and
+//   equilibrium arguments of the date's year; the station's time offset
+//   from its reference (hours x 100 + minutes, later positive); the chosen
+//   date.
 //   Out: state, positioned at the chart's first column, 16:00 on the day
 //   before the date, less the offset.
-//   The time origin is the origin of the constituent table's arguments;
-//   hours are counted from it as 24 * (day of year - 1) - 8 - offset.  A
-//   start before the origin (1 January) moves a whole day later, so a
-//   1 January chart shows the tide of 2 January.
-void prepare_tide(const HarmonicStation& station, std::int16_t tide_time_offset, std::int16_t month,
-                  std::int16_t day, TideState& state);
+//   The time origin is the origin of the year table's arguments, 1 January
+//   of the date's year; hours are counted from it as
+//   24 * (day of year - 1) - 8 - offset.  A chart of 1 January starts before
+//   the origin and one of the last days of December runs past the year's
+//   end: both use the table of the chosen date's year throughout, so the
+//   curve is continuous.
+void prepare_tide(const HarmonicStation& station, const ConstituentYear& year_table, std::int16_t tide_time_offset,
+                  TideDate date, TideState& state);
+
+// The year table of the last year asked for, computed once per year.
+class ConstituentYearCache {
+ public:
+  const ConstituentYear& table_for(int year) {
+    if (year != year_) {
+      table_ = constituent_year(year);
+      year_ = year;
+    }
+    return table_;
+  }
+
+ private:
+  int year_ = 0;  // no year yet
+  ConstituentYear table_{};
+};
 
 // The water height at the current step, feet above the chart's zero line
 // (the station's mean sea level included, the height ratio not applied);

@@ -116,7 +116,7 @@ int TextUi::input_number(WindowHandle window, int row, int col, int width, std::
     }
     // With the calendar, the month may have been moved by the arrows meanwhile.
     const bool acceptable =
-        calendar ? entered >= 1 && entered <= days_in_month[static_cast<std::size_t>(settings_.month)]
+        calendar ? entered >= 1 && entered <= days_in_month(settings_.prediction_year, settings_.month)
                  : entered >= min && entered <= max;
     if (acceptable) {
       value = entered;

@@ -111,7 +111,7 @@ int TextUi::select_by_letter(const MenuSlot& menu, int ch) const {
   return -1;
 }
 
-int TextUi::run_menu(MenuWindow id, int start) {
+int TextUi::run_menu(MenuWindow id, int start, bool page_keys) {
   if (id < 0 || id >= MENU_SLOTS || slot(id).item_count == 0) return MENU_ESCAPED;
   MenuSlot& menu = slot(id);
   const bool paged = start < 0;
@@ -137,6 +137,8 @@ int TextUi::run_menu(MenuWindow id, int start) {
       if (key.code == platform::scan::DOWN) move_bar(menu, id, menu.current == last ? 0 : menu.current + 1, true);
       if (paged && key.code == platform::scan::RIGHT) return MENU_RIGHT;
       if (paged && key.code == platform::scan::LEFT) return MENU_LEFT;
+      if (page_keys && key.code == platform::scan::PGUP) return MENU_PAGE_UP;
+      if (page_keys && key.code == platform::scan::PGDN) return MENU_PAGE_DOWN;
       continue;
     }
     if (key.code == platform::key::ENTER) {

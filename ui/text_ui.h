@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 #include "ui/colours.h"
 #include "ui/frame_styles.h"
 #include "ui/text_format.h"
@@ -49,6 +49,8 @@ inline constexpr int MENU_MIN_WIDTH = 20;
 inline constexpr int MENU_ESCAPED = -1;  // Esc or the right mouse button
 inline constexpr int MENU_RIGHT = -2;    // Right arrow, paged mode only
 inline constexpr int MENU_LEFT = -3;     // Left arrow, paged mode only
+inline constexpr int MENU_PAGE_UP = -4;    // PgUp, when the caller asks for the page keys
+inline constexpr int MENU_PAGE_DOWN = -5;  // PgDn, likewise
 // run_menu start values: start item n in paged mode, or chosen at once.
 constexpr int paged_start(int item) { return -item - 1; }
 constexpr int immediate_start(int item) { return item + 25; }
@@ -58,17 +60,8 @@ inline constexpr int FIELD_ENTER = 0;
 inline constexpr int FIELD_ESCAPED = 27;
 inline constexpr int NUMBER_ESCAPED = 127;  // what input_number gives for Esc
 
-// Directions of the calendar hook of the number field.
-namespace calendar_move {
-inline constexpr int NONE = 0;
-inline constexpr int UP = 1;     // a week earlier
-inline constexpr int RIGHT = 2;  // a day later
-inline constexpr int DOWN = 3;   // a week later
-inline constexpr int LEFT = 4;   // a day earlier
-}  // namespace calendar_move
-
 // The date dialog's calendar, coupled to a number field: called with
-// calendar_move::NONE when the field opens and with a direction for each
+// calendar_move::NONE (settings/calendar.h) when the field opens and with a direction for each
 // arrow key.  It highlights the day in `CurrentSettings` and writes it into
 // the field.  An empty hook means a plain number field.
 using CalendarHook = std::function<void(int direction)>;
@@ -275,8 +268,9 @@ class TextUi {
   // start 0 to 24: the bar starts there; paged_start(n): Right and Left give
   // MENU_RIGHT and MENU_LEFT; immediate_start(n): item n (or the next one
   // that can be chosen) is chosen without reading a key.  Gives the item
-  // index or MENU_ESCAPED.
-  int run_menu(MenuWindow menu, int start);
+  // index or MENU_ESCAPED; with page_keys also MENU_PAGE_UP and
+  // MENU_PAGE_DOWN for PgUp and PgDn.
+  int run_menu(MenuWindow menu, int start, bool page_keys = false);
   void close_menu(MenuWindow menu);
   // Keeps the pointer on the cells of `items` (usually the first few of a
   // menu's items) when the first of them lies at row + 1, col + 1: the

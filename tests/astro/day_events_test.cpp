@@ -28,7 +28,7 @@ ChartDayEvents compute(DayEventsInput input, const DaylightSavingRule& dst) {
 }
 
 DayEventsInput new_york(int month, int day) {  // month 1..12
-  return {static_cast<std::int16_t>(month - 1), static_cast<std::int16_t>(day), 4034, 7359, 5};
+  return {1994, static_cast<std::int16_t>(month - 1), static_cast<std::int16_t>(day), 4034, 7359, 5};
 }
 
 TEST(SiteDegrees, MinutesAddedToBothCoordinates) {
@@ -127,13 +127,13 @@ TEST(DayEventsDriver, DaylightSavingFollowsTheLocalTimeRule) {
 
 TEST(DayEventsDriver, BodyUpOrDownAllDayGivesNoRiseOrSetAtAnyHour) {
   // 75 deg N: the midnight sun in June, the polar night in December.
-  const DayEventsInput summer{5, 21, 7500, 7359, 5};
+  const DayEventsInput summer{1994, 5, 21, 7500, 7359, 5};
   for (const DayEvents& d : compute(summer, never_dst)) {
     EXPECT_EQ(d.sun_status, never_sets);
     EXPECT_EQ(d.sunrise, 0.0);
     EXPECT_EQ(d.sunset, 24.0);
   }
-  const DayEventsInput winter{11, 21, 7500, 7359, 5};
+  const DayEventsInput winter{1994, 11, 21, 7500, 7359, 5};
   for (const DayEvents& d : compute(winter, never_dst)) {
     EXPECT_EQ(d.sun_status, never_rises);
     EXPECT_EQ(d.sunrise, 24.0);
@@ -145,7 +145,7 @@ TEST(DayEventsDriver, ResultsDoNotDependOnTheSearchBefore) {
   const ChartDayEvents fresh = compute(new_york(9, 14), never_dst);
   EventSearch used;
   ChartDayEvents days;
-  compute_day_events({11, 21, 7500, 7359, 5}, chart_start_seconds(12, 21), never_dst, used, days);
+  compute_day_events({1994, 11, 21, 7500, 7359, 5}, chart_start_seconds(12, 21), never_dst, used, days);
   compute_day_events(new_york(9, 14), chart_start_seconds(9, 14), never_dst, used, days);
   for (int i = 0; i < DAY_EVENT_DAYS; ++i) {
     EXPECT_EQ(days[i].sunrise, fresh[i].sunrise);

@@ -51,7 +51,7 @@ TEST(SunReference, RiseAndSetWithinHalfAMinuteAllYear) {
     const int month = std::stoi(date.substr(0, 2));
     const int day = std::stoi(date.substr(3, 2));
     // Day 1 of a chart is the chosen date.
-    const DayEventsInput input{static_cast<std::int16_t>(month - 1), static_cast<std::int16_t>(day), place->latitude,
+    const DayEventsInput input{1994, static_cast<std::int16_t>(month - 1), static_cast<std::int16_t>(day), place->latitude,
                                place->longitude, 5};
     EventSearch search;
     ChartDayEvents days;

@@ -6,24 +6,28 @@ namespace tw {
 namespace {
 
 TEST(ChartTexts, TitleUsesTheDisplayedName) {
-  EXPECT_EQ(chart_title(".   Cape May Point   "), "Chart of Cape May Point Predictions { 1994 }");
-  EXPECT_EQ(chart_title("Trenton"), "Chart of Trenton Predictions { 1994 }");
+  EXPECT_EQ(chart_title(".   Cape May Point   ", 1994), "Chart of Cape May Point Predictions { 1994 }");
+  EXPECT_EQ(chart_title("Trenton", 2026), "Chart of Trenton Predictions { 2026 }");
 }
 
 TEST(ChartTexts, DayLabelsNameTheDateAndTheNextDay) {
   struct Case {
-    int month, day;
+    int year, month, day;
     const char* first;
     const char* second;
   };
   const Case cases[] = {
-      {0, 1, "am Sat Jan 01 pm", "am Sun Jan 02 pm"},
-      {5, 21, "am Tue Jun 21 pm", "am Wed Jun 22 pm"},
-      {1, 28, "am Mon Feb 28 pm", "am Tue Mar 01 pm"},
-      {11, 31, "am Sat Dec 31 pm", "am Sun Jan 01 pm"},  // into the next year
+      {1994, 0, 1, "am Sat Jan 01 pm", "am Sun Jan 02 pm"},
+      {1994, 5, 21, "am Tue Jun 21 pm", "am Wed Jun 22 pm"},
+      {1994, 1, 28, "am Mon Feb 28 pm", "am Tue Mar 01 pm"},
+      {1994, 11, 31, "am Sat Dec 31 pm", "am Sun Jan 01 pm"},  // into the next year
+      {2024, 1, 28, "am Wed Feb 28 pm", "am Thu Feb 29 pm"},   // a leap year
+      {2026, 11, 31, "am Thu Dec 31 pm", "am Fri Jan 01 pm"},
+      {1900, 1, 28, "am Wed Feb 28 pm", "am Thu Mar 01 pm"},   // 1900 is no leap year
+      {2100, 0, 1, "am Fri Jan 01 pm", "am Sat Jan 02 pm"},
   };
   for (const Case& c : cases) {
-    const DayLabels labels = day_labels(c.month, c.day);
+    const DayLabels labels = day_labels(c.year, c.month, c.day);
     EXPECT_EQ(labels[0], "");
     EXPECT_EQ(labels[1], c.first);
     EXPECT_EQ(labels[2], c.second);

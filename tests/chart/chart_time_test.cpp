@@ -14,17 +14,19 @@ using testing::ScopedTz;
 
 TEST(ChartTime, StartIsFourInTheAfternoonStandardTimeTheDayBefore) {
   struct Case {
-    std::int16_t month, day, zone;  // month 0..11
-    int year, start_month, start_day;
+    int year, month, day, zone;  // month 0..11
+    int start_year, start_month, start_day;
   };
   const Case cases[] = {
-      {5, 21, 5, 1994, 6, 20}, {0, 1, 5, 1993, 12, 31}, {2, 1, 5, 1994, 2, 28},
-      {11, 31, 5, 1994, 12, 30}, {3, 3, 4, 1994, 4, 2},  {6, 1, 10, 1994, 6, 30},
+      {1994, 5, 21, 5, 1994, 6, 20}, {1994, 0, 1, 5, 1993, 12, 31}, {1994, 2, 1, 5, 1994, 2, 28},
+      {1994, 11, 31, 5, 1994, 12, 30}, {1994, 3, 3, 4, 1994, 4, 2},  {1994, 6, 1, 10, 1994, 6, 30},
+      {2024, 2, 1, 5, 2024, 2, 29}, {2027, 0, 1, 5, 2026, 12, 31}, {1900, 2, 1, 5, 1900, 2, 28},
+      {1900, 0, 1, 5, 1899, 12, 31}, {2100, 11, 31, 5, 2100, 12, 30},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(chart_start(c.month, c.day, c.zone),
-              platform::unix_seconds_from_utc(c.year, c.start_month, c.start_day, 16 + c.zone))
-        << c.month + 1 << "-" << c.day;
+    EXPECT_EQ(chart_start(c.year, c.month, c.day, c.zone),
+              platform::unix_seconds_from_utc(c.start_year, c.start_month, c.start_day, 16 + c.zone))
+        << c.year << "-" << c.month + 1 << "-" << c.day;
   }
   EXPECT_EQ(column_instant(1000, 1), 1000);
   EXPECT_EQ(column_instant(1000, 11), 1000 + 3600);
@@ -50,7 +52,7 @@ TEST(ChartTime, ColumnClockTexts) {
       {9, 30, 1, "17:00"},  {9, 30, 81, "1:00"},  {9, 30, 91, "1:00"},  // and back at 2:00
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(text(column_time_text(chart_start(c.month, c.day, 5), c.column, platform::local_time)), c.text)
+    EXPECT_EQ(text(column_time_text(chart_start(1994, c.month, c.day, 5), c.column, platform::local_time)), c.text)
         << c.month + 1 << "-" << c.day << " column " << c.column;
   }
 }
@@ -58,7 +60,7 @@ TEST(ChartTime, ColumnClockTexts) {
 TEST(ChartTime, FillsEveryColumnOfTheWalk) {
   ColumnTimes times;
   times.fill(ColumnText{'x', 0});
-  fill_column_times(chart_start(5, 21, 5), platform::eastern_1994_local_time, times);
+  fill_column_times(chart_start(1994, 5, 21, 5), platform::eastern_1994_local_time, times);
   EXPECT_EQ(text(times[0]), "17:00");
   EXPECT_EQ(text(times[637]), "8:42");
   EXPECT_EQ(text(times[638]), "");
@@ -68,7 +70,7 @@ TEST(ChartTime, FillsEveryColumnOfTheWalk) {
 TEST(ChartTime, ClockFollowsTz) {
   ScopedTz tz("GMT0BST,M3.5.0/1,M10.5.0");
   // 16:00 EST on 20 June is 21:00 UT, 22:00 British summer time.
-  EXPECT_EQ(text(column_time_text(chart_start(5, 21, 5), 1, platform::local_time)), "22:00");
+  EXPECT_EQ(text(column_time_text(chart_start(1994, 5, 21, 5), 1, platform::local_time)), "22:00");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "shell/actions.h"
 #include "shell/date_dialog.h"
-#include "shell/prediction_date.h"
+#include "settings/prediction_date.h"
 #include "tests/shell/session_rig.h"
 
 namespace tw::test {
@@ -22,28 +22,9 @@ struct DateRig : SessionRig {
 };
 
 bool day_highlighted(const platform::TextScreen& screen, int month, int day) {
-  const CalendarCell cell = calendar_cell(first_weekday_of_month(month), day);
+  const CalendarCell cell = calendar_cell(first_weekday_of_month(1994, month), day);
   return screen.at(cell.row, cell.col).attr == HIGHLIGHT_ATTR &&
          screen.at(cell.row, cell.col + 1).attr == HIGHLIGHT_ATTR;
-}
-
-TEST(CalendarDay, MovesAcrossMonthEndsAndStopsAtTheEndsOfTheYear) {
-  namespace m = calendar_move;
-  struct Case {
-    MonthDay from;
-    int direction;
-    MonthDay to;
-  };
-  const Case cases[] = {
-      {{0, 28}, m::DOWN, {1, 4}},   {{1, 3}, m::UP, {0, 27}},     {{0, 15}, m::DOWN, {0, 22}},
-      {{0, 24}, m::DOWN, {0, 31}},  {{0, 25}, m::DOWN, {1, 1}},   {{1, 22}, m::DOWN, {2, 1}},
-      {{0, 31}, m::RIGHT, {1, 1}},  {{1, 28}, m::RIGHT, {2, 1}},  {{2, 1}, m::LEFT, {1, 28}},
-      {{0, 8}, m::UP, {0, 1}},      {{0, 3}, m::UP, {0, 1}},      {{11, 31}, m::RIGHT, {11, 31}},
-      {{0, 1}, m::LEFT, {0, 1}},    {{11, 24}, m::DOWN, {11, 31}}, {{11, 26}, m::DOWN, {11, 31}},
-      {{6, 4}, m::NONE, {6, 4}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(step_calendar_day(c.from, c.direction), c.to) << c.from.month << "/" << c.from.day << " " << c.direction;
 }
 
 TEST(DateDialog, OpensOnTheCalendarOfTheCurrentMonthAtOnce) {

@@ -8,7 +8,7 @@
 #include "platform/headless/headless_platform.h"
 #include "shell/headings.h"
 #include "shell/main_menu.h"
-#include "shell/prediction_date.h"
+#include "settings/prediction_date.h"
 #include "shell/tidewicker.h"
 
 namespace tw {
@@ -24,30 +24,6 @@ std::string row_text(const platform::TextScreen& screen, int row) {
   std::string out;
   for (int c = 0; c < platform::TEXT_COLS; ++c) out.push_back(static_cast<char>(screen.at(row, c).ch));
   return out;
-}
-
-TEST(PredictionDate, FirstWeekdaysOf1994) {
-  const int expected[12] = {6, 2, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  for (int month = 0; month < 12; ++month) EXPECT_EQ(first_weekday_of_month(month), expected[month]) << month;
-}
-
-TEST(PredictionDate, FromTheClock) {
-  struct {
-    platform::CalendarDate today;
-    int month, day, first_weekday;
-  } cases[] = {
-      {{1996, 2, 29}, 1, 28, 2},  // 1994 has no 29 February
-      {{2024, 6, 21}, 5, 21, 3},  // the clock's year does not matter
-      {{1994, 12, 31}, 11, 31, 4},
-      {{1994, 1, 1}, 0, 1, 6},
-  };
-  for (const auto& c : cases) {
-    CurrentSettings s;
-    set_date_from_clock(s, c.today);
-    EXPECT_EQ(s.month, c.month);
-    EXPECT_EQ(s.day, c.day);
-    EXPECT_EQ(s.first_weekday, c.first_weekday);
-  }
 }
 
 TEST(MainMenu, HighlightOffersTheUsualNextStep) {

@@ -8,18 +8,24 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 #include "tide/harmonic_stations.h"
 
 namespace tw {
 namespace {
 
 constexpr int COLUMNS = 638;
+constexpr int YEAR = 1994;
+const ConstituentYear TABLE_1994 = constituent_year(YEAR);
+
+void prepare(const HarmonicStation& station, std::int16_t offset, int month, int day, TideState& state) {
+  prepare_tide(station, TABLE_1994, offset, TideDate{YEAR, month, day}, state);
+}
 
 std::vector<float> curve(const HarmonicStation& station, std::int16_t offset, std::int16_t month, std::int16_t day,
                          int columns = COLUMNS) {
   TideState state;
-  prepare_tide(station, offset, month, day, state);
+  prepare(station, offset, month, day, state);
   std::vector<float> heights;
   for (int i = 0; i < columns; ++i) heights.push_back(next_tide_height(state));
   return heights;
@@ -79,7 +85,7 @@ TEST(TideModel, ActiveConstituentsOfTheSixRecords) {
   const int expected[HARMONIC_STATION_COUNT] = {23, 31, 23, 27, 27, 22};
   for (int r = 0; r < HARMONIC_STATION_COUNT; ++r) {
     TideState state;
-    prepare_tide(harmonic_stations[static_cast<std::size_t>(r)], 0, 5, 21, state);
+    prepare(harmonic_stations[static_cast<std::size_t>(r)], 0, 5, 21, state);
     EXPECT_EQ(state.active_count, expected[r]) << "record " << r + 1;
     // In table order: the first active constituent is M2, with the node factor applied.
     EXPECT_FLOAT_EQ(state.amplitude[0], harmonic_stations[static_cast<std::size_t>(r)].amplitudes[0] * 1024 / 1e6f);
@@ -106,8 +112,9 @@ double direct_height(const HarmonicStation& s, double hours) {
   for (std::size_t j = 0; j < constituents.size(); ++j) {
     if (s.amplitudes[j] == 0) continue;
     const Constituent& c = constituents[j];
-    const double amplitude = s.amplitudes[j] * c.node_factor / 1e6;
-    const double degrees = c.speed * hours + (c.equilibrium_argument - s.epochs[j]) / 10.0;
+    const YearConstituent& y = TABLE_1994[j];
+    const double amplitude = s.amplitudes[j] * y.node_factor / 1e6;
+    const double degrees = c.speed * hours + (y.equilibrium_argument - s.epochs[j]) / 10.0;
     sum += amplitude * std::cos(degrees * 3.141592653589793 / 180.0);
   }
   return sum;
@@ -117,7 +124,7 @@ TEST(TideModel, FollowsTheDirectHarmonicSum) {
   for (int r = 0; r < HARMONIC_STATION_COUNT; ++r) {
     const HarmonicStation& station = harmonic_stations[static_cast<std::size_t>(r)];
     for (const auto& [month, day, offset] : {std::tuple{0, 2, 0}, std::tuple{5, 21, -119}, std::tuple{11, 31, 230}}) {
-      const double start = 24.0 * (day_of_year(month, day) - 1) - 8.0 - hhmm_to_hours(static_cast<std::int16_t>(offset));
+      const double start = 24.0 * (day_of_year(YEAR, month, day) - 1) - 8.0 - hhmm_to_hours(static_cast<std::int16_t>(offset));
       const std::vector<float> fast = curve(station, static_cast<std::int16_t>(offset), static_cast<std::int16_t>(month),
                                             static_cast<std::int16_t>(day));
       double worst = 0.0;
@@ -147,7 +154,7 @@ TEST(TideModel, ColumnStepIsExactlyTheTermByTermSum) {
   for (int r = 0; r < HARMONIC_STATION_COUNT; ++r) {
     for (std::int16_t day = 1; day <= 365; day += 11) {
       TideState fast;
-      prepare_tide(harmonic_stations[static_cast<std::size_t>(r)], -119, 0, day, fast);
+      prepare(harmonic_stations[static_cast<std::size_t>(r)], -119, 0, day, fast);
       TideState plain = fast;
       for (int i = 0; i < COLUMNS; ++i) {
         ASSERT_EQ(next_tide_height(fast), column_one_at_a_time(plain)) << "record " << r + 1 << " day " << day << " column " << i;
@@ -159,7 +166,7 @@ TEST(TideModel, ColumnStepIsExactlyTheTermByTermSum) {
   one.amplitudes[1] = 1000;  // S2 alone, node factor 1
   for (float x : {0.5f, 1000.5f, 2047.5f, 2048.5f, 3000.5f, 4095.5f, 4096.5f, 5000.5f, 6143.5f, 6144.5f, 8191.5f}) {
     TideState fast;
-    prepare_tide(one, 0, 5, 21, fast);
+    prepare(one, 0, 5, 21, fast);
     fast.argument[0] = x;
     TideState plain = fast;
     EXPECT_EQ(next_tide_height(fast), column_one_at_a_time(plain)) << x;
@@ -179,21 +186,25 @@ TEST(TideModel, OffsetMovesTheReferenceCurve) {
   // -119 starts the arguments 1 h 19 min further on.
   TideState zero;
   TideState minus;
-  prepare_tide(station, 0, 5, 21, zero);
-  prepare_tide(station, -119, 5, 21, minus);
+  prepare(station, 0, 5, 21, zero);
+  prepare(station, -119, 5, 21, minus);
   const float speed_m2 = static_cast<float>(constituents[0].speed) * DEGREES_TO_UNITS;
   EXPECT_NEAR(unit_difference(minus.argument[0], zero.argument[0]),
               unit_difference(speed_m2 * (1 + 19 / 60.0f), 0.0f), 0.3f);  // float rounding of 4000 hours
 }
 
-// Both start at 16:00 on 1 January less the offset; with an offset the two
-// sums round differently and may pick neighbouring cosine entries.
-TEST(TideModel, FirstOfJanuaryShowsTheSecond) {
-  EXPECT_EQ(curve(harmonic_stations[0], 0, 0, 1), curve(harmonic_stations[0], 0, 0, 2));
-  for (std::int16_t offset : {-119, 230}) {
+// A chart of 1 January starts at 16:00 on 31 December, before the year
+// table's origin: its curve runs a day ahead of the chart of 2 January, as
+// every other day's does (the two sums round differently and may pick
+// neighbouring cosine entries).
+TEST(TideModel, FirstOfJanuaryShowsItsOwnTide) {
+  constexpr int DAY_COLUMNS = 240;
+  for (std::int16_t offset : {0, -119, 230}) {
     const std::vector<float> first = curve(harmonic_stations[0], offset, 0, 1);
     const std::vector<float> second = curve(harmonic_stations[0], offset, 0, 2);
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], second[i], 0.01f) << offset << " " << i;
+    for (std::size_t i = 0; i + DAY_COLUMNS < first.size(); ++i)
+      EXPECT_NEAR(first[i + DAY_COLUMNS], second[i], 0.01f) << offset << " " << i;
+    EXPECT_GT(std::fabs(first[0] - second[0]), 0.01f) << "not the curve of 2 January";
   }
 }
 

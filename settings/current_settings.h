@@ -1,38 +1,14 @@
-// The user's current choices, shared by every part of the program, and the
-// calendar of the prediction year.
+// The user's current choices, shared by every part of the program.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "settings/calendar.h"
 #include "tide/harmonic_station.h"
 
 namespace tw {
-
-// Every prediction, calendar and heading uses this year.
-inline constexpr int PREDICTION_YEAR = 1994;
-
-inline constexpr std::array<std::string_view, 12> month_names = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December",
-};
-
-// Gregorian rule: divisible by 4 and not by 100, or divisible by 400.
-constexpr bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-// Month lengths of the prediction year (February has 29 days only in a leap year).
-inline constexpr std::array<std::int16_t, 12> days_in_month = {
-    31, static_cast<std::int16_t>(is_leap_year(PREDICTION_YEAR) ? 29 : 28), 31, 30, 31, 30, 31, 31, 30, 31, 30, 31,
-};
-
-// Days of the year before each month (no leap day).
-inline constexpr std::array<std::int16_t, 12> days_before_month = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
-// Day of the year of a date of the prediction year, 1 for 1 January.
-constexpr int day_of_year(int month, int day) {  // month 0 to 11
-  return days_before_month[static_cast<std::size_t>(month)] + day + (is_leap_year(PREDICTION_YEAR) && month > 1 ? 1 : 0);
-}
 
 // The attribute of entry fields and of the texts inside the heading boxes (white on brown).
 inline constexpr std::uint8_t field_attr = 0x6F;
@@ -71,6 +47,9 @@ struct CurrentSettings {
   const char* place_name = "";  // as stored; may begin with ".   "
   std::int16_t time_zone = 0;   // whole hours west of Greenwich
   MouseEvent mouse_event;
+  // The year of the predictions, FIRST_PREDICTION_YEAR to LAST_PREDICTION_YEAR
+  // (chosen at start or in the date dialog; not saved in the profile).
+  std::int16_t prediction_year = PREDICTION_YEAR;
 
   // Printing settings, saved with the profile.
   std::int16_t printer_model = DEFAULT_PRINTER_MODEL;
