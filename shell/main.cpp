@@ -1,15 +1,18 @@
-// The program's entry point.  Command-line arguments are ignored.
+// The program's entry point: the command line, then the display, then the program.
 #include <iostream>
 
 #include "platform/platform.h"
+#include "shell/command_line.h"
 #include "shell/tidewicker.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const tw::ParsedStart start = tw::parse_start_options(argc, argv);
+  if (!start.options) return start.exit_code;
   std::string error;
   auto platform = tw::platform::create_platform(error);
   if (!platform) {
     std::cerr << "tidewicker: " << error << '\n';
     return 2;
   }
-  return tw::run_tidewicker(*platform);
+  return tw::run_tidewicker(*platform, *start.options);
 }

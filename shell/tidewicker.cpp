@@ -7,8 +7,9 @@
 
 namespace tw {
 
-int run_tidewicker(platform::Platform& platform) {
+int run_tidewicker(platform::Platform& platform, const StartOptions& options) {
   auto session = std::make_unique<Session>(platform);
+  session->settings.prediction_year = static_cast<std::int16_t>(options.prediction_year);
   start_up(*session);
   run_main_loop(*session);
   shut_down(*session);

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "shell/command_line.h"
 
 namespace tw {
 
 // Runs the program until the user quits; gives the process exit status.
-int run_tidewicker(platform::Platform& platform);
+int run_tidewicker(platform::Platform& platform, const StartOptions& options = {});
 
 }  // namespace tw

@@ -7,9 +7,10 @@ namespace tw::chart_tool {
 
 namespace {
 
-std::vector<float> tide_curve(const CurrentSettings& settings) {
+std::vector<float> tide_curve(const CurrentSettings& settings, ConstituentYearCache& years) {
   TideState state;
-  prepare_tide(*settings.harmonic_station, settings.tide_time_offset, settings.month, settings.day, state);
+  prepare_tide(*settings.harmonic_station, years.table_for(settings.prediction_year), settings.tide_time_offset,
+               tide_date(settings), state);
   std::vector<float> heights;
   heights.reserve(LAST_CHART_COLUMN);
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) heights.push_back(next_tide_height(state));
@@ -26,7 +27,7 @@ std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, c
   } else {
     compute_chart(place.settings, place.chart_view, options.screen_lines, data->work, platform::local_time);
   }
-  if (place.tide_station && place.settings.harmonic_station != nullptr) data->tide_heights = tide_curve(place.settings);
+  if (place.tide_station && place.settings.harmonic_station != nullptr) data->tide_heights = tide_curve(place.settings, data->work.state.tide_years);
   return data;
 }
 

@@ -76,6 +76,7 @@ int view_of(ViewOption view, bool tide_station) {
 }  // namespace
 
 std::string resolve_chart_place(const ChartToolOptions& options, ChartPlace& place) {
+  place.settings.prediction_year = options.date.year;
   place.settings.month = options.date.month;
   place.settings.day = options.date.day;
   if (options.place) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/current_settings.h"
+#include "settings/current_settings.h"
 #include "tools/chart_tool/options.h"
 
 namespace tw::chart_tool {

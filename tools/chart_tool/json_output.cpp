@@ -6,6 +6,8 @@
 
 #include "places/gazetteer.h"
 #include "platform/cp437.h"
+#include "tide/constituent_year.h"
+#include "tide/constituents.h"
 
 namespace tw::chart_tool {
 
@@ -74,7 +76,7 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);
-  doc["date"] = {{"month", options.date.month + 1}, {"day", options.date.day}};
+  doc["date"] = {{"year", options.date.year}, {"month", options.date.month + 1}, {"day", options.date.day}};
   doc["chart_start"] = state.chart_start;
   doc["chart_view"] = state.chart_view;
   Json days = Json::array();
@@ -97,6 +99,18 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
     doc["tide_heights"] = heights;
   }
   return doc;
+}
+
+Json constituents_json(int year) {
+  const ConstituentYear table = constituent_year(year);
+  Json list = Json::array();
+  for (std::size_t j = 0; j < constituents.size(); ++j) {
+    list.push_back({{"name", constituents[j].name},
+                    {"speed", constituents[j].speed},
+                    {"node_factor", table[j].node_factor},
+                    {"equilibrium_argument", table[j].equilibrium_argument}});
+  }
+  return list;
 }
 
 }  // namespace tw::chart_tool

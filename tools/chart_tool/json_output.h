@@ -16,4 +16,10 @@ namespace tw::chart_tool {
 // 437 into UTF-8.
 nlohmann::ordered_json chart_json(const ChartToolOptions& options, const ChartPlace& place, const ChartData& data);
 
+// [{"name", "speed", "node_factor", "equilibrium_argument"}, ...]: the 37
+// constituents of a year in table order; speed in degrees per hour, the
+// node factor in thousandths and V0 + u in tenths of a degree, as the tide
+// model takes them.
+nlohmann::ordered_json constituents_json(int year);
+
 }  // namespace tw::chart_tool

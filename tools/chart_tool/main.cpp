@@ -1,5 +1,5 @@
 // tidewicker-chart: computes and draws a Tidewicker chart for a place and a
-// date of 1994 without showing it: its data as JSON, the picture as PNG, the
+// date without showing it: its data as JSON, the picture as PNG, the
 // printer's byte stream.
 //
 // Exit status: 0 on success, 1 when an output cannot be written (or the
@@ -43,6 +43,12 @@ int main(int argc, char** argv) {
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ChartToolOptions& options = *command_line.options;
+  if (options.constituents) {
+    const std::string text = constituents_json(options.constituents->year).dump(2) + "\n";
+    if (write_text(options.constituents->path, text)) return 0;
+    report("cannot write " + options.constituents->path);
+    return OUTPUT_ERROR;
+  }
 
   ChartPlace place;
   if (const std::string refused = resolve_chart_place(options, place); !refused.empty()) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "printing/printer_names.h"
-#include "shell/current_settings.h"
+#include "platform/clock.h"
+#include "settings/current_settings.h"
+#include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
 
 namespace tw::chart_tool {
@@ -106,21 +108,45 @@ Checked<TideOption> parse_tide(const std::string& text) {
   return {TideOption{*record, static_cast<std::int16_t>(*offset), static_cast<std::int16_t>(*percent)}, {}};
 }
 
-Checked<DateOption> parse_date(const std::string& text) {
+Checked<DateOption> parse_date(const std::string& text, int year) {
   const std::string where = quoted("--date", text);
   const auto parts = split(text, '-');
-  const auto month = parts.size() == 2 ? parse_int(parts[0]) : std::nullopt;
-  const auto day = parts.size() == 2 ? parse_int(parts[1]) : std::nullopt;
-  if (!month || !day || parts[0].size() > 2 || parts[1].size() > 2) {
-    return refuse<DateOption>(where + "expected MM-DD");
+  const bool with_year = parts.size() == 3;
+  if (parts.size() != 2 && !with_year) return refuse<DateOption>(where + "expected MM-DD or YYYY-MM-DD");
+  const std::string_view month_text = parts[with_year ? 1 : 0];
+  const std::string_view day_text = parts[with_year ? 2 : 1];
+  const auto month = parse_int(month_text);
+  const auto day = parse_int(day_text);
+  if (!month || !day || month_text.size() > 2 || day_text.size() > 2) {
+    return refuse<DateOption>(where + "expected MM-DD or YYYY-MM-DD");
+  }
+  if (with_year) {
+    const auto given = parse_prediction_year(parts[0], year);
+    if (!given || parts[0] == "now") {
+      return refuse<DateOption>(where + "the year must be " + std::to_string(FIRST_PREDICTION_YEAR) + " to " +
+                                std::to_string(LAST_PREDICTION_YEAR));
+    }
+    year = *given;
   }
   if (*month < 1 || *month > 12) return refuse<DateOption>(where + "month must be 01 to 12");
-  const int length = days_in_month[static_cast<std::size_t>(*month - 1)];
+  const int length = days_in_month(year, *month - 1);
   if (*day < 1 || *day > length) {
     return refuse<DateOption>(where + "day must be 01 to " + std::to_string(length) + " in " +
-                              std::string(month_names[static_cast<std::size_t>(*month - 1)]));
+                              std::string(month_names[static_cast<std::size_t>(*month - 1)]) + " " +
+                              std::to_string(year));
   }
-  return {DateOption{static_cast<std::int16_t>(*month - 1), static_cast<std::int16_t>(*day)}, {}};
+  return {DateOption{static_cast<std::int16_t>(year), static_cast<std::int16_t>(*month - 1),
+                     static_cast<std::int16_t>(*day)},
+          {}};
+}
+
+Checked<int> parse_year(const std::string& text) {
+  const auto year = parse_prediction_year(text, platform::system_today().year);
+  if (!year) {
+    return refuse<int>(quoted("--year", text) + "expected a year from " + std::to_string(FIRST_PREDICTION_YEAR) +
+                       " to " + std::to_string(LAST_PREDICTION_YEAR) + ", or now");
+  }
+  return {*year, {}};
 }
 
 Checked<SelectOption> parse_select(const std::string& text) {
@@ -168,6 +194,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   std::string at_text;
   std::string tide_text;
   std::string date_text;
+  std::string year_text;
   std::string json_path;
   std::string place_text;
   std::string select_text;
@@ -176,6 +203,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   std::string png_path;
   std::string print_text;
   std::string out_path;
+  std::string constituents_path;
   app.add_option("--at", at_text,
                  "the place: latitude north and longitude west as degrees x 100 + minutes, "
                  "and the standard time zone in hours west of Greenwich (default 5)")
@@ -189,7 +217,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                  "a tide station: its reference record 1-6, its time offset from the reference as "
                  "hours x 100 + minutes (default 0) and its height ratio in percent (default 100)")
       ->type_name("RECORD[,OFFSET[,PERCENT]]");
-  app.add_option("--date", date_text, "the chosen date of 1994")->type_name("MM-DD")->required();
+  app.add_option("--date", date_text, "the chosen date; MM-DD is a date of the --year")
+      ->type_name("[YYYY-]MM-DD");
+  app.add_option("--year", year_text,
+                 "the year of the predictions, " + std::to_string(FIRST_PREDICTION_YEAR) + " to " +
+                     std::to_string(LAST_PREDICTION_YEAR) + " or now (the clock's year); default " +
+                     std::to_string(PREDICTION_YEAR))
+      ->type_name("YYYY|now");
   app.add_option("--view", view_text,
                  "the view: tide (tide stations), species (freshwater for a town, saltwater for a tide station) "
                  "or plain; default as the chart starts")
@@ -201,6 +235,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--png", png_path, "write the chart as the screen shows it to FILE as PNG")->type_name("FILE");
   app.add_option("--print", print_text, "print the chart for printer model 0-123 (with --out)")->type_name("MODEL");
   app.add_option("--out", out_path, "the file --print writes the printer's bytes to")->type_name("FILE");
+  app.add_option("--constituents", constituents_path,
+                 "instead of a chart, write the node factors and equilibrium arguments of the --year's tide "
+                 "constituents as JSON to FILE (- for standard output)")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);
@@ -219,6 +257,22 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     std::cerr << PROGRAM << ": " << message << "\n";
     return ParsedCommandLine{std::nullopt, USAGE_ERROR};
   };
+  int year = PREDICTION_YEAR;
+  if (app.count("--year") > 0) {
+    const auto chosen = parse_year(year_text);
+    if (!chosen.value) return fail(chosen.error);
+    year = *chosen.value;
+  }
+  if (app.count("--constituents") > 0) {
+    if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
+    for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--view", "--height", "--json",
+                              "--png", "--print", "--out"}) {
+      if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
+    }
+    options.constituents = ConstituentsOption{year, constituents_path};
+    return {options, 0};
+  }
+  if (app.count("--date") == 0) return fail("--date is required");
   const std::size_t place_options = app.count("--at") + app.count("--place") + app.count("--select");
   if (place_options != 1) return fail("give the place by exactly one of --at, --place and --select");
   if (app.count("--at") > 0) {
@@ -251,8 +305,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     if (!lines.value) return fail(lines.error);
     options.screen_lines = *lines.value;
   }
-  const auto date = parse_date(date_text);
+  const auto date = parse_date(date_text, year);
   if (!date.value) return fail(date.error);
+  if (app.count("--year") > 0 && date.value->year != year) {
+    return fail("--date " + date_text + " and --year " + year_text + " name different years");
+  }
   options.date = *date.value;
   if (app.count("--json") > 0) {
     if (json_path.empty()) return fail("--json: FILE must not be empty (- for standard output)");

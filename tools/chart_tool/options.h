@@ -43,15 +43,25 @@ struct PrintOption {
   std::string out_path;
 };
 
-// --date MM-DD of the prediction year.
+// --date [YYYY-]MM-DD, with the year of --year (or the default year) when
+// the date names none.
 struct DateOption {
+  std::int16_t year = 1994;
   std::int16_t month = 0;  // 0 = January
   std::int16_t day = 1;
+};
+
+// --constituents FILE: the node factors and equilibrium arguments of the
+// year, instead of a chart.
+struct ConstituentsOption {
+  int year = 1994;
+  std::string path;  // "-" for standard output
 };
 
 // The place is given by exactly one of --at (with --tide for a tide
 // station), --place and --select.
 struct ChartToolOptions {
+  std::optional<ConstituentsOption> constituents;  // when set, nothing else is asked for
   std::optional<PlaceOption> place;
   std::optional<TideOption> tide;
   std::optional<std::string> place_name;
@@ -83,7 +93,9 @@ struct Checked {
 
 Checked<PlaceOption> parse_place(const std::string& text);
 Checked<TideOption> parse_tide(const std::string& text);
-Checked<DateOption> parse_date(const std::string& text);
+// `year` is the year a date of the form MM-DD belongs to.
+Checked<DateOption> parse_date(const std::string& text, int year);
+Checked<int> parse_year(const std::string& text);
 Checked<SelectOption> parse_select(const std::string& text);
 Checked<ViewOption> parse_view(const std::string& text);
 Checked<int> parse_height(const std::string& text);

@@ -1,0 +1,23 @@
+// The main program's command line: the prediction year, --help and --version.
+#pragma once
+
+#include <optional>
+
+namespace tw {
+
+struct StartOptions {
+  int prediction_year = 1994;
+};
+
+// What the command line and the environment (TIDEWICKER_YEAR) ask for:
+// options to start with, or an exit status (0 after --help or --version,
+// 2 after a usage error, whose one-line message has been written to
+// standard error).  Nothing is shown on the screen.
+struct ParsedStart {
+  std::optional<StartOptions> options;
+  int exit_code = 0;
+};
+
+ParsedStart parse_start_options(int argc, const char* const* argv);
+
+}  // namespace tw
