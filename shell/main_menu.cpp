@@ -109,7 +109,7 @@ void run_main_loop(Session& session) {
   }
 }
 
-void shut_down(Session& session) {
+int shut_down(Session& session) {
   TextUi& ui = session.ui;
   ui.setup_mouse(0);  // the handler is no longer called
   ui.mouse_set_ratio(DRIVER_RATIO_X, DRIVER_RATIO_Y);
@@ -127,7 +127,9 @@ void shut_down(Session& session) {
     session.platform.release_display();
     std::fputs(PROFILE_FAILURE_MESSAGE, stdout);
     std::fflush(stdout);
+    return PROFILE_FAILURE_STATUS;  // so that a script can tell
   }
+  return 0;
 }
 
 }  // namespace tw

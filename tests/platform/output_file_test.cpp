@@ -4,9 +4,9 @@
 // of a killed writer.
 #include "platform/output_file.h"
 
+#include "tests/unprivileged_user.h"
+
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,26 +62,7 @@ class OutputFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// Runs `body` in a child process as an unprivileged user ("nobody" when we
-// are root, whom permissions do not bind); gives its exit code, or -1 when
-// no such user exists.
-int as_unprivileged_user(const std::function<int()>& body) {
-  uid_t uid = ::getuid();
-  gid_t gid = ::getgid();
-  if (::geteuid() == 0) {
-    const passwd* pw = ::getpwnam("nobody");
-    if (pw == nullptr) return -1;
-    uid = pw->pw_uid, gid = pw->pw_gid;
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) _exit(125);
-    _exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using tw::testing::as_unprivileged_user;
 
 TEST_F(OutputFileTest, RegularFileIsReplacedOnlyWhenComplete) {
   const std::string file = path("chart.json");
