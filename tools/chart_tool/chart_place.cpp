@@ -9,6 +9,7 @@
 #include "places/place_selection.h"
 #include "places/special_places.h"
 #include "tide/harmonic_stations.h"
+#include "tools/batch/batch_front.h"
 
 namespace tw::chart_tool {
 
@@ -27,9 +28,32 @@ std::string coordinates_name(const PlaceOption& at) {
   return text;
 }
 
+// "UTC-5 (5 hours west of Greenwich)" for a time zone in hours west.
+std::string zone_text(int hours_west) {
+  if (hours_west == 0) return "UTC (Greenwich)";
+  const int hours = std::abs(hours_west);
+  return std::string("UTC") + (hours_west > 0 ? "-" : "+") + std::to_string(hours) + " (" + std::to_string(hours) +
+         (hours == 1 ? " hour " : " hours ") + (hours_west > 0 ? "west" : "east") + " of Greenwich)";
+}
+
+// The warning for coordinates outside the state's box: what the chart
+// takes for granted there, the standard time of the zone given (or 5) and
+// the daylight-saving rule of TZ, or the United States' rules when TZ is unset.
+std::string outside_state_warning(const PlaceOption& at, const std::string& at_text) {
+  const Gazetteer& g = gazetteer;
+  const char* tz = std::getenv("TZ");
+  const std::string rules = tz != nullptr && *tz != '\0'
+                                ? "daylight-saving time as TZ=" + batch::shown(tz) + " has it"
+                                : "the United States daylight-saving rules (TZ is not set)";
+  return "warning: " + batch::quoted("--at", at_text) + "outside " + g.state_name + " (latitude " +
+         std::to_string(g.lat_min) + " to " + std::to_string(g.lat_max) + ", longitude " + std::to_string(g.lon_min) +
+         " to " + std::to_string(g.lon_max) + "); assuming standard time " + zone_text(at.time_zone) + " and " + rules;
+}
+
 void place_from_coordinates(const ChartToolOptions& options, ChartPlace& place) {
   const PlaceOption& at = *options.place;
   place.place_name = coordinates_name(at);
+  if (!inside_state_bounds(at.latitude, at.longitude)) place.warning = outside_state_warning(at, options.place_text);
   place.settings.latitude = at.latitude;
   place.settings.longitude = at.longitude;
   place.settings.time_zone = at.time_zone;
@@ -84,7 +108,8 @@ std::string resolve_chart_place(const ChartToolOptions& options, ChartPlace& pla
   } else if (options.place_name) {
     PlaceSelection found;
     if (!find_place_by_name(*options.place_name, found) || !place_from_selection(found, place)) {
-      return "--place \"" + *options.place_name + "\": no place of that name" + similar_names_text(*options.place_name);
+      return "--place \"" + batch::shown(*options.place_name) + "\": no place of that name" +
+             similar_names_text(*options.place_name);
     }
   } else if (options.selection) {
     const SelectOption& s = *options.selection;

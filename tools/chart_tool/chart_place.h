@@ -20,6 +20,9 @@ struct ChartPlace {
   bool tide_station = false;
   int harmonic_record = 0;   // 1 to 6 for a tide station
   int chart_view = 0;        // the view to draw
+  // For --at outside the state's box: one line saying what the chart
+  // assumes there (time zone, daylight-saving rules); "" inside it.
+  std::string warning;
 };
 
 // The place of the options, or a one-line message naming the option that

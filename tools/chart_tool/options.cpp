@@ -13,13 +13,16 @@
 #include "settings/current_settings.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
+#include "tools/batch/batch_front.h"
 
 namespace tw::chart_tool {
 
 namespace {
 
 constexpr std::string_view PROGRAM = "tidewicker-chart";
-constexpr int USAGE_ERROR = 2;
+using batch::EXIT_USAGE_ERROR;
+using batch::quoted;
+using batch::shown;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -59,16 +62,6 @@ Checked<T> refuse(std::string message) {
   return Checked<T>{std::nullopt, std::move(message)};
 }
 
-// The option and its value for a message, control characters shown as '?'
-// so that the message stays on one line.
-std::string quoted(std::string_view option, const std::string& text) {
-  std::string shown = text;
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return std::string(option) + " " + shown + ": ";
-}
-
 }  // namespace
 
 Checked<PlaceOption> parse_place(const std::string& text) {
@@ -81,8 +74,8 @@ Checked<PlaceOption> parse_place(const std::string& text) {
   const auto zone = parts.size() == 3 ? parse_int(parts[2]) : std::optional<int>(5);
   if (!latitude || !longitude || !zone) return refuse<PlaceOption>(where + form);
   if (auto e = check_angle("latitude", *latitude, 8959); !e.empty()) return refuse<PlaceOption>(where + e);
-  if (auto e = check_angle("longitude", *longitude, 18000); !e.empty()) return refuse<PlaceOption>(where + e);
-  if (*zone < -14 || *zone > 12) return refuse<PlaceOption>(where + "time zone must be -14 to 12 hours west");
+  if (auto e = check_angle("longitude", *longitude, 17959); !e.empty()) return refuse<PlaceOption>(where + e);
+  if (*zone < -12 || *zone > 12) return refuse<PlaceOption>(where + "time zone must be -12 to 12 hours west");
   return {PlaceOption{static_cast<std::int16_t>(*latitude), static_cast<std::int16_t>(*longitude),
                       static_cast<std::int16_t>(*zone)},
           {}};
@@ -248,14 +241,14 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::cerr << PROGRAM << ": " << e.what() << " (see --help)\n";
-    return {std::nullopt, USAGE_ERROR};
+    batch::report(PROGRAM, shown(e.what()) + " (see --help)");
+    return {std::nullopt, EXIT_USAGE_ERROR};
   }
 
   ChartToolOptions options;
   auto fail = [](const std::string& message) {
-    std::cerr << PROGRAM << ": " << message << "\n";
-    return ParsedCommandLine{std::nullopt, USAGE_ERROR};
+    batch::report(PROGRAM, message);
+    return ParsedCommandLine{std::nullopt, EXIT_USAGE_ERROR};
   };
   int year = PREDICTION_YEAR;
   if (app.count("--year") > 0) {
@@ -279,6 +272,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     const auto place = parse_place(at_text);
     if (!place.value) return fail(place.error);
     options.place = *place.value;
+    options.place_text = at_text;
   }
   if (app.count("--tide") > 0) {
     if (!options.place) return fail("--tide goes with --at; a gazetteer place brings its own tide");
@@ -308,7 +302,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   const auto date = parse_date(date_text, year);
   if (!date.value) return fail(date.error);
   if (app.count("--year") > 0 && date.value->year != year) {
-    return fail("--date " + date_text + " and --year " + year_text + " name different years");
+    return fail("--date " + shown(date_text) + " and --year " + shown(year_text) + " name different years");
   }
   options.date = *date.value;
   if (app.count("--json") > 0) {

@@ -63,6 +63,7 @@ struct ConstituentsOption {
 struct ChartToolOptions {
   std::optional<ConstituentsOption> constituents;  // when set, nothing else is asked for
   std::optional<PlaceOption> place;
+  std::string place_text;  // --at as given, for messages
   std::optional<TideOption> tide;
   std::optional<std::string> place_name;
   std::optional<SelectOption> selection;
