@@ -92,7 +92,9 @@ void start_up(Session& session) {
   session.main_menu = ui.open_menu(MAIN_MENU_ROW, MAIN_MENU_COL, MAIN_MENU_TITLE, main_menu_items, FRAME_DOUBLE);
   // The old profile stays untouched until the exit replaces it whole.
   if (!profile_file_writable(session)) session.exit_state = ExitState::no_profile;
+  const auto port_before = session.settings.output_port;
   set_date_from_clock(session.settings, session.platform.today());
+  if (session.settings.output_port != port_before) show_printer_heading(session);  // a dated print file followed
   show_heading(session);
 }
 
