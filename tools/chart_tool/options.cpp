@@ -198,8 +198,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   std::string out_path;
   std::string constituents_path;
   app.add_option("--at", at_text,
-                 "the place: latitude north and longitude west as degrees x 100 + minutes, "
-                 "and the standard time zone in hours west of Greenwich (default 5)")
+                 "the place: latitude north and longitude west as degrees x 100 + minutes (negative: south, "
+                 "east), and the standard time zone in hours west of Greenwich, -12 to 12 (default 5); outside "
+                 "New Jersey a warning says what is assumed")
       ->type_name("LAT,LON[,ZONE]");
   app.add_option("--place", place_text,
                  "a place of the gazetteer by its name (the first in menu order: towns, then tide stations)")
