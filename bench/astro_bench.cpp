@@ -14,7 +14,7 @@ namespace {
 using namespace tw;
 
 bool eastern_dst(std::int64_t unix_seconds) {
-  return platform::eastern_1994_local_time(unix_seconds).daylight_saving;
+  return platform::eastern_local_time(unix_seconds).daylight_saving;
 }
 
 void chart_day_events(int year, std::int16_t month, std::int16_t day, EventSearch& search, ChartDayEvents& days) {

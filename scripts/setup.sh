@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev                        # the window back end
   libncurses-dev                     # the terminal back end
   libcli11-dev nlohmann-json3-dev    # the batch tool's options and JSON output
+  tzdata                             # zone data: the US Eastern rules of every year with TZ unset, and TZ=Area/City
   hershey-fonts-data                 # stroked fonts of the chart
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
