@@ -260,6 +260,10 @@ TEST_F(ChartTool, ConstituentsOfAYear) {
     EXPECT_LT(c["equilibrium_argument"].get<int>(), 3600) << c["name"];
     EXPECT_GT(c["node_factor"].get<int>(), 600) << c["name"];
   }
+  EXPECT_EQ(list[0]["node_factor"], 1024) << "1994: the published table";
+  const auto y2026 = nlohmann::json::parse(run("--year 2026 --constituents -").out);
+  EXPECT_EQ(y2026[0]["node_factor"], 967);
+  EXPECT_EQ(y2026[0]["equilibrium_argument"], 664);
 }
 
 TEST_F(ChartTool, HelpAndVersion) {
