@@ -137,15 +137,20 @@ TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
   EXPECT_TRUE(line_has(third.file("editor.txt"), 2, "A. Hole North"));
 }
 
-TEST(Dialogs, ReadOnlyDirectoryGivesTheSorryLineAndKeepsTheOldProfile) {
-  if (!read_only_runs_possible())
-    GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
-                    "a read-only directory does not bind root";
-  RunDirectory dir;
-  {
+// The profile of the first run, in a directory the next runs find read-only.
+class ReadOnlyDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!read_only_runs_possible())
+      GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
+                      "a read-only directory does not bind root";
     ProgramRun first(FIRST_RUN, in_directory(dir.path()));
     ASSERT_EQ(first.exit_code(), 0) << first.err();
   }
+  RunDirectory dir;
+};
+
+TEST_F(ReadOnlyDirectory, GivesTheSorryLineAndKeepsTheOldProfile) {
   ::chmod((dir.path() / "userpro.fil").c_str(), 0444);  // nor may the profile itself be written
   ProgramRun refused("today 02-05\ntype A\nEnter\nscreen never.txt\ntype h\n",
                      in_directory(dir.path(), true));
@@ -159,15 +164,7 @@ TEST(Dialogs, ReadOnlyDirectoryGivesTheSorryLineAndKeepsTheOldProfile) {
 
 // A profile the user may write in a directory the user may not (shared or
 // managed): the program runs, and the choices of the run are kept in it.
-TEST(Dialogs, WritableProfileInAReadOnlyDirectoryKeepsTheRunsChoices) {
-  if (!read_only_runs_possible())
-    GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
-                    "a read-only directory does not bind root";
-  RunDirectory dir;
-  {
-    ProgramRun first(FIRST_RUN, in_directory(dir.path()));
-    ASSERT_EQ(first.exit_code(), 0) << first.err();
-  }
+TEST_F(ReadOnlyDirectory, AWritableProfileKeepsTheRunsChoices) {
   ::chmod((dir.path() / "userpro.fil").c_str(), 0666);
   // The first model of the first page, on LPT2.
   ProgramRun shared("today 02-05\ntype F\ntype A\ntype B\ntype h\n",
