@@ -16,7 +16,7 @@ PROGRAMS=("$@")
 here=$(dirname "$(realpath "$0")")
 # shellcheck source=tests/install/installed_programs.sh
 source "$here/installed_programs.sh"
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-architecture; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-architecture dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
 done
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tidewicker-package-test.XXXXXX")
@@ -77,9 +77,21 @@ done
 ! grep -vE ' root/root ' "$SCRATCH/contents" | grep -q . || fail "files not owned by root/root: $(grep -vE ' root/root ' "$SCRATCH/contents")"
 ! grep -qE ' \./(usr/local|usr/lib/debug|usr/include)' "$SCRATCH/contents" || fail "the package holds files of a build, not of a program"
 
+# The changelog's newest entry is this version.
+changelog=$root/usr/share/doc/tidewicker/changelog.gz
+if [ ! -f "$changelog" ]; then
+  fail "the package holds no /usr/share/doc/tidewicker/changelog.gz"
+else
+  zcat "$changelog" >"$SCRATCH/changelog"
+  logged=$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Version 2>&1) || true
+  [ "$logged" = "$VERSION" ] ||
+    fail "the changelog's newest entry is version $logged, not $VERSION: add an entry to packaging/changelog"
+fi
+
 # The unpacked programs, from their scratch root.
 check_programs "$root/usr/bin"
 check_share "$root/usr/share"
+check_desktop_launch "$root/usr/share" "$root/usr/bin"
 finish
 echo "$(basename "$deb"): Depends $depends; ${#PROGRAMS[@]} programs, their pages, completion, desktop entry," \
      "icons and documentation; unpacked, the programs run ${HIDE:+with the source and build trees hidden}"
