@@ -8,15 +8,9 @@
 # fresh temporary directory: the build tree's own files stay as they are, so
 # that other tests can run at the same time.
 set -euo pipefail
-SOURCE_DIR=$(realpath "$1") BUILD_DIR=$(realpath "$2") VERSION=$3
-shift 3
-PROGRAMS=("$@")
-here=$(dirname "$(realpath "$0")")
 # shellcheck source=tests/install/installed_programs.sh
-source "$here/installed_programs.sh"
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tidewicker-install-test.XXXXXX")
-trap 'rm -rf "$SCRATCH"' EXIT
-setup_hiding
+source "$(dirname "$(realpath "$0")")/installed_programs.sh"
+begin_test install-test "$@"
 
 prefix=$SCRATCH/prefix
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$SCRATCH/install.log" ||

@@ -3,9 +3,19 @@
 # with the source and build trees out of reach, and compares what they make
 # with what the programs of the build tree make.
 #
-# The caller sets SOURCE_DIR, BUILD_DIR, VERSION, PROGRAMS (an array of
-# program names) and SCRATCH (a fresh directory outside both trees), and
-# calls setup_hiding once.
+# The caller starts with begin_test NAME SOURCE_DIR BUILD_DIR VERSION
+# PROGRAM..., which sets SOURCE_DIR, BUILD_DIR, VERSION, PROGRAMS and
+# SCRATCH (a fresh directory outside both trees, removed at the end).
+
+begin_test() {
+  local name=$1
+  SOURCE_DIR=$(realpath "$2") BUILD_DIR=$(realpath "$3") VERSION=$4
+  shift 4
+  PROGRAMS=("$@")
+  SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tidewicker-$name.XXXXXX")
+  trap 'rm -rf "$SCRATCH"' EXIT
+  setup_hiding
+}
 
 failures=0
 fail() {

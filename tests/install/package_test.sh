@@ -10,18 +10,12 @@
 # CTest runs this test on its own (RUN_SERIAL); the package and its staging
 # tree go to a fresh temporary directory.
 set -euo pipefail
-SOURCE_DIR=$(realpath "$1") BUILD_DIR=$(realpath "$2") VERSION=$3
-shift 3
-PROGRAMS=("$@")
-here=$(dirname "$(realpath "$0")")
-# shellcheck source=tests/install/installed_programs.sh
-source "$here/installed_programs.sh"
 for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-architecture dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
 done
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tidewicker-package-test.XXXXXX")
-trap 'rm -rf "$SCRATCH"' EXIT
-setup_hiding
+# shellcheck source=tests/install/installed_programs.sh
+source "$(dirname "$(realpath "$0")")/installed_programs.sh"
+begin_test package-test "$@"
 
 (cd "$BUILD_DIR" && cpack -G DEB -B "$SCRATCH/out") >"$SCRATCH/cpack.log" 2>&1 ||
   { cat "$SCRATCH/cpack.log"; exit 1; }
