@@ -181,6 +181,13 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--place Trenton --date 06-21 --print 124 --out out.json", "--print"},
       {"--place Trenton --date 06-21 --print 46", "--out"},
       {"--place Trenton --date 06-21 --out out.json", "--print"},
+      {"--place Trenton --date 2026-02-29 --json out.json", "--date"},  // 2026 is no leap year
+      {"--place Trenton --year 2026 --date 02-29 --json out.json", "--date"},
+      {"--place Trenton --date 1899-06-21 --json out.json", "--date"},
+      {"--place Trenton --date 2024-06-21 --year 2026 --json out.json", "--year"},
+      {"--place Trenton --year 2101 --date 06-21 --json out.json", "--year"},
+      {"--place Trenton --year 26 --date 06-21 --json out.json", "--year"},
+      {"--constituents out.json --date 06-21", "--constituents"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.arguments);
@@ -192,11 +199,78 @@ TEST_F(ChartTool, RefusesBadArguments) {
   }
 }
 
+// A date names its year, or takes the --year's (1994 when none is given);
+// 29 February only exists in a leap year.
+TEST_F(ChartTool, DatesOfAnyYear) {
+  struct Case {
+    const char* arguments;
+    int year;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"--date 06-21", 1994, "am Tue Jun 21 pm"},
+      {"--date 2024-02-29", 2024, "am Thu Feb 29 pm"},
+      {"--year 2024 --date 02-29", 2024, "am Thu Feb 29 pm"},
+      {"--year 2026 --date 2026-06-21", 2026, "am Sun Jun 21 pm"},
+      {"--date 1900-03-01", 1900, "am Thu Mar 01 pm"},
+      {"--date 2100-12-31", 2100, "am Fri Dec 31 pm"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(std::string("--place Trenton ") + c.arguments + " --json -");
+    ASSERT_EQ(r.exit_code, 0) << c.arguments << ": " << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["date"]["year"], c.year) << c.arguments;
+    EXPECT_EQ(doc["day_labels"][1], c.label) << c.arguments;
+  }
+}
+
+// A chart of 31 December runs into the next year: its days, clock and tide
+// go on across midnight, the tide on the chosen date's year table.
+TEST_F(ChartTool, ChartAcrossTheNewYear) {
+  const ToolRun r = run("--place \"Sandy Hook\" --date 2026-12-31 --json -");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["day_labels"], nlohmann::json::array({"", "am Thu Dec 31 pm", "am Fri Jan 01 pm", ""}));
+  EXPECT_EQ(doc["chart_start"], 1798664400);  // 2026-12-30 21:00 UT
+  const auto times = doc["column_times"];
+  EXPECT_EQ(times[0], "16:00");
+  EXPECT_EQ(times[320], "0:00");  // midnight into 1 January 2027
+  EXPECT_EQ(times[637], "7:42");
+  for (const auto& day : doc["day_events"]) {
+    EXPECT_NEAR(day["sunrise"].get<double>(), 7.3, 0.1);
+    EXPECT_NEAR(day["sunset"].get<double>(), 16.6, 0.1);
+  }
+  const auto heights = doc["tide_heights"].get<std::vector<double>>();
+  ASSERT_EQ(heights.size(), 638u);
+  double steepest = 0.0;
+  for (std::size_t i = 1; i < heights.size(); ++i) steepest = std::max(steepest, std::fabs(heights[i] - heights[i - 1]));
+  EXPECT_LT(steepest, 0.5) << "feet in 6 minutes: no jump at the new year";
+}
+
+TEST_F(ChartTool, ConstituentsOfAYear) {
+  const ToolRun r = run("--year 1994 --constituents -");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto list = nlohmann::json::parse(r.out);
+  ASSERT_EQ(list.size(), 37u);
+  EXPECT_EQ(list[0]["name"], "M2");
+  EXPECT_EQ(list[0]["speed"], 28.9841042);
+  EXPECT_EQ(list[36]["name"], "MS4");
+  for (const auto& c : list) {
+    EXPECT_GE(c["equilibrium_argument"].get<int>(), 0) << c["name"];
+    EXPECT_LT(c["equilibrium_argument"].get<int>(), 3600) << c["name"];
+    EXPECT_GT(c["node_factor"].get<int>(), 600) << c["name"];
+  }
+  EXPECT_EQ(list[0]["node_factor"], 1024) << "1994: the published table";
+  const auto y2026 = nlohmann::json::parse(run("--year 2026 --constituents -").out);
+  EXPECT_EQ(y2026[0]["node_factor"], 967);
+  EXPECT_EQ(y2026[0]["equilibrium_argument"], 664);
+}
+
 TEST_F(ChartTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--json", "--png",
-                             "--print", "--out", "--version"}) {
+  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--json",
+                             "--png", "--print", "--out", "--constituents", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");
