@@ -17,6 +17,10 @@ packages=(
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
   xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
+  scdoc                              # the manual pages, from packaging/man/*.scd
+  dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps finds the package's Depends
+  man-db groff-base                  # the install tests render the manual pages
+  desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
 )
 
 missing=()

@@ -183,6 +183,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                "or the printer's byte stream.",
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
+  app.footer(R"(Environment:
+  TZ                    the local-time rule for daylight-saving time; unset:
+                        United States Eastern rules
+
+Exit status: 0 done, 1 an output could not be written, 2 a bad argument or an
+unknown place (nothing is written).)");
 
   std::string at_text;
   std::string tide_text;
