@@ -9,6 +9,7 @@
 #endif
 
 #include "settings/calendar.h"
+#include "tide/tide_columns.h"
 
 namespace tw {
 
@@ -110,16 +111,16 @@ inline __m128 whole_turn_lookup(__m128 x) {
   return value;
 }
 
-// Heights of the next four columns.  Column by column, every group of four
-// constituents gets its terms and steps its arguments; then the terms are
-// turned round so that one vector holds a constituent's terms of the four
-// columns, and the four column sums grow side by side, each in table
-// order.  A step is far below a turn, so one subtraction of a turn brings
-// an argument back.
-void compute_batch(TideState& state) {
+// Heights of the next four columns, into out[0, 4).  Column by column,
+// every group of four constituents gets its terms and steps its arguments;
+// then the terms are turned round so that one vector holds a constituent's
+// terms of the four columns, and the four column sums grow side by side,
+// each in table order.  A step is far below a turn, so one subtraction of a
+// turn brings an argument back.
+void compute_four_columns(TideState& state, float* out) {
   const __m128 turn = _mm_set1_ps(TURN_FLOAT);
   const int slots = (state.active_count + 3) / 4 * 4;
-  alignas(16) float terms[TIDE_BATCH_COLUMNS][CONSTITUENT_SLOTS];
+  alignas(16) float terms[4][CONSTITUENT_SLOTS];
   for (auto& column : terms) {
     for (int j = 0; j < slots; j += 4) {
       const auto s = static_cast<std::size_t>(j);
@@ -140,7 +141,7 @@ void compute_batch(TideState& state) {
     // a sum unchanged.
     sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(sum, t0), t1), t2), t3);
   }
-  _mm_store_ps(state.ahead.data(), _mm_add_ps(sum, _mm_set1_ps(state.mean_sea_level)));
+  _mm_storeu_ps(out, _mm_add_ps(sum, _mm_set1_ps(state.mean_sea_level)));
 }
 
 #else
@@ -151,8 +152,8 @@ float whole_turn_lookup(float x) {
   return static_cast<float>(n) - x == 0.5f ? WHOLE_TURN.half_way[i] : WHOLE_TURN.whole_turn[i];
 }
 
-void compute_batch(TideState& state) {
-  for (float& height : state.ahead) {
+void compute_four_columns(TideState& state, float* out) {
+  for (int column = 0; column < 4; ++column) {
     float sum = 0.0f;
     for (int j = 0; j < state.active_count; ++j) {
       const auto s = static_cast<std::size_t>(j);
@@ -160,11 +161,59 @@ void compute_batch(TideState& state) {
       const float advanced = state.argument[s] + state.step[s];
       state.argument[s] = advanced >= TURN_FLOAT ? advanced - TURN_FLOAT : advanced;
     }
-    height = sum + state.mean_sea_level;
+    out[column] = sum + state.mean_sea_level;
   }
 }
 
 #endif
+
+// The lookup's values for the AVX2 column step, indexed from the middle:
+// entry COSINE_TABLE_SIZE + k is cosine_table[k] and entry
+// COSINE_TABLE_SIZE - 1 - k its negation, so that from the middle index k
+// gives the entry and ~k = -1 - k the negated one.
+constexpr std::array<float, 2 * COSINE_TABLE_SIZE> make_signed_cosines() {
+  std::array<float, 2 * COSINE_TABLE_SIZE> t{};
+  for (std::size_t k = 0; k < COSINE_TABLE_SIZE; ++k) {
+    t[COSINE_TABLE_SIZE + k] = cosine_table[k];
+    t[COSINE_TABLE_SIZE - 1 - k] = -cosine_table[k];
+  }
+  return t;
+}
+
+alignas(64) constexpr std::array<float, 2 * COSINE_TABLE_SIZE> SIGNED_COSINES = make_signed_cosines();
+
+bool processor_has_avx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool tide_kernel_available(TideKernel kernel) { return kernel == TideKernel::generic || processor_has_avx2(); }
+
+void compute_tide_columns(TideKernel kernel, TideState& state, float* heights, int columns) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (kernel == TideKernel::avx2) {
+    const TideColumnsInput input{state.amplitude.data(), state.step.data(), state.argument.data(),
+                                 state.active_count,     state.mean_sea_level, SIGNED_COSINES.data() + COSINE_TABLE_SIZE};
+    tide_columns_avx2(input, heights, columns);
+    return;
+  }
+#endif
+  for (int column = 0; column < columns; column += 4) compute_four_columns(state, heights + column);
+}
+
+namespace {
+
+// The faster build of the column step that runs here.
+TideKernel best_tide_kernel() {
+  static const TideKernel kernel = tide_kernel_available(TideKernel::avx2) ? TideKernel::avx2 : TideKernel::generic;
+  return kernel;
+}
 
 }  // namespace
 
@@ -206,7 +255,7 @@ void prepare_tide(const HarmonicStation& station, const YearConstituents& year_t
 
 float next_tide_height(TideState& state) {
   if (state.ahead_used == TIDE_BATCH_COLUMNS) {
-    compute_batch(state);
+    compute_tide_columns(best_tide_kernel(), state, state.ahead.data(), TIDE_BATCH_COLUMNS);
     state.ahead_used = 0;
   }
   return state.ahead[static_cast<std::size_t>(state.ahead_used++)];

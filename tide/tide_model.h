@@ -26,11 +26,14 @@ inline constexpr int COSINE_TABLE_SIZE = TURN_UNITS / 4 + 1;
 extern const std::array<float, COSINE_TABLE_SIZE> cosine_table;
 
 // Slots for the active constituents, CONSTITUENT_COUNT rounded up to whole
-// groups of four (the column step works on four at a time).
-inline constexpr int CONSTITUENT_SLOTS = (CONSTITUENT_COUNT + 3) / 4 * 4;
+// groups of eight (the column step works on eight at a time with AVX2,
+// four at a time otherwise).
+inline constexpr int CONSTITUENT_SLOTS = (CONSTITUENT_COUNT + 7) / 8 * 8;
 
-// Columns computed together; next_tide_height hands them out one by one.
-inline constexpr int TIDE_BATCH_COLUMNS = 4;
+// Columns computed together: a whole chart's 638 rounded up to whole blocks
+// of the column step (tide/tide_columns.h).  next_tide_height hands them
+// out one by one and computes the next batch when they run out.
+inline constexpr int TIDE_BATCH_COLUMNS = 640;
 
 // The model's state for one chart, rebuilt by prepare_tide.  Slot j <
 // active_count holds the j-th constituent with a non-zero amplitude at the
@@ -39,11 +42,11 @@ inline constexpr int TIDE_BATCH_COLUMNS = 4;
 // a batch of columns ahead and wait in `ahead`.
 struct TideState {
   int active_count = 0;
-  alignas(16) std::array<float, CONSTITUENT_SLOTS> amplitude{};  // feet, node factor applied
-  alignas(16) std::array<float, CONSTITUENT_SLOTS> step{};       // angle units per 6-minute step
-  alignas(16) std::array<float, CONSTITUENT_SLOTS> argument{};   // angle units, [0, 8192)
+  alignas(32) std::array<float, CONSTITUENT_SLOTS> amplitude{};  // feet, node factor applied
+  alignas(32) std::array<float, CONSTITUENT_SLOTS> step{};       // angle units per 6-minute step
+  alignas(32) std::array<float, CONSTITUENT_SLOTS> argument{};   // angle units, [0, 8192)
   float mean_sea_level = 0.0f;  // feet above the chart's zero line
-  alignas(16) std::array<float, TIDE_BATCH_COLUMNS> ahead{};  // heights of the next columns
+  alignas(32) std::array<float, TIDE_BATCH_COLUMNS> ahead{};  // heights of the next columns
   int ahead_used = TIDE_BATCH_COLUMNS;                        // how many of them were handed out
 };
 

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "settings/current_settings.h"
 #include "tide/harmonic_stations.h"
+#include "tide/tide_columns.h"
 
 namespace tw {
 namespace {
@@ -150,26 +153,102 @@ float column_one_at_a_time(TideState& s) {
   return sum + s.mean_sea_level;
 }
 
+// The plain sums of the next `columns` columns of a copy of `state`.
+std::vector<float> plain_curve(TideState state, int columns) {
+  std::vector<float> heights;
+  for (int i = 0; i < columns; ++i) heights.push_back(column_one_at_a_time(state));
+  return heights;
+}
+
+// The builds of the column step that can run here: the generic one always,
+// the AVX2 one where the processor has it.
+std::vector<TideKernel> available_kernels() {
+  std::vector<TideKernel> kernels{TideKernel::generic};
+  if (tide_kernel_available(TideKernel::avx2)) kernels.push_back(TideKernel::avx2);
+  return kernels;
+}
+
+const char* kernel_name(TideKernel kernel) { return kernel == TideKernel::avx2 ? "avx2" : "generic"; }
+
+// The first column at which `heights` differs in any bit from `plain`, or -1.
+int first_difference(const std::vector<float>& heights, const std::vector<float>& plain) {
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (std::memcmp(&heights[i], &plain[i], sizeof(float)) != 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// `state`'s curve over `columns` columns, as the chart takes it and as each
+// build of the column step computes it, against the plain sums, bit for bit.
+void expect_plain_sums(const TideState& state, int columns, const std::string& what) {
+  const std::vector<float> plain = plain_curve(state, columns);
+  TideState chart = state;
+  std::vector<float> heights;
+  for (int i = 0; i < columns; ++i) heights.push_back(next_tide_height(chart));
+  const int at = first_difference(heights, plain);
+  EXPECT_EQ(at, -1) << what << ", next_tide_height, column " << at << ": " << heights[std::max(at, 0)] << " for "
+                    << plain[std::max(at, 0)];
+  const int whole = (columns + TIDE_BATCH_COLUMNS - 1) / TIDE_BATCH_COLUMNS * TIDE_BATCH_COLUMNS;
+  for (TideKernel kernel : available_kernels()) {
+    TideState fast = state;
+    std::vector<float> computed(static_cast<std::size_t>(whole));
+    compute_tide_columns(kernel, fast, computed.data(), whole);
+    computed.resize(static_cast<std::size_t>(columns));
+    const int k = first_difference(computed, plain);
+    EXPECT_EQ(k, -1) << what << ", " << kernel_name(kernel) << ", column " << k << ": " << computed[std::max(k, 0)]
+                     << " for " << plain[std::max(k, 0)];
+  }
+}
+
+// Every chart date of a year for each record: the builds of the column step
+// and next_tide_height give the plain sums bit for bit.
 TEST(TideModel, ColumnStepIsExactlyTheTermByTermSum) {
+  const std::int16_t offsets[HARMONIC_STATION_COUNT] = {-119, 0, 230, -45, 107, -300};
   for (int r = 0; r < HARMONIC_STATION_COUNT; ++r) {
-    for (std::int16_t day = 1; day <= 365; day += 11) {
-      TideState fast;
-      prepare(harmonic_stations[static_cast<std::size_t>(r)], -119, 0, day, fast);
-      TideState plain = fast;
-      for (int i = 0; i < COLUMNS; ++i) {
-        ASSERT_EQ(next_tide_height(fast), column_one_at_a_time(plain)) << "record " << r + 1 << " day " << day << " column " << i;
+    for (int month = 0; month < 12; ++month) {
+      for (int day = 1; day <= days_in_month(YEAR, month); ++day) {
+        TideState state;
+        prepare(harmonic_stations[static_cast<std::size_t>(r)], offsets[r], month, day, state);
+        expect_plain_sums(state, COLUMNS,
+                          "record " + std::to_string(r + 1) + " " + std::to_string(month + 1) + "/" + std::to_string(day));
+        if (HasFailure()) return;
       }
     }
   }
-  // Arguments exactly half-way between two table units, in every quadrant.
+}
+
+// Arguments set by hand where the table lookup is most easily got wrong:
+// exactly half-way between two table units in every quadrant, on the
+// quadrant boundaries, at zero (both signs), just below half a unit and
+// just below a turn, tiny, and one step short of a turn, so that the step
+// lands on the turn exactly.  All 37 constituents take part, so every slot
+// group is used, and the curve runs over two batches.
+TEST(TideModel, ColumnStepIsExactInOddStates) {
+  const float odd[] = {0.5f,     1000.5f,     2047.5f, 2048.5f, 3000.5f,    4095.5f, 4096.5f, 5000.5f,
+                       6143.5f,  6144.5f,     8191.5f, 0.0f,    -0.0f,      2048.0f, 4096.0f, 6144.0f,
+                       1.0e-30f, 0.49999997f, 1.5f,    7000.5f, 8191.9995f, 1.0e-40f};
+  constexpr int ODD = static_cast<int>(sizeof odd / sizeof odd[0]);
+  HarmonicStation all;
+  all.local_msl = 25;
+  for (std::size_t j = 0; j < CONSTITUENT_COUNT; ++j) all.amplitudes[j] = static_cast<std::int16_t>(100 + 37 * j);
+  for (int shift = 0; shift < ODD; ++shift) {
+    TideState state;
+    prepare(all, 0, 5, 21, state);
+    ASSERT_EQ(state.active_count, CONSTITUENT_COUNT);
+    for (int j = 0; j < CONSTITUENT_COUNT; ++j) {
+      const auto i = static_cast<std::size_t>(j);
+      state.argument[i] = (j + shift) % (ODD + 1) == ODD ? 8192.0f - state.step[i] : odd[(j + shift) % (ODD + 1)];
+    }
+    expect_plain_sums(state, 2 * TIDE_BATCH_COLUMNS + 20, "shift " + std::to_string(shift));
+  }
+  // One constituent alone at each odd argument.
   HarmonicStation one;
   one.amplitudes[1] = 1000;  // S2 alone, node factor 1
-  for (float x : {0.5f, 1000.5f, 2047.5f, 2048.5f, 3000.5f, 4095.5f, 4096.5f, 5000.5f, 6143.5f, 6144.5f, 8191.5f}) {
-    TideState fast;
-    prepare(one, 0, 5, 21, fast);
-    fast.argument[0] = x;
-    TideState plain = fast;
-    EXPECT_EQ(next_tide_height(fast), column_one_at_a_time(plain)) << x;
+  for (float x : odd) {
+    TideState state;
+    prepare(one, 0, 5, 21, state);
+    state.argument[0] = x;
+    expect_plain_sums(state, COLUMNS, "S2 alone at " + std::to_string(x));
   }
 }
 
