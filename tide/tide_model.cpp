@@ -209,6 +209,13 @@ void compute_tide_columns(TideKernel kernel, TideState& state, float* heights, i
 
 namespace {
 
+// std::fmod(x, TURN_FLOAT) without the library call: the remainder is
+// always a float, so x less the whole turns of x / 8192 (exact: a power of
+// two) is that float exactly; copysign keeps fmod's -0 for a negative
+// multiple of a turn.  The same bits as fmod for every float of magnitude
+// below 2^27 (checked one by one; an argument reaches at most 2.4e7).
+float turn_remainder(float x) { return std::copysign(x - std::trunc(x / TURN_FLOAT) * TURN_FLOAT, x); }
+
 // The faster build of the column step that runs here.
 TideKernel best_tide_kernel() {
   static const TideKernel kernel = tide_kernel_available(TideKernel::avx2) ? TideKernel::avx2 : TideKernel::generic;
@@ -247,18 +254,15 @@ void prepare_tide(const HarmonicStation& station, const YearConstituents& year_t
     state.amplitude[slot] = static_cast<float>(product) / 1000000.0f;
     state.step[slot] = speed_units / 10.0f;
     const float phase = constituent_phase_units(y.equilibrium_argument, station.epochs[j]);
-    float argument = std::fmod(speed_units * start_hours + phase, TURN_FLOAT);
+    float argument = turn_remainder(speed_units * start_hours + phase);
     if (argument < 0.0f) argument += TURN_FLOAT;
     state.argument[slot] = argument;
   }
 }
 
-float next_tide_height(TideState& state) {
-  if (state.ahead_used == TIDE_BATCH_COLUMNS) {
-    compute_tide_columns(best_tide_kernel(), state, state.ahead.data(), TIDE_BATCH_COLUMNS);
-    state.ahead_used = 0;
-  }
-  return state.ahead[static_cast<std::size_t>(state.ahead_used++)];
+void compute_tide_batch(TideState& state) {
+  compute_tide_columns(best_tide_kernel(), state, state.ahead.data(), TIDE_BATCH_COLUMNS);
+  state.ahead_used = 0;
 }
 
 float table_cosine(float x) {

@@ -98,10 +98,19 @@ class ConstituentYearCache {
   YearConstituents table_{};
 };
 
+// Computes the next TIDE_BATCH_COLUMNS heights into state.ahead and
+// advances the arguments past them (next_tide_height calls it when the
+// heights computed ahead run out).
+void compute_tide_batch(TideState& state);
+
 // The water height at the current step, feet above the chart's zero line
 // (the station's mean sea level included, the height ratio not applied);
 // then advances the state by one 6-minute step.  Valid after prepare_tide.
-float next_tide_height(TideState& state);
+// Inline, since a chart calls it for every column.
+inline float next_tide_height(TideState& state) {
+  if (state.ahead_used == TIDE_BATCH_COLUMNS) compute_tide_batch(state);
+  return state.ahead[static_cast<std::size_t>(state.ahead_used++)];
+}
 
 // Cosine of an angle in angle units, 0 <= x < 8192, from the quarter-turn
 // table by symmetry, taking the entry nearest to the reduced angle (halves

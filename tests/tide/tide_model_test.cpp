@@ -100,6 +100,35 @@ TEST(TideModel, ActiveConstituentsOfTheSixRecords) {
   }
 }
 
+// Each prepared argument is, bit for bit, the remainder that std::fmod
+// leaves of speed x start hours + phase after whole turns (a negative one
+// moved up a turn), for every chart date of the year at several offsets.
+TEST(TideModel, PreparedArgumentsAreRemaindersOfWholeTurns) {
+  for (const HarmonicStation& station : harmonic_stations) {
+    for (std::int16_t offset : {0, -119, 230, -1559}) {
+      for (int day = 1; day <= 365; ++day) {
+        const int month = static_cast<int>(std::upper_bound(days_before_month.begin(), days_before_month.end(), day - 1) -
+                                           days_before_month.begin()) - 1;
+        const int day_of_month = day - days_before_month[static_cast<std::size_t>(month)];
+        TideState state;
+        prepare(station, offset, month, day_of_month, state);
+        const float start = 24.0f * static_cast<float>(day - 1) - 8.0f - hhmm_to_hours(offset);
+        int slot = 0;
+        for (std::size_t j = 0; j < CONSTITUENT_COUNT; ++j) {
+          if (station.amplitudes[j] == 0) continue;
+          const float speed = static_cast<float>(constituents[j].speed) * DEGREES_TO_UNITS;
+          const float phase = constituent_phase_units(TABLE_1994[j].equilibrium_argument, station.epochs[j]);
+          float expected = std::fmod(speed * start + phase, 8192.0f);
+          if (expected < 0.0f) expected += 8192.0f;
+          const float got = state.argument[static_cast<std::size_t>(slot++)];
+          ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << constituents[j].name << " day " << day << " offset "
+                                                                  << offset << ": " << got << " for " << expected;
+        }
+      }
+    }
+  }
+}
+
 TEST(TideModel, StationWithoutConstituentsIsFlatAtMeanSeaLevel) {
   HarmonicStation still;
   still.local_msl = 25;
