@@ -290,8 +290,8 @@ TEST_F(TerminalBehaviour, EveryWayOutLeavesTheTerminalUsable) {
 // ---- The chart in a terminal without images ----
 
 // Sandy Hook (region H, area I, place G of the menus) as the current place;
-// the date comes from the script.  The time-zone rule is given, so that
-// the clock times do not follow the machine's.
+// the date comes from the script.  The year and the time-zone rule are
+// given, so that the clock times do not follow the machine's.
 constexpr const char* SANDY_HOOK_PROFILE =
     "H I G  46 LPT1        LAT    LON  TimeZone \n"
     "........NAME........ ##,## ###,## ##\n";
@@ -308,7 +308,7 @@ class TerminalChart : public TerminalDisplay {
   std::unique_ptr<TmuxPane> start_chart(int width, int height, const std::map<std::string, std::string>& env = {}) {
     write_file(dir_ + "/userpro.fil", SANDY_HOOK_PROFILE);
     std::map<std::string, std::string> all = env;
-    all.insert({{"TZ", EASTERN_1994}, {"TIDEWICKER_LPT1", dir_ + "/no-printer-here"}});
+    all.insert({{"TZ", EASTERN_1994}, {"TIDEWICKER_YEAR", "1994"}, {"TIDEWICKER_LPT1", dir_ + "/no-printer-here"}});
     return start(width, height, {TIDEWICKER.path}, "today 06-21\nEnter\nscreen " + dir_ + "/chart.txt\n", all);
   }
   // Waits until the pane holds every one of `parts`; gives what it held last.
@@ -369,7 +369,9 @@ TEST_F(TerminalChart, TheCLocaleGetsAsciiOnly) {
     std::remove((dir_ + "/chart.txt").c_str());
     std::remove((dir_ + "/status").c_str());
     write_file(dir_ + "/userpro.fil", SANDY_HOOK_PROFILE);
-    auto pane = start(100, 30, {TIDEWICKER.path}, "today 06-21\n", env);
+    std::map<std::string, std::string> with_year = env;
+    with_year.emplace("TIDEWICKER_YEAR", "1994");
+    auto pane = start(100, 30, {TIDEWICKER.path}, "today 06-21\n", with_year);
     bool found = false;
     std::string shown = wait_for(*pane, {"Graphically display the predictions", "+----"}, found);
     EXPECT_TRUE(found) << shown;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "display_test_support.h"
+#include "tests/base64_decode.h"
 #include "screens.h"
 
 namespace tw::test {
@@ -78,20 +79,6 @@ class FakeTerminal {
   std::string output_;
   std::size_t answered_ = 0, asked_ = 0;
 };
-
-std::string base64_decode(std::string_view text) {
-  static constexpr std::string_view DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    const std::size_t digit = DIGITS.find(c);
-    if (digit == std::string_view::npos) break;
-    bits = bits << 6 | static_cast<std::uint32_t>(digit);
-    if ((count += 6) >= 8) out += static_cast<char>((bits >> (count -= 8)) & 0xFF);
-  }
-  return out;
-}
 
 struct SentImage {
   std::string png;

@@ -10,9 +10,12 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics/graphics.h"
+#include "tests/base64_decode.h"
 
 namespace tw::platform {
 namespace {
+
+using test::base64_decode;
 
 // Reads a sixel image back: the palette's colour numbers per pixel.
 struct DecodedSixel {
@@ -273,19 +276,6 @@ TEST(CellPicture, KeepsRoughlyTheChartsShape) {
 }
 
 // ---- Images ----
-
-std::string base64_decode(std::string_view text) {
-  static constexpr std::string_view DIGITS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    bits = bits << 6 | static_cast<std::uint32_t>(DIGITS.find(c));
-    if ((count += 6) >= 8) out += static_cast<char>((bits >> (count -= 8)) & 0xFF);
-  }
-  return out;
-}
 
 std::string some_bytes(std::size_t n) {
   std::string out(n, '\0');
