@@ -308,7 +308,7 @@ class TerminalChart : public TerminalDisplay {
   std::unique_ptr<TmuxPane> start_chart(int width, int height, const std::map<std::string, std::string>& env = {}) {
     write_file(dir_ + "/userpro.fil", SANDY_HOOK_PROFILE);
     std::map<std::string, std::string> all = env;
-    all.insert({{"TZ", EASTERN_1994}, {"TIDEWICKER_YEAR", "1994"}, {"TIDEWICKER_LPT1", dir_ + "/no-printer-here"}});
+    all.insert({{"TZ", EASTERN_1994}, {"TIDEWICKER_YEAR", "1994"}, {"TIDEWICKER_LPT1", "/dev/tidewicker-test-no-printer"}});
     return start(width, height, {TIDEWICKER.path}, "today 06-21\nEnter\nscreen " + dir_ + "/chart.txt\n", all);
   }
   // Waits until the pane holds every one of `parts`; gives what it held last.
@@ -344,7 +344,7 @@ TEST_F(TerminalChart, ReadsAsTextWithoutImages) {
     shown = wait_for(*pane, {" 8:36"}, found);  // column 637: 17:00 on the 20th and 63 hours 36 minutes
     EXPECT_TRUE(found) << shown;
     if (width == 80) {
-      pane->keys({"p"});  // no printer on LPT1: its message blinks on the status line
+      pane->keys({"p"});  // no printer on LPT1 (a missing device): its message blinks on the status line
       shown = wait_for(*pane, {"Printer is off or not connected to designated port."}, found);
       EXPECT_TRUE(found) << shown;
       shown = wait_for(*pane, {"Please correct and try again."}, found);
