@@ -88,6 +88,11 @@ class TmuxPane {
     tmux({"capture-pane", "-p", "-t", "0"}, dir_ + "/capture");
     return read_file(dir_ + "/capture");
   }
+  // The screen with the lines scrolled off it above.
+  std::string capture_with_history() {
+    tmux({"capture-pane", "-p", "-S", "-", "-t", "0"}, dir_ + "/capture");
+    return read_file(dir_ + "/capture");
+  }
   bool keys(const std::vector<std::string>& names) {
     std::vector<std::string> args{"send-keys", "-t", "0"};
     args.insert(args.end(), names.begin(), names.end());
@@ -413,7 +418,8 @@ TEST_F(TerminalBehaviour, StartedSmallThenEnlargedLeavesTheUsersScreenAsItWas) {
     }
     ASSERT_TRUE(pane->status());
     std::string shown;
-    EXPECT_TRUE(eventually(5s, [&] { return has(shown = pane->capture(), "[ended]"); })) << shown;
+    // A sanitizer's report of the crash may scroll the screen: its history counts too.
+    EXPECT_TRUE(eventually(5s, [&] { return has(shown = pane->capture_with_history(), "[ended]"); })) << shown;
     EXPECT_TRUE(has(shown, "[started]")) << shown;
     for (const char* program_text : {"Tidewicker", "Graphically", "Predictions", "needs a terminal"})
       EXPECT_FALSE(has(shown, program_text)) << shown;
