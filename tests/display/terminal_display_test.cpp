@@ -226,7 +226,7 @@ TEST_F(TerminalBehaviour, KeysAndMouseArriveAsThePcDelivers) {
     return mouse.dx == 96 && mouse.dy == 0 && (mouse.conditions & 0x04) != 0;
   })) << read_file(dir_ + "/log");
 
-  pane->keys({"g"});  // graphics, in half blocks: Ctrl+C is Ctrl-Break there, once it shows
+  pane->keys({"g"});  // graphics, in character cells: Ctrl+C is Ctrl-Break there, once it shows
   EXPECT_TRUE(eventually(5s, [&] { return pane->capture().find("Display demo") == std::string::npos; }));
   pane->keys({"C-c"});
   EXPECT_TRUE(eventually(5s, [&] { return read_file(dir_ + "/log").find("ctrl-break\n") != std::string::npos; }))
