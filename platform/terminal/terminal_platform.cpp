@@ -652,13 +652,10 @@ class TerminalPlatform final : public InteractivePlatform {
   long long motion_residue_x_ = 0, motion_residue_y_ = 0;
 };
 
-}  // namespace
-
-bool terminal_available() { return ::isatty(INPUT_FD) == 1 && ::isatty(OUTPUT_FD) == 1; }
-
-std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
-                                                   std::string& error) {
-  if (!terminal_available()) {
+// Takes over the terminal (terminal_platform.h).
+Platform* open_terminal(DisplayRequest& request) {
+  std::string& error = request.error;
+  if (::isatty(INPUT_FD) != 1 || ::isatty(OUTPUT_FD) != 1) {
     error = "the terminal display needs standard input and output to be a terminal";
     return nullptr;
   }
@@ -699,7 +696,14 @@ std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> sc
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
 
-  return std::make_unique<TerminalPlatform>(screen, utf8, chart_request, std::move(script), adapter);
+  return new TerminalPlatform(screen, utf8, chart_request, std::move(request.script), request.adapter);
 }
 
+}  // namespace
+
 }  // namespace tw::platform
+
+TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_terminal_platform(
+    tw::platform::DisplayRequest& request) {
+  return tw::platform::open_terminal(request);
+}

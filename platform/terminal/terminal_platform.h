@@ -11,22 +11,14 @@
 // message until it is made larger.  The terminal is put back as it was on
 // every way out: a normal end, exit(), SIGINT, SIGTERM, SIGHUP, a crash.
 //
-// No curses type appears here: the back end is reached through Platform alone.
+// This is the module tidewicker-terminal.so (display_module.h), which the
+// program loads when the terminal is chosen.  No curses type appears here:
+// the back end is reached through Platform alone.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "platform/display_module.h"
 
-#include "platform/headless/key_script.h"
-#include "platform/platform.h"
-
-namespace tw::platform {
-
-// Whether standard input and output are both terminals.
-bool terminal_available();
-
-std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
-                                                   std::string& error);
-
-}  // namespace tw::platform
+// Takes over the terminal of standard input and output; nullptr and a reason
+// in `request.error` when they are not a terminal or curses cannot use it.
+TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_terminal_platform(
+    tw::platform::DisplayRequest& request);
