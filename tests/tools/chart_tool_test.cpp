@@ -92,6 +92,10 @@ TEST_F(ChartTool, CoordinatesNameTheirHemispheres) {
       {"4034,7359", "40\u00b034' N, 73\u00b059' W"},
       {"-3330,-1005,-1", "33\u00b030' S, 10\u00b005' E"},
       {"-30,0", "0\u00b030' S, 0\u00b000' W"},
+      // Decimal degrees, east positive, rounded to whole minutes.
+      {"39.76,-74.10", "39\u00b046' N, 74\u00b006' W"},
+      {"-33.5,10.0833,-1", "33\u00b030' S, 10\u00b005' E"},
+      {"40.5,-74", "40\u00b030' N, 74\u00b000' W"},
   };
   for (const auto& [at, name] : cases) {
     const ToolRun r = run(std::string("--at ") + at + " --date 06-21 --json -");
@@ -161,6 +165,10 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--at 4034,7390 --date 06-21 --json out.json", "--at"},
       {"--at 4034 --date 06-21 --json out.json", "--at"},
       {"--at 4034,7359,x --date 06-21 --json out.json", "--at"},
+      {"--at 95.0,-74.1 --date 06-21 --json out.json", "--at"},
+      {"--at 40.5,-181.0 --date 06-21 --json out.json", "--at"},
+      {"--at 40.5,-74.1e1 --date 06-21 --json out.json", "--at"},
+      {"--at 40.,-74.1 --date 06-21 --json out.json", "--at"},
       {"--at 4034,7359 --tide 7 --date 06-21 --json out.json", "--tide"},
       {"--at 4034,7359 --tide 0 --date 06-21 --json out.json", "--tide"},
       {"--at 4034,7359 --tide 3,160 --date 06-21 --json out.json", "--tide"},
