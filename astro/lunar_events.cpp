@@ -144,8 +144,10 @@ std::string_view phase_name_text(PhaseName name) {
   return "";
 }
 
-PhaseName day_phase_name(double from, double to) {
-  if (const auto principal = principal_phase_between(from, to)) {
+PhaseName day_phase_name(double from, double to) { return day_phase_name(principal_phase_between(from, to), from, to); }
+
+PhaseName day_phase_name(const std::optional<PhaseInstant>& principal, double from, double to) {
+  if (principal) {
     switch (principal->phase) {
       case PrincipalPhase::new_moon: return PhaseName::new_moon;
       case PrincipalPhase::first_quarter: return PhaseName::first_quarter;

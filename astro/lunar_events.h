@@ -66,5 +66,7 @@ std::string_view phase_name_text(PhaseName name);
 // whose instant falls in it, otherwise the crescent or gibbous between
 // them by the phase angle at the day's middle.
 PhaseName day_phase_name(double from, double to);
+// The same when the day's principal phase (principal_phase_between) is known.
+PhaseName day_phase_name(const std::optional<PhaseInstant>& principal, double from, double to);
 
 }  // namespace tw

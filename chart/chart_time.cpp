@@ -23,7 +23,13 @@ ColumnText format_column_time(int hour, int minute) {
   ColumnText text{};
   const unsigned h = static_cast<unsigned>(hour) % 24u;
   const unsigned m = static_cast<unsigned>(minute) % 60u;
-  std::snprintf(text.data(), text.size(), "%u:%2.2u", h, m);
+  // "%u:%2.2u" by hand: the walk formats every column of every chart.
+  std::size_t at = 0;
+  if (h >= 10) text[at++] = static_cast<char>('0' + h / 10);
+  text[at++] = static_cast<char>('0' + h % 10);
+  text[at++] = ':';
+  text[at++] = static_cast<char>('0' + m / 10);
+  text[at++] = static_cast<char>('0' + m % 10);
   return text;
 }
 

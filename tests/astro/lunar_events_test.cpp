@@ -91,7 +91,9 @@ TEST(LunarEvents, NoTransitOnOneDayAMonth) {
     const MoonTransits t = moon_transits(first + day, first + day + 1, BARNEGAT_LIGHT_EAST);
     without_upper += t.upper ? 0 : 1;
     without_lower += t.lower ? 0 : 1;
-    if (t.upper && t.lower) EXPECT_GT(std::fabs(*t.upper - *t.lower), 0.45);
+    if (t.upper && t.lower) {
+      EXPECT_GT(std::fabs(*t.upper - *t.lower), 0.45);
+    }
   }
   EXPECT_EQ(without_upper, 1);
   EXPECT_EQ(without_lower, 1);

@@ -1,0 +1,82 @@
+// The report of a day (tidewicker-report, the chart's key L): the whole
+// per-day computation beside the chart it is read from and its own pieces
+// (the high and low waters, the moon's transits and phase), and a year of
+// days as JSON.
+#include <benchmark/benchmark.h>
+
+#include "astro/lunar_events.h"
+#include "astro/time_scale.h"
+#include "chart/chart_picture.h"
+#include "places/name_search.h"
+#include "places/place_selection.h"
+#include "platform/clock.h"
+#include "report/day_report.h"
+#include "report/report_formats.h"
+#include "tide/tide_extremes.h"
+
+namespace {
+
+using namespace tw;
+
+// Barnegat Inlet on 4 July 2026: a tide station (the tide view, the most work).
+CurrentSettings barnegat_inlet() {
+  CurrentSettings settings;
+  PlaceSelection selection;
+  find_place_by_name("Barnegat Inlet", selection);
+  set_selection(settings, selection);
+  apply_place_selection(settings, SpecialPlaces{});
+  settings.prediction_year = 2026;
+  settings.month = 6;
+  settings.day = 4;
+  return settings;
+}
+
+void BM_ReportDay(benchmark::State& state) {
+  const CurrentSettings settings = barnegat_inlet();
+  for (auto _ : state) benchmark::DoNotOptimize(compute_day_report(settings, true, platform::local_time));
+}
+BENCHMARK(BM_ReportDay)->Unit(benchmark::kMicrosecond);
+
+// The chart the report reads: its share of a report's day.
+void BM_ReportDayChartOnly(benchmark::State& state) {
+  const CurrentSettings settings = barnegat_inlet();
+  ChartWork work;
+  for (auto _ : state) {
+    compute_chart(settings, TIDE_VIEW, 480, work, platform::local_time);
+    benchmark::DoNotOptimize(work.state.activity_curve.data());
+  }
+}
+BENCHMARK(BM_ReportDayChartOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_TideExtremesOfADay(benchmark::State& state) {
+  const CurrentSettings settings = barnegat_inlet();
+  TideState tide;
+  prepare_tide(*settings.harmonic_station, constituent_year(2026), settings.tide_time_offset, tide_date(settings), tide);
+  for (auto _ : state) benchmark::DoNotOptimize(find_tide_extremes(tide, 8.0, 32.0, settings.tide_height_percent));
+}
+BENCHMARK(BM_TideExtremesOfADay)->Unit(benchmark::kMicrosecond);
+
+void BM_MoonTransitsAndPhaseOfADay(benchmark::State& state) {
+  const double from = day_number_from_date(7, 4.0, 2026) + 4.0 / 24.0;
+  const double east = -(74.0 + 7.0 / 60.0) * PI / 180.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(moon_transits(from, from + 1.0, east));
+    benchmark::DoNotOptimize(principal_phase_between(from, from + 1.0));
+  }
+}
+BENCHMARK(BM_MoonTransitsAndPhaseOfADay)->Unit(benchmark::kMicrosecond);
+
+// A year of days as the JSON document (without writing it).
+void BM_ReportYearAsJson(benchmark::State& state) {
+  CurrentSettings settings = barnegat_inlet();
+  settings.month = 0;
+  settings.day = 1;
+  const ReportPlace place = report_place(settings, true, false, 3);
+  for (auto _ : state) {
+    const auto days = compute_report(settings, true, 365, platform::local_time);
+    benchmark::DoNotOptimize(report_json(place, days).dump(2));
+  }
+}
+BENCHMARK(BM_ReportYearAsJson)->Unit(benchmark::kMillisecond);
+
+}  // namespace
