@@ -85,9 +85,10 @@ platform::LocalTime clock_by_hours(std::int64_t s) {
   return t;
 }
 
-// The hourly clock over `rule` for one run of reports.
+// The hourly clock over `rule` for one run of reports, remembering nothing
+// of an earlier run (whose rule, or TZ, may have been another).
 LocalClock hourly_over(LocalClock rule) {
-  if (hourly_clock.rule != rule) hourly_clock = HourlyClock{rule};
+  hourly_clock = HourlyClock{rule};
   return clock_by_hours;
 }
 
@@ -363,8 +364,9 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
   reports.reserve(static_cast<std::size_t>(std::max(days, 0)));
   const auto work = std::make_unique<ChartWork>();
   CurrentSettings day = settings;
+  const LocalClock clock = hourly_over(local_clock);
   for (int k = 0; k < days; ++k) {
-    reports.push_back(report_of_day(day, tide_station, hourly_over(local_clock), *work));
+    reports.push_back(report_of_day(day, tide_station, clock, *work));
     // The next date, into the next year after 31 December.
     if (day.day < days_in_month(day.prediction_year, day.month)) {
       ++day.day;

@@ -162,7 +162,7 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
       tide += format(", %d:%02d %s", offset / 100, offset % 100, place.tide_time_offset > 0 ? "later" : "earlier");
     }
     if (place.tide_height_percent != 100) tide += format(", %d%% of its range", place.tide_height_percent);
-    out += tide + "; heights above the chart's Ocean MSL\n";
+    out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
   }
   for (const DayReport& d : days) {
     out += "\n";
@@ -266,7 +266,8 @@ double decimal_degrees(std::int16_t encoded) {
   return std::round((encoded < 0 ? -degrees : degrees) * 10000.0) / 10000.0;
 }
 
-double rounded(double value, double unit) { return std::round(value / unit) * unit; }
+// To a number of decimals, as the double nearest to the decimal (0.35, not 0.35000000000000003).
+double rounded(double value, double per_unit) { return std::round(value * per_unit) / per_unit; }
 
 std::string kind_key(ReportPlace::Kind kind) {
   switch (kind) {
@@ -299,7 +300,7 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
       tides = Json::array();
       for (const ReportTide& t : d.tides) {
         tides.push_back({{"type", t.high ? "high" : "low"}, {"time", iso_local_time(t.time)},
-                         {"height_ft", rounded(t.height_feet, 0.01)}});
+                         {"height_ft", rounded(t.height_feet, 100.0)}});
       }
     }
     Json periods = Json::array();
@@ -317,7 +318,7 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
         {"moon_transits", {{"upper", time_json(d.moon_upper_transit)}, {"lower", time_json(d.moon_lower_transit)}}},
         {"moon_phase", std::string(phase_name_text(d.phase))},
         {"moon_phase_time", time_json(d.phase_instant)},
-        {"illumination_percent", rounded(d.illumination_percent, 0.1)},
+        {"illumination_percent", rounded(d.illumination_percent, 10.0)},
         {"moon_nearness", d.nearness == Nearness::nearest    ? Json("nearest")
                           : d.nearness == Nearness::farthest ? Json("farthest")
                                                              : Json(nullptr)},

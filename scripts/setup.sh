@@ -16,6 +16,8 @@ packages=(
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
   xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
+  libical-dev                        # tests read tidewicker-report's iCalendar back with libical
+  libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
 )
 
 missing=()
