@@ -14,7 +14,7 @@ namespace {
 using namespace tw;
 
 bool eastern_dst(std::int64_t unix_seconds) {
-  return platform::eastern_1994_local_time(unix_seconds).daylight_saving;
+  return platform::eastern_local_time(unix_seconds).daylight_saving;
 }
 
 void chart_day_events(int year, std::int16_t month, std::int16_t day, EventSearch& search, ChartDayEvents& days) {
@@ -22,7 +22,7 @@ void chart_day_events(int year, std::int16_t month, std::int16_t day, EventSearc
   compute_day_events(input, chart_start(year, month, day, 5), eastern_dst, search, days);
 }
 
-float tide_curve(const ConstituentYear& table, int year, int month, int day) {
+float tide_curve(const YearConstituents& table, int year, int month, int day) {
   TideState state;
   prepare_tide(harmonic_stations[2], table, 0, TideDate{year, month, day}, state);
   float sum = 0.0f;
@@ -47,14 +47,14 @@ BENCHMARK(BM_DayEventsOfOneChart)->Arg(1994)->Arg(2026)->Unit(benchmark::kMicros
 
 void BM_TideCurveOfOneChart(benchmark::State& state) {
   const int year = static_cast<int>(state.range(0));
-  const ConstituentYear table = constituent_year(year);
+  const YearConstituents table = tide_year_table(year);
   for (auto _ : state) benchmark::DoNotOptimize(tide_curve(table, year, 5, 21));
 }
 BENCHMARK(BM_TideCurveOfOneChart)->Arg(1994)->Arg(2026)->Unit(benchmark::kMicrosecond);
 
 void BM_YearOfCharts(benchmark::State& state) {
   constexpr int YEAR = PREDICTION_YEAR;
-  const ConstituentYear table = constituent_year(YEAR);
+  const YearConstituents table = tide_year_table(YEAR);
   EventSearch search;
   ChartDayEvents days;
   for (auto _ : state) {

@@ -33,7 +33,7 @@ void BM_CompleteChart(benchmark::State& state) {
   const auto surface = chart_surface(480);
   ChartWork work;
   for (auto _ : state) {
-    draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_1994_local_time);
+    draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_local_time);
     benchmark::DoNotOptimize(surface->pixels().data());
   }
 }
@@ -43,7 +43,7 @@ void BM_ChartWithoutSurface(benchmark::State& state) {
   const CurrentSettings settings = sandy_hook();
   ChartWork work;
   for (auto _ : state) {
-    compute_chart(settings, TIDE_VIEW, 480, work, platform::eastern_1994_local_time);
+    compute_chart(settings, TIDE_VIEW, 480, work, platform::eastern_local_time);
     benchmark::DoNotOptimize(work.state.activity_curve.data());
   }
 }
@@ -53,7 +53,7 @@ void BM_ChartPngEncoding(benchmark::State& state) {
   const CurrentSettings settings = sandy_hook();
   const auto surface = chart_surface(480);
   ChartWork work;
-  draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_1994_local_time);
+  draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_local_time);
   std::string png, error;
   for (auto _ : state) {
     png.clear();

@@ -51,7 +51,7 @@ BENCHMARK(BM_ReportDayChartOnly)->Unit(benchmark::kMicrosecond);
 void BM_TideExtremesOfADay(benchmark::State& state) {
   const CurrentSettings settings = barnegat_inlet();
   TideState tide;
-  prepare_tide(*settings.harmonic_station, constituent_year(2026), settings.tide_time_offset, tide_date(settings), tide);
+  prepare_tide(*settings.harmonic_station, tide_year_table(2026), settings.tide_time_offset, tide_date(settings), tide);
   for (auto _ : state) benchmark::DoNotOptimize(find_tide_extremes(tide, 8.0, 32.0, settings.tide_height_percent));
 }
 BENCHMARK(BM_TideExtremesOfADay)->Unit(benchmark::kMicrosecond);

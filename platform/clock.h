@@ -1,10 +1,15 @@
 // Calendar time: conversion of an instant to the local clock with the
 // daylight-saving indication.
 //
-// The local-time rule is the environment's TZ when it is set and not empty,
-// otherwise United States Eastern time with the rules in force in 1994
-// (standard time 5 hours west of Greenwich; daylight-saving time from 2:00
-// on the first Sunday in April to 2:00 on the last Sunday in October).
+// The local-time rule is the environment's TZ when it is set and not empty
+// (through the C library and the system's zone data), otherwise United States
+// Eastern time with the rules in force in the instant's year: standard time 5
+// hours west of Greenwich, daylight-saving time as New York kept it (1994:
+// from 2:00 on the first Sunday in April to 2:00 on the last Sunday in
+// October; from 2007: the second Sunday in March to the first Sunday in
+// November). Those rules come from the system's zone data for
+// America/New_York, or from a built-in table where it is not installed
+// (zone_rules.h).
 #pragma once
 
 #include <cstdint>
@@ -36,9 +41,8 @@ std::int64_t unix_seconds_from_utc(int year, int month, int day, int hour = 0, i
 // The local clock reading of an instant under the local-time rule above.
 LocalTime local_time(std::int64_t unix_seconds);
 
-// The same under the built-in rule only (United States Eastern, 1994 rules),
-// whatever TZ says.
-LocalTime eastern_1994_local_time(std::int64_t unix_seconds);
+// The same under the United States Eastern rules only, whatever TZ says.
+LocalTime eastern_local_time(std::int64_t unix_seconds);
 
 // The local date of the computer's clock now.
 CalendarDate system_today();

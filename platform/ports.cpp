@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tw::platform {
 namespace {
@@ -31,50 +32,14 @@ bool is_date_file_name(std::string_view name) {
          is_digit(name[4]) && name.substr(5) == ".DAT";
 }
 
-std::string device_path(std::string_view name, const char* default_prefix, int number) {
-  const std::string variable = "TIDEWICKER_" + std::string(name);
-  if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') return value;
-  return default_prefix + std::to_string(number - 1);
+std::string default_device_path(PortKind kind, int number) {
+  return (kind == PortKind::parallel ? "/dev/lp" : "/dev/ttyS") + std::to_string(number - 1);
 }
 
-class FileDescriptorOutput final : public OutputStream {
- public:
-  explicit FileDescriptorOutput(int fd) : fd_(fd) {}
-  ~FileDescriptorOutput() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptorOutput(const FileDescriptorOutput&) = delete;
-  FileDescriptorOutput& operator=(const FileDescriptorOutput&) = delete;
-
-  std::size_t write(const std::uint8_t* data, std::size_t size) override {
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < size) {
-      const ssize_t n = ::write(fd_, data + done, size - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;  // disk full, device gone: the caller sees the short count
-      }
-    }
-    return done;
-  }
-
-  bool finish() override {
-    if (fd_ < 0) return true;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0;
-  }
-
- private:
-  int fd_;
-};
-
-void clear_non_blocking(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+std::string device_path(std::string_view name, PortKind kind, int number) {
+  const std::string variable = "TIDEWICKER_" + std::string(name);
+  if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') return value;
+  return default_device_path(kind, number);
 }
 
 // Every byte must reach a serial printer unchanged: no newline translation,
@@ -87,41 +52,43 @@ void make_terminal_raw(int fd) {
   ::tcsetattr(fd, TCSANOW, &mode);
 }
 
-// A dated output file in the current directory: created anew, and only as a
-// regular file of its own (never through a symbolic link, never a pipe or device).
-int open_date_file(std::string_view name) {
-  const std::string path(name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  clear_non_blocking(fd);
-  return fd;
+// True when `path` names a place where a file of its own may be made: not
+// in the device directory, where a missing name is a printer not plugged in
+// (a file made there would stand in for the device).
+bool may_create_file_at(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path target(output_target(path));
+  const std::filesystem::path directory =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(target, ignored).parent_path(), ignored);
+  const std::string text = directory.string();
+  return text != "/dev" && text.rfind("/dev/", 0) != 0;
 }
 
-// A port device, or the regular file an override names.  Pipes, sockets and
-// directories are refused.  The device is opened without waiting (a serial
-// line would wait for a modem carrier), then a terminal is put in raw mode
-// and the output made blocking, so that writes wait for a busy printer.
-int open_device(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return -1;
-  const bool regular = S_ISREG(info.st_mode);
-  if (!regular && !S_ISCHR(info.st_mode)) return -1;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode) != regular || (!regular && !S_ISCHR(opened.st_mode)) ||
-      (regular && ::ftruncate(fd, 0) != 0)) {
-    ::close(fd);
-    return -1;
+// Where a port's output goes and what may stand there.  A dated file is a
+// regular file in the current directory, replaced whole, never a link, a
+// pipe or a device.  A device port writes its device (or a terminal) where
+// it stands; an override may name a regular file instead, replaced whole,
+// or a new one outside the device directory, which is created.
+struct PortTarget {
+  std::string path;
+  OutputRules rules;
+};
+
+PortTarget port_target(std::string_view name) {
+  PortTarget target;
+  const PortKind kind = classify_port_name(name);
+  if (kind == PortKind::refused) return target;
+  target.path = port_path(name);
+  if (kind == PortKind::file) {
+    target.rules.special = OutputRules::Special::refuse;
+    target.rules.follow_links = false;
+    return target;
   }
-  if (::isatty(fd)) make_terminal_raw(fd);
-  clear_non_blocking(fd);
-  return fd;
+  target.rules.special = OutputRules::Special::character_devices_only;
+  const int number = port_number(name, kind == PortKind::parallel ? "LPT" : "COM", kind == PortKind::parallel ? 3 : 4);
+  const bool overridden = target.path != default_device_path(kind, number);
+  target.rules.create = overridden && may_create_file_at(target.path);
+  return target;
 }
 
 }  // namespace
@@ -135,8 +102,8 @@ PortKind classify_port_name(std::string_view name) {
 
 std::string port_path(std::string_view name) {
   switch (classify_port_name(name)) {
-    case PortKind::parallel: return device_path(name, "/dev/lp", port_number(name, "LPT", 3));
-    case PortKind::serial: return device_path(name, "/dev/ttyS", port_number(name, "COM", 4));
+    case PortKind::parallel: return device_path(name, PortKind::parallel, port_number(name, "LPT", 3));
+    case PortKind::serial: return device_path(name, PortKind::serial, port_number(name, "COM", 4));
     case PortKind::file: return std::string(name);
     case PortKind::refused: break;
   }
@@ -144,16 +111,12 @@ std::string port_path(std::string_view name) {
 }
 
 std::unique_ptr<OutputStream> SystemPorts::create_output(std::string_view name) {
-  const PortKind kind = classify_port_name(name);
-  int fd = -1;
-  switch (kind) {
-    case PortKind::file: fd = open_date_file(name); break;
-    case PortKind::parallel:
-    case PortKind::serial: fd = open_device(port_path(name)); break;
-    case PortKind::refused: break;
-  }
-  if (fd < 0) return nullptr;
-  return std::make_unique<FileDescriptorOutput>(fd);
+  const PortTarget target = port_target(name);
+  if (target.path.empty()) return nullptr;
+  OutputFile file;
+  if (!file.open(target.path, target.rules)) return nullptr;
+  if (::isatty(file.descriptor())) make_terminal_raw(file.descriptor());
+  return std::make_unique<OutputFileStream>(std::move(file));
 }
 
 std::uint8_t bios_status_from_parallel(std::uint8_t status_register) {
@@ -176,10 +139,13 @@ std::uint8_t bios_status_from_usb(std::uint8_t port_status) {
 
 std::uint8_t SystemPorts::parallel_status(int port) {
   if (port < 0 || port > 2) return PRINTER_ABSENT_STATUS;
-  const std::string path = port_path("LPT" + std::to_string(port + 1));
+  const PortTarget target = port_target("LPT" + std::to_string(port + 1));
+  const std::string& path = target.path;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return PRINTER_ABSENT_STATUS;
-  if (S_ISREG(info.st_mode)) return PRINTER_READY_STATUS;  // an override into a file
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    // An override into a file, there already or to be made.
+    return check_output_file(path, target.rules).empty() ? PRINTER_READY_STATUS : PRINTER_ABSENT_STATUS;
+  }
   if (!S_ISCHR(info.st_mode)) return PRINTER_ABSENT_STATUS;
   // Non-blocking, so that the driver answers at once even when off line.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

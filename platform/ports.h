@@ -5,7 +5,11 @@
 // The port names reach us from the user profile, so they are outside input:
 // only those seven device names and bare file names of the form "F%02d%02d.DAT"
 // are ever opened.  Each device can be pointed elsewhere by an environment
-// variable of the port's name (TIDEWICKER_LPT1=/dev/usb/lp0, or a file path).
+// variable of the port's name (TIDEWICKER_LPT1=/dev/usb/lp0, or a file path:
+// an existing file is replaced whole when the job is complete, a new one is
+// created, except in /dev, where a missing name is a printer not plugged in).
+// Everything is written through the output routine (output_file.h): a
+// dated file is a regular file of its own, never a link, pipe or device.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +17,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace tw::platform {
 
@@ -24,7 +31,8 @@ class OutputStream {
   // Writes the bytes and gives how many were accepted; fewer than `size`
   // means the output failed (printer off, disk full).
   virtual std::size_t write(const std::uint8_t* data, std::size_t size) = 0;
-  // Ends the output; false when the last bytes could not be delivered.
+  // Completes the output; false when the last bytes could not be delivered.
+  // An output dropped without finish() is abandoned (a file keeps what it held).
   virtual bool finish() { return true; }
 };
 
@@ -40,6 +48,21 @@ class MemoryOutput final : public OutputStream {
 
  private:
   std::vector<std::uint8_t> bytes_;
+};
+
+// A file or device opened by the output routine: the job's bytes go out as
+// they come, and land in a regular file only when finish() commits them (a
+// job that fails is never finished, and the old file stays).
+class OutputFileStream final : public OutputStream {
+ public:
+  explicit OutputFileStream(OutputFile file) : file_(std::move(file)) {}
+  std::size_t write(const std::uint8_t* data, std::size_t size) override { return file_.write(data, size) ? size : 0; }
+  bool finish() override { return file_.commit(); }
+  // Why a write or the finish failed.
+  const std::string& error() const { return file_.error(); }
+
+ private:
+  OutputFile file_;
 };
 
 // BIOS printer status bits (what interrupt 17h function 2 reports).
@@ -63,7 +86,7 @@ inline constexpr std::uint8_t PRINTER_ABSENT_STATUS = 0x00;
 class PrinterPorts {
  public:
   virtual ~PrinterPorts() = default;
-  // Creates the output of that name (a file is created anew); nullptr when
+  // Creates the output of that name (a file is replaced when finished); nullptr when
   // the name is refused or the output cannot be created.
   virtual std::unique_ptr<OutputStream> create_output(std::string_view name) = 0;
   // The BIOS status byte of parallel port 0, 1 or 2 (LPT1 to LPT3).

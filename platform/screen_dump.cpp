@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/output_file.h"
 
 namespace tw::platform {
 
@@ -61,12 +62,10 @@ struct PngImage {
 }  // namespace
 
 bool write_png(const GraphicsSurface& surface, const std::string& path, std::string& error) {
-  PngImage png(surface);
-  if (!png_image_write_to_file(&png.image, path.c_str(), 0, png.rows.data(), 0, png.colormap.data())) {
-    error = png.image.message;
-    return false;
-  }
-  return true;
+  std::string png;
+  if (!encode_png(surface, png, error)) return false;
+  error = write_output_file(path, png);
+  return error.empty();
 }
 
 bool encode_png(const GraphicsSurface& surface, std::string& out, std::string& error) {

@@ -16,7 +16,8 @@ std::string screen_text_utf8(const TextScreen& screen);
 std::string screen_attributes_hex(const TextScreen& screen);
 
 // Writes the surface as an indexed-colour PNG in the colours the screen
-// shows; gives false and a reason in `error` when the file cannot be written.
+// shows, through the output routine (output_file.h); gives false and the
+// reason in `error` when the file cannot be written.
 bool write_png(const GraphicsSurface& surface, const std::string& path, std::string& error);
 
 // The same image encoded into memory.

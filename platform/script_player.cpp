@@ -1,7 +1,5 @@
 #include "platform/script_player.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,36 +8,24 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/message_text.h"
+#include "platform/output_file.h"
 #include "platform/screen_dump.h"
 
 namespace tw::platform {
 
 namespace {
 
-bool write_in_place(const std::string& path, const std::string& contents) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << contents;
-  out.close();
-  return static_cast<bool>(out);
-}
-
-// A dump into a file appears whole or not at all: it is written beside its
-// place and then renamed, so that whoever waits for the file (a test, a
-// person watching the directory) never reads one half written.  Anything
-// that is not a plain file (/dev/null, a pipe) is written as it is: a rename
-// would put a file in its place, and so would it over a symbolic link.
+// A dump appears whole or not at all (whoever waits for the file, a test
+// or a person watching the directory, never reads one half written), and
+// /dev/null or a FIFO is written as it stands.  A dump into a FIFO waits
+// for its reader: a test holds the program at a point of its choosing so.
 void write_dump(const std::string& path, const std::string& contents) {
-  struct stat existing {};
-  const bool plain_file = ::lstat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode);
-  bool written = false;
-  if (!plain_file) {
-    written = write_in_place(path, contents);
-  } else {
-    const std::string part = path + ".part";
-    written = write_in_place(part, contents) && std::rename(part.c_str(), path.c_str()) == 0;
-    if (!written) std::remove(part.c_str());
+  OutputRules rules;
+  rules.wait_for_fifo_reader = true;
+  if (const std::string error = write_output_file(path, contents, rules); !error.empty()) {
+    std::cerr << "tidewicker: cannot write " << shown_in_message(path) << ": " << error << '\n';
   }
-  if (!written) std::cerr << "tidewicker: cannot write " << path << '\n';
 }
 
 bool is_mouse_command(const ScriptCommand& command) {
@@ -90,7 +76,7 @@ void ScriptPlayer::run_output_command(const ScriptCommand& command, const TextSc
     case ScriptCommand::Kind::attrs: write_dump(command.text, screen_attributes_hex(text)); break;
     case ScriptCommand::Kind::png: {
       if (graphics == nullptr) {
-        std::cerr << "tidewicker: line " << command.line << ": png " << command.text
+        std::cerr << "tidewicker: line " << command.line << ": png " << shown_in_message(command.text)
                   << ": graphics mode is off; nothing written\n";
         break;
       }
@@ -98,7 +84,7 @@ void ScriptPlayer::run_output_command(const ScriptCommand& command, const TextSc
       if (encode_png(*graphics, png, error))
         write_dump(command.text, png);
       else
-        std::cerr << "tidewicker: cannot write " << command.text << ": " << error << '\n';
+        std::cerr << "tidewicker: cannot write " << shown_in_message(command.text) << ": " << error << '\n';
       break;
     }
     case ScriptCommand::Kind::today: date_ = CalendarDate{1994, command.month, command.day}; break;
@@ -112,7 +98,7 @@ bool load_key_script(bool required, std::vector<ScriptCommand>& commands, std::s
   if (path != nullptr && *path != '\0') {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      error = std::string("cannot read the key script ") + path;
+      error = "cannot read the key script " + shown_in_message(path);
       return false;
     }
     source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -123,7 +109,7 @@ bool load_key_script(bool required, std::vector<ScriptCommand>& commands, std::s
   if (script.error) {
     std::ostringstream message;
     message << "key script line " << script.error->line << ": " << script.error->message << ": "
-            << script.error->text;
+            << shown_in_message(script.error->text);
     error = message.str();
     return false;
   }

@@ -136,7 +136,8 @@ int PrintJob::print_region(int x0, int y0, int x1, int y1, int width, int height
     return 0;
   }
   run_job(*output, x0, y0, x1, y1, width, height, offset_x, offset_y);
-  if (!output->finish()) recorded(PRINT_ERROR_SHORT_WRITE);
+  // A job that failed is dropped unfinished: a file it was to replace stays as it was.
+  if (error_ == 0 && !output->finish()) recorded(PRINT_ERROR_SHORT_WRITE);
   return error_ == 0 ? 1 : 0;
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <span>
 #include <string_view>
 
 #include "printing/printer_table.h"
+#include "settings/prediction_date.h"
 #include "shell/actions.h"
 #include "ui/menu_arrows.h"
 
@@ -53,11 +53,7 @@ int printer_page_rows(int page) {
   return std::min(PRINTER_PAGE_ROWS, PRINTER_MODEL_COUNT - page * PRINTER_PAGE_ROWS);
 }
 
-std::string port_file_name(int month, int day) {
-  char name[OUTPUT_PORT_CHARS + 1];
-  std::snprintf(name, sizeof name, "F%02d%02d.DAT", month, day);
-  return name;
-}
+std::string port_file_name(int month, int day) { return dated_print_file_name(month, day); }
 
 void choose_printer(Session& session) {
   PrinterPages pages;

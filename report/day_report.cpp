@@ -88,7 +88,8 @@ platform::LocalTime clock_by_hours(std::int64_t s) {
 // The hourly clock over `rule` for one run of reports, remembering nothing
 // of an earlier run (whose rule, or TZ, may have been another).
 LocalClock hourly_over(LocalClock rule) {
-  hourly_clock = HourlyClock{rule};
+  hourly_clock = HourlyClock{};
+  hourly_clock.rule = rule;
   return clock_by_hours;
 }
 

@@ -9,13 +9,18 @@ packages=(
   libbenchmark-dev                   # benchmarks
   libpng-dev                         # PNG images of the chart
   zlib1g-dev                         # reading compressed console fonts at build time
-  libsdl2-dev                        # the window back end
+  libsdl2-dev libx11-dev             # the window back end (Xlib for its X error handler)
   libncurses-dev                     # the terminal back end
   libcli11-dev nlohmann-json3-dev    # the batch tool's options and JSON output
+  tzdata                             # zone data: the US Eastern rules of every year with TZ unset, and TZ=Area/City
   hershey-fonts-data                 # stroked fonts of the chart
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
   xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
+  scdoc                              # the manual pages, from packaging/man/*.scd
+  dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps finds the package's Depends
+  man-db groff-base                  # the install tests render the manual pages
+  desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
 )

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 
 namespace tw {
 
@@ -14,6 +16,26 @@ void set_date_from_clock(CurrentSettings& settings, platform::CalendarDate today
   settings.month = static_cast<std::int16_t>(month);
   settings.day = static_cast<std::int16_t>(std::clamp(today.day, 1, days_in_month(settings.prediction_year, month)));
   compute_first_weekday(settings);
+  follow_date_with_print_file(settings);
+}
+
+std::string dated_print_file_name(int month, int day) {
+  char name[OUTPUT_PORT_CHARS + 1];
+  std::snprintf(name, sizeof name, "F%02d%02d.DAT", std::clamp(month, 0, 99), std::clamp(day, 0, 99));
+  return name;
+}
+
+bool follow_date_with_print_file(CurrentSettings& settings) {
+  const std::string_view port(settings.output_port.data(),
+                              ::strnlen(settings.output_port.data(), settings.output_port.size()));
+  const bool dated = port.size() == 9 && port[0] == 'F' && port.substr(5) == ".DAT" &&
+                     std::all_of(port.begin() + 1, port.begin() + 5, [](char c) { return c >= '0' && c <= '9'; });
+  if (!dated) return false;
+  const std::string name = dated_print_file_name(settings.month + 1, settings.day);
+  if (port == name) return false;
+  settings.output_port.fill('\0');
+  std::copy(name.begin(), name.end(), settings.output_port.begin());
+  return true;
 }
 
 std::optional<int> parse_prediction_year(std::string_view text, int clock_year) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -16,8 +17,19 @@ void compute_first_weekday(CurrentSettings& settings);
 // Takes `month` and `day` from the clock's local date (its year is not
 // used), the day reduced to the month's length in the prediction year, so
 // that 29 February becomes 28 February in a common year; then
-// compute_first_weekday.
+// compute_first_weekday and follow_date_with_print_file.
 void set_date_from_clock(CurrentSettings& settings, platform::CalendarDate today);
+
+// The print file named after a date: "F%02d%02d.DAT" with the month 1 to 12
+// and the day, "F0415.DAT" for April 15.
+std::string dated_print_file_name(int month, int day);
+
+// While the output port is a print file named after a date, it follows the
+// prediction date: it becomes the file of the settings' `month` and `day`,
+// so that each date's chart is printed into a file of its own and never
+// over another date's.  Any other port stays.  Called wherever the date
+// changes; true when the port changed.
+bool follow_date_with_print_file(CurrentSettings& settings);
 
 // A prediction year as a user writes it: four digits from
 // FIRST_PREDICTION_YEAR to LAST_PREDICTION_YEAR, or "now" for the clock's

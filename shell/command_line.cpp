@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/message_text.h"
 #include "settings/prediction_date.h"
 
 namespace tw {
@@ -39,14 +40,9 @@ std::string year_range() {
   return std::to_string(FIRST_PREDICTION_YEAR) + " to " + std::to_string(LAST_PREDICTION_YEAR);
 }
 
-// The text as a message shows it: control characters as '?', so that the
-// message stays on one line and sends nothing to the terminal.
-std::string shown(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
+// User input as a message shows it: nothing that ends the line or reaches
+// the terminal as a command.
+std::string shown(std::string_view text) { return platform::shown_in_message(text); }
 
 ParsedStart refuse(const std::string& message) {
   std::cerr << PROGRAM << ": " << message << "\n";

@@ -191,6 +191,7 @@ void select_date(Session& session) {
     start = s.month;  // back from the day field: the bar on the month the arrows may have reached
   }
   ui.close_menu(menu);
+  follow_date_with_print_file(s);  // the main menu redraws the printer heading
   show_heading(session);
 }
 

@@ -92,7 +92,9 @@ void start_up(Session& session) {
   session.main_menu = ui.open_menu(MAIN_MENU_ROW, MAIN_MENU_COL, MAIN_MENU_TITLE, main_menu_items, FRAME_DOUBLE);
   // The old profile stays untouched until the exit replaces it whole.
   if (!profile_file_writable(session)) session.exit_state = ExitState::no_profile;
+  const auto port_before = session.settings.output_port;
   set_date_from_clock(session.settings, session.platform.today());
+  if (session.settings.output_port != port_before) show_printer_heading(session);  // a dated print file followed
   show_heading(session);
 }
 
@@ -109,7 +111,7 @@ void run_main_loop(Session& session) {
   }
 }
 
-void shut_down(Session& session) {
+int shut_down(Session& session) {
   TextUi& ui = session.ui;
   ui.setup_mouse(0);  // the handler is no longer called
   ui.mouse_set_ratio(DRIVER_RATIO_X, DRIVER_RATIO_Y);
@@ -127,7 +129,9 @@ void shut_down(Session& session) {
     session.platform.release_display();
     std::fputs(PROFILE_FAILURE_MESSAGE, stdout);
     std::fflush(stdout);
+    return PROFILE_FAILURE_STATUS;  // so that a script can tell
   }
+  return 0;
 }
 
 }  // namespace tw

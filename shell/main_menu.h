@@ -33,7 +33,10 @@ void start_up(Session& session);
 void run_main_loop(Session& session);
 
 // Releases the mouse, closes the menu, restores the screen and cursor as
-// they were found and writes the profile.
-void shut_down(Session& session);
+// they were found and writes the profile.  Gives the program's exit status:
+// 0, or PROFILE_FAILURE_STATUS after the "Sorry" line when the profile
+// could not be created at the start or written now.
+inline constexpr int PROFILE_FAILURE_STATUS = 1;
+int shut_down(Session& session);
 
 }  // namespace tw

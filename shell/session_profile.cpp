@@ -5,7 +5,11 @@
 
 namespace tw {
 
-void read_profile(Session& session) { read_profile(session.settings, session.special_places); }
+// What a run killed while writing the profile left beside it goes first.
+void read_profile(Session& session) {
+  remove_stale_profile_temporaries();
+  read_profile(session.settings, session.special_places);
+}
 
 bool profile_file_writable(Session&) { return profile_can_be_written(); }
 

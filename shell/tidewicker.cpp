@@ -12,8 +12,7 @@ int run_tidewicker(platform::Platform& platform, const StartOptions& options) {
   session->settings.prediction_year = static_cast<std::int16_t>(options.prediction_year);
   start_up(*session);
   run_main_loop(*session);
-  shut_down(*session);
-  return 0;
+  return shut_down(*session);
 }
 
 }  // namespace tw

@@ -1,8 +1,13 @@
 // The user profile file "userpro.fil" in the current directory: read once
-// at start-up, written once at exit.  The old file stays as it is until the
-// new one is complete: the new text goes to a temporary file beside it,
-// which is flushed to disk and then renamed over the old one, so a crash or
-// a power cut at any moment leaves either the old profile or the new one.
+// at start-up, written once at exit, through the output routine
+// (platform/output_file.h).  The old file stays as it is until the new one
+// is complete: the new text goes to a temporary file beside it
+// ("userpro.fil.new-PID-N"), which is flushed to disk and then renamed over
+// the old one, so a crash or a power cut at any moment leaves either the old
+// profile or the new one.  A profile that is a symbolic link is written at
+// the link's final target (the temporary beside the target), and the link
+// stays.  Where no temporary can be made beside the file (its directory is
+// read-only) but the file itself is writable, it is rewritten in place.
 // None of these functions touches the screen.
 #pragma once
 
@@ -27,14 +32,20 @@ inline constexpr std::size_t PROFILE_MAX_BYTES = 1 << 20;
 void read_profile(CurrentSettings& settings, SpecialPlaces& special_places,
                   const std::filesystem::path& path = PROFILE_FILE_NAME);
 
-// The start-up check: true when the profile at `path` can be replaced at
-// exit (a new file can be created beside it and an existing one is
+// The start-up check: true when the profile at `path` can be written at
+// exit (a new file can be created beside it, or an existing one is
 // writable).  Changes nothing on disk.
 bool profile_can_be_written(const std::filesystem::path& path = PROFILE_FILE_NAME);
 
+// Removes the temporaries that runs killed while writing the profile left
+// beside it (or beside the target of its link): regular files named
+// "userpro.fil.new-PID-N" whose process no longer exists.  Gives how many.
+int remove_stale_profile_temporaries(const std::filesystem::path& path = PROFILE_FILE_NAME);
+
 // Writes the profile for `settings` and `special_places` to `path`,
-// atomically.  False when it could not be written; the old file is then
-// unchanged and no temporary file is left behind.
+// atomically where its directory allows.  False when it could not be
+// written; the old file is then unchanged (unless it was being rewritten in
+// place) and no temporary file is left behind.
 bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special_places,
                    const std::filesystem::path& path = PROFILE_FILE_NAME);
 

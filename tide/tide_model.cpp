@@ -180,7 +180,7 @@ float constituent_phase_units(std::int16_t equilibrium_argument, std::int16_t ep
   return degrees * DEGREES_TO_UNITS;
 }
 
-void prepare_tide(const HarmonicStation& station, const ConstituentYear& year_table, std::int16_t tide_time_offset,
+void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, std::int16_t tide_time_offset,
                   TideDate date, TideState& state) {
   const float start_hours = HOURS_PER_DAY * static_cast<float>(day_of_year(date.year, date.month, date.day) - 1) +
                             FIRST_COLUMN_HOURS - hhmm_to_hours(tide_time_offset);

@@ -76,15 +76,15 @@ struct TideDate {
 //   the origin and one of the last days of December runs past the year's
 //   end: both use the table of the chosen date's year throughout, so the
 //   curve is continuous.
-void prepare_tide(const HarmonicStation& station, const ConstituentYear& year_table, std::int16_t tide_time_offset,
+void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, std::int16_t tide_time_offset,
                   TideDate date, TideState& state);
 
 // The year table of the last year asked for, computed once per year.
 class ConstituentYearCache {
  public:
-  const ConstituentYear& table_for(int year) {
+  const YearConstituents& table_for(int year) {
     if (year != year_) {
-      table_ = constituent_year(year);
+      table_ = tide_year_table(year);
       year_ = year;
     }
     return table_;
@@ -92,7 +92,7 @@ class ConstituentYearCache {
 
  private:
   int year_ = 0;  // no year yet
-  ConstituentYear table_{};
+  YearConstituents table_{};
 };
 
 // The water height at the current step, feet above the chart's zero line

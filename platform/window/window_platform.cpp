@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/interactive_platform.h"
+#include "platform/window/x11_errors.h"
 #include "platform/screen_image.h"
 #include "platform/window/window_keys.h"
 
@@ -281,6 +282,7 @@ std::unique_ptr<Platform> create_window_platform(std::vector<ScriptCommand> scri
     error = "no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
+  tolerate_messages_to_destroyed_windows();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

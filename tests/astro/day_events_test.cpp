@@ -98,7 +98,7 @@ double clock_shift(const DayEvents& with, const DayEvents& standard) { return wi
 
 TEST(DayEventsDriver, DaylightSavingFollowsTheLocalTimeRule) {
   struct Case {
-    const char* tz;  // nullptr: the built-in US Eastern 1994 rule
+    const char* tz;  // nullptr: TZ unset, the United States Eastern rules
     int month, day;  // the chosen date; day 0 of the chart is the day before
     int shifted[DAY_EVENT_DAYS];  // hours each day's clock is ahead of standard time
   };
@@ -120,7 +120,7 @@ TEST(DayEventsDriver, DaylightSavingFollowsTheLocalTimeRule) {
     const ChartDayEvents standard = compute(new_york(c.month, c.day), never_dst);
     for (int i = 0; i < DAY_EVENT_DAYS; ++i) {
       EXPECT_NEAR(clock_shift(with[i], standard[i]), c.shifted[i], 0.01)
-          << (c.tz ? c.tz : "built-in") << " " << c.month << "-" << c.day << " day " << i;
+          << (c.tz ? c.tz : "TZ unset") << " " << c.month << "-" << c.day << " day " << i;
     }
   }
 }

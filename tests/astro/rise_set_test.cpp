@@ -117,7 +117,7 @@ TEST(SearchDay, MoonMissesOneRiseAndOneSetAMonth) {
     double day = 0.0;
     date_from_day_number(first + i, month, day, year);
     const std::int64_t four_pm = platform::unix_seconds_from_utc(1994, month, static_cast<int>(day), 21);
-    const bool dst = platform::eastern_1994_local_time(four_pm).daylight_saving;
+    const bool dst = platform::eastern_local_time(four_pm).daylight_saving;
     EventSearch moon = new_york_search(Body::moon, month, day, dst ? 4.0 : 5.0);
     search_day(moon);
     const std::string when = std::to_string(month) + "-" + std::to_string(static_cast<int>(day));

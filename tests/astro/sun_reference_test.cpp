@@ -56,7 +56,7 @@ TEST(SunReference, RiseAndSetWithinHalfAMinuteAllYear) {
     EventSearch search;
     ChartDayEvents days;
     compute_day_events(input, platform::unix_seconds_from_utc(1994, month, day - 1, 21),
-                       [](std::int64_t s) { return platform::eastern_1994_local_time(s).daylight_saving; }, search,
+                       [](std::int64_t s) { return platform::eastern_local_time(s).daylight_saving; }, search,
                        days);
     for (const auto& [computed, reference] : {std::pair{days[1].sunrise, clock_hours(rise)},
                                               std::pair{days[1].sunset, clock_hours(set)}}) {

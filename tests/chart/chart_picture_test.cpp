@@ -54,7 +54,7 @@ class ChartPicture : public ::testing::Test {
   }
   const ChartLayout& layout() const { return work_.state.layout; }
 
-  testing::ScopedTz tz_{nullptr};  // United States Eastern rules of 1994
+  testing::ScopedTz tz_{nullptr};  // TZ unset: the United States Eastern rules
   CurrentSettings settings_;
   ChartWork work_;
 };

@@ -60,7 +60,7 @@ TEST(ChartTime, ColumnClockTexts) {
 TEST(ChartTime, FillsEveryColumnOfTheWalk) {
   ColumnTimes times;
   times.fill(ColumnText{'x', 0});
-  fill_column_times(chart_start(1994, 5, 21, 5), platform::eastern_1994_local_time, times);
+  fill_column_times(chart_start(1994, 5, 21, 5), platform::eastern_local_time, times);
   EXPECT_EQ(text(times[0]), "17:00");
   EXPECT_EQ(text(times[637]), "8:42");
   EXPECT_EQ(text(times[638]), "");

@@ -28,7 +28,7 @@ void expect_window(const WalkRun& w, int first, int last, float amount, const ch
 
 class ChartWalk : public ::testing::Test {
  protected:
-  ScopedTz tz_{nullptr};  // United States Eastern rules of 1994
+  ScopedTz tz_{nullptr};  // TZ unset: the United States Eastern rules
   WalkRun w;
 };
 

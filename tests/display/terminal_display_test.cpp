@@ -243,7 +243,7 @@ TEST_F(TerminalBehaviour, TooSmallTerminalShowsAMessageUntilItIsEnlarged) {
 TEST_F(TerminalBehaviour, TheProfileRefusalStaysOnTheUsersScreen) {
   std::filesystem::create_directory(dir_ + "/userpro.fil");  // nothing can replace it
   auto pane = start(100, 30, {TIDEWICKER.path}, "");
-  expect_ended_with(*pane, 0);
+  expect_ended_with(*pane, 1);
   std::string shown;
   EXPECT_TRUE(eventually(5s, [&] {
     shown = pane->capture();

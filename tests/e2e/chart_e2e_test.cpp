@@ -162,12 +162,12 @@ TEST(Chart, PrintOnThePrinterPort) {
 
 TEST(Chart, PrinterOffAsksToCorrectAndLeavesOnAnotherKey) {
   RunOptions no_printer;
-  no_printer.environment = {"TIDEWICKER_LPT1=no-such-printer"};
+  no_printer.environment = {"TIDEWICKER_LPT1=no-such-directory/printer"};  // nowhere a file could be made
   ProgramRun run("today 06-21\nscreen before.txt\ntype C\ntype P\npng waiting.png\nEsc\nscreen after.txt\n",
                  no_printer);
   ASSERT_EQ(run.exit_code(), 0) << run.err();
   EXPECT_TRUE(run.has("waiting.png"));
-  EXPECT_FALSE(run.has("no-such-printer"));
+  EXPECT_FALSE(run.has("no-such-directory"));
   EXPECT_EQ(run.file("after.txt"), run.file("before.txt"));
 }
 

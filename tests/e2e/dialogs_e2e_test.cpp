@@ -1,6 +1,10 @@
 // The place, search, special places and date dialogs as a user meets them,
 // and the profile that keeps their choices from one run to the next.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -133,23 +137,65 @@ TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
   EXPECT_TRUE(line_has(third.file("editor.txt"), 2, "A. Hole North"));
 }
 
-TEST(Dialogs, ReadOnlyDirectoryGivesTheSorryLineAndKeepsTheOldProfile) {
-  if (!read_only_runs_possible())
-    GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
-                    "a read-only directory does not bind root";
-  RunDirectory dir;
-  {
+// The profile of the first run, in a directory the next runs find read-only.
+class ReadOnlyDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!read_only_runs_possible())
+      GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
+                      "a read-only directory does not bind root";
     ProgramRun first(FIRST_RUN, in_directory(dir.path()));
     ASSERT_EQ(first.exit_code(), 0) << first.err();
   }
+  RunDirectory dir;
+};
+
+TEST_F(ReadOnlyDirectory, GivesTheSorryLineAndKeepsTheOldProfile) {
+  ::chmod((dir.path() / "userpro.fil").c_str(), 0444);  // nor may the profile itself be written
   ProgramRun refused("today 02-05\ntype A\nEnter\nscreen never.txt\ntype h\n",
                      in_directory(dir.path(), true));
-  EXPECT_EQ(refused.exit_code(), 0) << refused.err();
+  EXPECT_EQ(refused.exit_code(), 1) << "a script can tell; " << refused.err();
   EXPECT_EQ(refused.out(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
   EXPECT_EQ(refused.err(), "");
   EXPECT_FALSE(dir.has("never.txt")) << "the menu is drawn but never run";
   EXPECT_EQ(dir.file("userpro.fil"), FIRST_PROFILE);
   EXPECT_EQ(profile_files(dir.path()), std::vector<std::string>{"userpro.fil"});
+}
+
+// A profile the user may write in a directory the user may not (shared or
+// managed): the program runs, and the choices of the run are kept in it.
+TEST_F(ReadOnlyDirectory, AWritableProfileKeepsTheRunsChoices) {
+  ::chmod((dir.path() / "userpro.fil").c_str(), 0666);
+  // The first model of the first page, on LPT2.
+  ProgramRun shared("today 02-05\ntype F\ntype A\ntype B\ntype h\n",
+                    in_directory(dir.path(), true));
+  EXPECT_EQ(shared.exit_code(), 0) << shared.err();
+  EXPECT_EQ(shared.out(), "");
+  EXPECT_EQ(shared.err(), "");
+  const std::string profile = dir.file("userpro.fil");
+  EXPECT_EQ(profile.substr(0, 22), "H A A   0 LPT2        ") << profile;
+  EXPECT_NE(profile.find("Hole North"), std::string::npos) << profile;
+  EXPECT_EQ(profile_files(dir.path()), std::vector<std::string>{"userpro.fil"});
+}
+
+// A run killed while it wrote the profile left its temporary file; the next
+// start removes it, and only it: a temporary whose process still runs, and
+// names of another form, stay.
+TEST(Dialogs, LeftoversOfAKilledRunAreRemovedAtStart) {
+  RunDirectory dir;
+  const pid_t dead = ::fork();
+  if (dead == 0) _exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string stale = "userpro.fil.new-" + std::to_string(dead) + "-0";
+  const std::string live = "userpro.fil.new-" + std::to_string(::getpid()) + "-0";
+  const std::string other = "userpro.fil.new-" + std::to_string(dead) + "-0.keep";
+  for (const std::string& name : {stale, live, other}) std::ofstream(dir.path() / name) << "H A A  46";
+  ProgramRun run("today 02-05\ntype h\n", in_directory(dir.path()));
+  EXPECT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_FALSE(dir.has(stale));
+  EXPECT_TRUE(dir.has(live));
+  EXPECT_TRUE(dir.has(other));
+  EXPECT_TRUE(dir.has("userpro.fil"));
 }
 
 }  // namespace

@@ -76,12 +76,15 @@ bool nobody(RunAs& as) {
 // to .stdout and .stderr there, which are made before the program starts so
 // that even a program in a read-only directory can write them.
 pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs& as,
-                    const std::vector<std::string>& environment = {}) {
+                    const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {}) {
   const std::vector<std::string> env_strings = program_environment(via, environment);
   std::vector<char*> env;
   for (const std::string& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
   const std::string binary = TIDEWICKER_BINARY;
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const std::string dir_text = dir.string();
   for (const char* name : {".stdout", ".stderr"}) std::ofstream(dir / name, std::ios::trunc);
   if (as.drop) {
@@ -97,8 +100,7 @@ pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
     if (as.drop && (setgroups(0, nullptr) != 0 || setgid(as.gid) != 0 || setuid(as.uid) != 0)) _exit(126);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execve(binary.c_str(), argv, env.data());
+    execve(binary.c_str(), argv.data(), env.data());
     _exit(127);
   }
   return child;
@@ -156,7 +158,7 @@ ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
     if (::geteuid() == 0 && !nobody(as)) return;
     ::chmod(dir_.c_str(), 0555);
   }
-  const pid_t child = spawn_program(dir_, options.via, as, options.environment);
+  const pid_t child = spawn_program(dir_, options.via, as, options.environment, options.arguments);
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child) exit_code_ = exit_code_of(status);
   if (options.read_only_dir) ::chmod(dir_.c_str(), 0700);

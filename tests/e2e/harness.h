@@ -46,6 +46,8 @@ struct RunOptions {
   std::vector<std::string> environment;
   // Files written into the directory before the program starts (name, contents).
   std::vector<std::pair<std::string, std::string>> files;
+  // The program's command-line arguments.
+  std::vector<std::string> arguments;
 };
 
 // Options of a run in a given directory.

@@ -2,6 +2,10 @@
 // the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/e2e/harness.h"
 
 namespace tw::e2e {
@@ -80,6 +84,69 @@ TEST(KeyScript, BadLineStopsAtOnceNamingIt) {
   EXPECT_EQ(run.exit_code(), 2);
   EXPECT_NE(run.err().find("line 3"), std::string::npos) << run.err();
   EXPECT_NE(run.err().find("frobnicate"), std::string::npos) << run.err();
+  EXPECT_FALSE(run.has("s.txt"));
+}
+
+// The year from the command line or the environment; the clock's 29
+// February is kept only in a leap prediction year.
+TEST(StartUp, TheChosenYear) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::string today;
+    std::string heading;
+  };
+  const Case cases[] = {
+      {{}, {}, "02-29", "on February 28, 1994"},
+      {{"--year", "2024"}, {}, "02-29", "on February 29, 2024"},
+      {{"--year", "2026"}, {}, "02-29", "on February 28, 2026"},
+      {{}, {"TIDEWICKER_YEAR=2100"}, "12-31", "on December 31, 2100"},
+      {{"--year", "1900"}, {"TIDEWICKER_YEAR=2000"}, "06-21", "on June 21, 1900"},  // the option wins
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.arguments = c.arguments;
+    options.environment = c.environment;
+    ProgramRun run("today " + c.today + "\nscreen s.txt\n", options);
+    EXPECT_EQ(run.exit_code(), 0) << c.heading << ": " << run.err();
+    EXPECT_NE(run.file("s.txt").find(c.heading), std::string::npos) << c.heading;
+  }
+}
+
+// A bad year ends the program before it shows anything, with one line.
+TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"--year", "1899"}, {}, "--year 1899"},
+      {{"--year", "nineteen"}, {}, "--year nineteen"},
+      {{"--year"}, {}, "--year"},
+      {{}, {"TIDEWICKER_YEAR=3000"}, "TIDEWICKER_YEAR=3000"},
+      {{"--colour"}, {}, "--colour"},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.arguments = c.arguments;
+    options.environment = c.environment;
+    ProgramRun run("screen s.txt\n", options);
+    EXPECT_EQ(run.exit_code(), 2) << c.named;
+    EXPECT_FALSE(run.has("s.txt")) << c.named;
+    EXPECT_FALSE(run.has("userpro.fil")) << c.named;
+    EXPECT_EQ(std::count(run.err().begin(), run.err().end(), '\n'), 1) << run.err();
+    EXPECT_NE(run.err().find(c.named), std::string::npos) << run.err();
+  }
+}
+
+TEST(StartUp, HelpListsTheOptionsAndTheEnvironment) {
+  RunOptions options;
+  options.arguments = {"--help"};
+  ProgramRun run("screen s.txt\n", options);
+  EXPECT_EQ(run.exit_code(), 0);
+  for (const char* text : {"--year", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_DISPLAY", "TZ"})
+    EXPECT_NE(run.out().find(text), std::string::npos) << text;
   EXPECT_FALSE(run.has("s.txt"));
 }
 

@@ -42,5 +42,34 @@ TEST(PrinterMenus, EscOnThePortMenuThenOnThePageChangesNothing) {
   EXPECT_TRUE(matches_golden(run, "back.txt", "start_screen.txt"));
 }
 
+// While the port is a print file, it is the file of the prediction date:
+// at start (the clock's date) and after the date dialog the heading names
+// the new date's file, each date's chart goes into a file of its own, and
+// the profile keeps the last one.
+TEST(PrinterMenus, DatedPrintFileFollowsThePredictionDate) {
+  RunOptions options;
+  options.files = {{"userpro.fil", "A A A  46 F0101.DAT\n"}, {"F0101.DAT", "an earlier print"}};
+  ProgramRun run(
+      "today 02-05\n"
+      "screen start.txt\n"
+      "type C\ntype P\nEsc\n"    // print the chart of 5 February
+      "type B\nRight 5\nEnter\n"  // the date dialog: 10 February
+      "screen dated.txt\n"
+      "type C\ntype P\nEsc\n"
+      "type H\n",
+      options);
+  ASSERT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_NE(run.file("start.txt").find("Printer output styled for Epson MX-80 » F0205.DAT"), std::string::npos)
+      << run.file("start.txt");
+  EXPECT_NE(run.file("dated.txt").find("Printer output styled for Epson MX-80 » F0210.DAT"), std::string::npos)
+      << run.file("dated.txt");
+  const std::string first = run.file("F0205.DAT"), second = run.file("F0210.DAT");
+  EXPECT_EQ(first.substr(0, 3), "\x1b\x41\x08") << "Epson MX-80";
+  EXPECT_EQ(second.substr(0, 3), "\x1b\x41\x08");
+  EXPECT_NE(first, second) << "two dates, two charts";
+  EXPECT_EQ(run.file("F0101.DAT"), "an earlier print");
+  EXPECT_EQ(run.file("userpro.fil").substr(0, 22), "A A A  46 F0210.DAT   ");
+}
+
 }  // namespace
 }  // namespace tw::e2e

@@ -116,8 +116,17 @@ TEST(FileOutput, IsCreatedAnewInTheCurrentDirectory) {
     auto out = ports.create_output("F0415.DAT");
     ASSERT_TRUE(out);
     EXPECT_TRUE(write_all(*out, "second"));
+    EXPECT_EQ(read_file(here.dir() / "F0415.DAT"), "first print, longer") << "replaced only when complete";
+    EXPECT_TRUE(out->finish());
   }
   EXPECT_EQ(read_file(here.dir() / "F0415.DAT"), "second");
+  {
+    auto out = ports.create_output("F0415.DAT");
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(write_all(*out, "a job that fails is never finished"));
+  }
+  EXPECT_EQ(read_file(here.dir() / "F0415.DAT"), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(here.dir()), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 TEST(FileOutput, NeverWritesOutsideTheCurrentDirectory) {
@@ -174,6 +183,39 @@ TEST(DeviceOutput, FailuresBecomeTheJobsErrorCode) {
     EXPECT_EQ(outcome.result, 1);
     EXPECT_EQ(read_file(file).substr(0, 7), "\x1b*t150R");
     EXPECT_EQ(read_file(file).size(), 26u + 1200 * 120 + 7);
+  }
+}
+
+// "The device (or a file)": an override may name a file that does not exist
+// yet, which the job creates; a missing device in /dev stays a printer that
+// is off, and no file stands in for it.
+TEST(DeviceOutput, OverrideNamingANewFileCreatesIt) {
+  const InTempDirectory here("new_file");
+  platform::GraphicsSurface screen(640, 350, 16);
+  screen.clear(15);
+  platform::SystemPorts ports;
+  const fs::path file = here.dir() / "new.prn";
+  const ScopedEnv to_file("TIDEWICKER_LPT1", file.string());
+  EXPECT_EQ(check_printer_ready("LPT1", ports), nullptr) << "a file to be made is a printer that is ready";
+  const PrintOutcome outcome = print_chart(screen, 46, "LPT1", ports);
+  EXPECT_EQ(outcome.result, 1) << outcome.error;
+  EXPECT_EQ(read_file(file).substr(0, 3), "\x1b\x41\x08");
+  const ScopedEnv relative("TIDEWICKER_LPT2", "also-new.prn");
+  EXPECT_EQ(print_chart(screen, 46, "LPT2", ports).result, 1);
+  EXPECT_TRUE(fs::is_regular_file(here.dir() / "also-new.prn"));
+
+  for (const char* missing : {"/dev/tidewicker-no-such-printer", "no-such-directory/printer"}) {
+    SCOPED_TRACE(missing);
+    const ScopedEnv device("TIDEWICKER_LPT3", missing);
+    EXPECT_STREQ(check_printer_ready("LPT3", ports), "Printer is off or not connected to designated port.");
+    EXPECT_EQ(print_chart(screen, 46, "LPT3", ports).error, PRINT_ERROR_CANNOT_CREATE);
+    EXPECT_FALSE(fs::exists(missing));
+  }
+  ::unsetenv("TIDEWICKER_LPT3");
+  EXPECT_EQ(platform::port_path("LPT3"), "/dev/lp2");
+  if (!fs::exists("/dev/lp2")) {
+    EXPECT_EQ(print_chart(screen, 46, "LPT3", ports).error, PRINT_ERROR_CANNOT_CREATE);
+    EXPECT_FALSE(fs::exists("/dev/lp2")) << "the default device is never made as a file";
   }
 }
 

@@ -121,8 +121,10 @@ TEST(DayReport, DaysAcrossAChangeOfTheClock) {
     // Each day's clock reads local midnight at its start, and the next day begins where it ends.
     for (std::size_t k = 0; k < days.size(); ++k) {
       EXPECT_EQ(clock_text(days[k].midnight), "00:00");
-      if (k > 0) EXPECT_EQ(days[k].midnight, days[k - 1].next_midnight);
-      if (k > 0) EXPECT_FALSE(days[k].clock_change.has_value());
+      if (k > 0) {
+        EXPECT_EQ(days[k].midnight, days[k - 1].next_midnight);
+        EXPECT_FALSE(days[k].clock_change.has_value());
+      }
     }
     // Sunrise after the change reads the new clock: within minutes of the next day's.
     ASSERT_TRUE(d.sunrise && days[1].sunrise);

@@ -1,7 +1,9 @@
 // The calendar of the prediction years and the start-up date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "settings/calendar.h"
 #include "settings/prediction_date.h"
@@ -87,6 +89,37 @@ TEST(PredictionDate, FromTheClockInThePredictionYear) {
     EXPECT_EQ(s.day, c.day) << c.prediction_year;
     EXPECT_EQ(s.first_weekday, c.first_weekday) << c.prediction_year;
   }
+}
+
+// A dated print file follows the date, so that no date's print replaces
+// another's; every other port stays as chosen.
+TEST(PredictionDate, DatedPrintFileFollowsTheDate) {
+  struct Case {
+    const char* port;
+    int month, day;  // month 0 = January
+    const char* after;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"F0415.DAT", 5, 21, "F0621.DAT", true}, {"F0621.DAT", 5, 21, "F0621.DAT", false},
+      {"F1231.DAT", 0, 1, "F0101.DAT", true},  {"LPT1", 5, 21, "LPT1", false},
+      {"COM4", 5, 21, "COM4", false},          {"F06.DAT", 5, 21, "F06.DAT", false},
+  };
+  for (const Case& c : cases) {
+    CurrentSettings s;
+    s.output_port.fill('\0');
+    std::copy_n(c.port, std::strlen(c.port), s.output_port.begin());
+    s.month = static_cast<std::int16_t>(c.month);
+    s.day = static_cast<std::int16_t>(c.day);
+    EXPECT_EQ(follow_date_with_print_file(s), c.changed) << c.port;
+    EXPECT_STREQ(s.output_port.data(), c.after) << c.port;
+  }
+  CurrentSettings started;
+  const char* old_port = "F0101.DAT";
+  std::copy_n(old_port, 9, started.output_port.begin());
+  set_date_from_clock(started, {2024, 2, 29});
+  EXPECT_STREQ(started.output_port.data(), "F0228.DAT") << "the start-up date of 1994, and its file";
+  EXPECT_EQ(dated_print_file_name(4, 15), "F0415.DAT");
 }
 
 TEST(PredictionDate, YearsAsTheUserWritesThem) {

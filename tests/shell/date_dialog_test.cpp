@@ -13,7 +13,8 @@ constexpr int DAY_FIELD_COL = 13 + 28;  // the day window's inside begins at col
 constexpr int DAY_WINDOW_BOTTOM = 13;
 
 struct DateRig : SessionRig {
-  DateRig(std::string_view keys, int month, int day) : SessionRig(keys) {
+  DateRig(std::string_view keys, int month, int day, int year = 1994) : SessionRig(keys) {
+    session.settings.prediction_year = static_cast<std::int16_t>(year);
     session.settings.month = static_cast<std::int16_t>(month);
     session.settings.day = static_cast<std::int16_t>(day);
     compute_first_weekday(session.settings);
@@ -127,6 +128,50 @@ TEST(DateDialog, EscapeGoesBackToTheMonthMenuAndThenRestoresTheDate) {
   EXPECT_EQ(menu.at(5 + 1 + 4, 9).attr, HIGHLIGHT_ATTR) << "May";
   EXPECT_EQ(menu.at(5 + 1 + 3, 9).attr, MENU_ITEM_ATTR);
   EXPECT_FALSE(row_has(menu, 13, "Su Mo Tu"));
+}
+
+// Back in the month menu PgUp and PgDn step the year; its footer and the
+// heading show it; Esc there puts back the year with the date.
+TEST(DateDialog, PageKeysOnTheMonthMenuChangeTheYear) {
+  struct Case {
+    int year;
+    MonthDay from;
+    std::string_view keys;
+    int to_year;
+    MonthDay to;
+  };
+  const Case cases[] = {
+      {1994, {5, 21}, "Esc\nPgUp\nPgUp\nEnter\nEnter", 1992, {5, 21}},
+      {1994, {5, 21}, "Esc\nPgDn\nEsc", 1994, {5, 21}},              // Esc restores the year too
+      {2024, {1, 29}, "Esc\nPgDn\nEnter\nEnter", 2025, {1, 28}},     // no 29 February in 2025
+      {2023, {1, 28}, "Esc\nPgDn\nEnter\nRight\nEnter", 2024, {1, 29}},
+      {2100, {11, 31}, "Esc\nPgDn\nEnter\nEnter", 2100, {11, 31}},  // the last year
+      {1900, {0, 1}, "Esc\nPgUp\nEnter\nEnter", 1900, {0, 1}},      // the first year
+  };
+  for (const Case& c : cases) {
+    DateRig rig(c.keys, c.from.month, c.from.day, c.year);
+    select_date(rig.session);
+    EXPECT_EQ(rig.session.settings.prediction_year, c.to_year) << c.keys;
+    EXPECT_EQ(rig.date(), c.to) << c.keys;
+    EXPECT_TRUE(rig.all_closed()) << c.keys;
+    EXPECT_TRUE(row_has(rig.screen(), 2, ", " + std::to_string(c.to_year) + " ")) << c.keys;
+  }
+
+  DateRig rig("Esc\nPgDn\nPgDn\nEnter\nEnter", 1, 15);
+  select_date(rig.session);
+  const platform::TextScreen& menu = rig.seen_after("Esc");
+  EXPECT_TRUE(row_has(menu, 18, " PgUp 1994 PgDn ")) << "the month menu's footer";
+  const platform::TextScreen& stepped = rig.seen_after("Esc\nPgDn");
+  EXPECT_TRUE(row_has(stepped, 18, " PgUp 1995 PgDn "));
+  EXPECT_TRUE(row_has(stepped, 2, "on February 15, 1995"));
+  const platform::TextScreen& calendar = rig.seen_after("Esc\nPgDn\nPgDn\nEnter");
+  EXPECT_EQ(screen_text(calendar, 12, 49, 22), center_text("February 1996", 22));
+  EXPECT_EQ(screen_text(calendar, 18, 49, 22), " 25 26 27 28 29       ") << "1996 is a leap year";
+  EXPECT_EQ(calendar.at(12, 55).attr, MENU_ITEM_ATTR) << "the calendar keeps the menu's colours";
+
+  DateRig at_the_end("Esc\nPgDn\nEsc", 5, 1, 2100);
+  select_date(at_the_end.session);
+  EXPECT_EQ(at_the_end.machine.beeps(), 1);
 }
 
 }  // namespace

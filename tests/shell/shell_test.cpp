@@ -197,9 +197,10 @@ TEST(Program, ProfileThatCannotBeWrittenIsReportedOnTheUsersScreen) {
     EXPECT_EQ(session.exit_state == ExitState::no_profile, at_start);
     std::filesystem::create_directory("userpro.fil");  // nothing can replace it now
     ::testing::internal::CaptureStdout();
-    shut_down(session);
+    const int status = shut_down(session);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n")
         << at_start;
+    EXPECT_EQ(status, 1) << "a script can tell; " << at_start;
     EXPECT_TRUE(machine.released) << at_start;
     EXPECT_TRUE(std::filesystem::is_directory("userpro.fil"));
   }
@@ -208,7 +209,7 @@ TEST(Program, ProfileThatCannotBeWrittenIsReportedOnTheUsersScreen) {
   Session session(machine);
   start_up(session);
   run_main_loop(session);
-  shut_down(session);
+  EXPECT_EQ(shut_down(session), 0);
   EXPECT_FALSE(machine.released) << "a good end keeps the display to the last";
 }
 

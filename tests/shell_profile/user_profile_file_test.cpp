@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "places/user_profile_text.h"
 #include "shell/user_profile.h"
 #include "tests/places/special_place_fixture.h"
+#include "tests/unprivileged_user.h"
 
 namespace tw {
 namespace {
@@ -46,8 +48,6 @@ class ProfileFile : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  static bool running_as_root() { return ::geteuid() == 0; }
 
   fs::path dir_;
   fs::path path_;
@@ -134,22 +134,87 @@ TEST_F(ProfileFile, StartUpCheckFailsWhereNoProfileCanBeWritten) {
   EXPECT_FALSE(profile_can_be_written(path_));  // a directory in the profile's place
 }
 
+// A profile the user may write in a directory the user may not (a shared or
+// managed directory): the start-up check passes and the profile is
+// rewritten in place; a profile the user may not write there fails the
+// check and stays as it was.  Run as an unprivileged user, whom the
+// permissions bind.
 TEST_F(ProfileFile, ReadOnlyDirectory) {
-  if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
+  const SpecialPlaces places = two_places();
+  const CurrentSettings settings = settings_for({7, 15, 1}, 12, "COM1", places);
   write(path_, OLD_PROFILE);
-  ::chmod(dir_.c_str(), 0500);
-  EXPECT_FALSE(profile_can_be_written(path_));
-  EXPECT_FALSE(write_profile(CurrentSettings{}, SpecialPlaces{}, path_));
-  ::chmod(dir_.c_str(), 0700);
-  EXPECT_EQ(read(path_), OLD_PROFILE);
+  ::chmod(path_.c_str(), 0666);
+  ::chmod(dir_.c_str(), 0555);
+  const int writable = tw::testing::as_unprivileged_user([&] {
+    if (!profile_can_be_written(path_)) return 1;
+    return write_profile(settings, places, path_) ? 0 : 2;
+  });
+  if (writable == -1) GTEST_SKIP() << "running as root and there is no user \"nobody\" to run as";
+  EXPECT_EQ(writable, 0);
+  EXPECT_EQ(read(path_), format_profile_text({7, 15, 1}, 12, "COM1", places));
   EXPECT_EQ(entries(), std::vector<std::string>{"userpro.fil"});
+
+  ::chmod(path_.c_str(), 0444);  // no longer writable
+  const std::string before = read(path_);
+  const int refused = tw::testing::as_unprivileged_user([&] {
+    if (profile_can_be_written(path_)) return 1;
+    return write_profile(CurrentSettings{}, SpecialPlaces{}, path_) ? 2 : 0;
+  });
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(read(path_), before);
+
+  // No profile yet, and none can be created there.
+  ::chmod(dir_.c_str(), 0755);
+  fs::remove(path_);
+  ::chmod(dir_.c_str(), 0555);
+  EXPECT_EQ(tw::testing::as_unprivileged_user([&] { return profile_can_be_written(path_) ? 1 : 0; }), 0);
 }
 
 TEST_F(ProfileFile, ReadOnlyFileFailsTheStartUpCheck) {
-  if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
   write(path_, OLD_PROFILE);
-  ::chmod(path_.c_str(), 0400);
-  EXPECT_FALSE(profile_can_be_written(path_));
+  ::chmod(path_.c_str(), 0444);
+  ::chmod(dir_.c_str(), 0755);
+  const int result = tw::testing::as_unprivileged_user([&] { return profile_can_be_written(path_) ? 1 : 0; });
+  if (result == -1) GTEST_SKIP() << "running as root and there is no user \"nobody\" to run as";
+  EXPECT_EQ(result, 0);
+}
+
+// userpro.fil -> dotfiles/profile: the target is updated, the link stays.
+TEST_F(ProfileFile, SymbolicLinkIsWrittenThrough) {
+  fs::create_directory(dir_ / "dotfiles");
+  write(dir_ / "dotfiles" / "profile", OLD_PROFILE);
+  fs::create_symlink("dotfiles/profile", path_);
+  const SpecialPlaces places = two_places();
+  EXPECT_TRUE(profile_can_be_written(path_));
+  ASSERT_TRUE(write_profile(settings_for({7, 15, 1}, 12, "LPT2", places), places, path_));
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(read(dir_ / "dotfiles" / "profile"), format_profile_text({7, 15, 1}, 12, "LPT2", places));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"dotfiles", "userpro.fil"}));
+  CurrentSettings settings;
+  SpecialPlaces read_places;
+  read_profile(settings, read_places, path_);
+  EXPECT_STREQ(settings.output_port.data(), "LPT2");
+  EXPECT_EQ(read_places.special_place_count, 2);
+}
+
+// Temporaries of killed runs go at the start, beside the profile and
+// beside the target of its link; those of a run still going stay.
+TEST_F(ProfileFile, StaleTemporariesOfKilledRunsAreRemoved) {
+  const pid_t dead = ::fork();
+  if (dead == 0) _exit(0);
+  ::waitpid(dead, nullptr, 0);
+  fs::create_directory(dir_ / "dotfiles");
+  write(dir_ / "dotfiles" / "profile", OLD_PROFILE);
+  fs::create_symlink("dotfiles/profile", path_);
+  const std::string killed = ".new-" + std::to_string(dead) + "-0";
+  const std::string running = ".new-" + std::to_string(::getpid()) + "-0";
+  for (const fs::path& file : {dir_ / ("userpro.fil" + killed), dir_ / "dotfiles" / ("profile" + killed),
+                               dir_ / ("userpro.fil" + running)}) {
+    write(file, "H P A  4");
+  }
+  EXPECT_EQ(remove_stale_profile_temporaries(path_), 2);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"dotfiles", "userpro.fil", "userpro.fil" + running}));
+  EXPECT_FALSE(fs::exists(dir_ / "dotfiles" / ("profile" + killed)));
 }
 
 // A write that fails half-way (here the file size limit, as a full disk

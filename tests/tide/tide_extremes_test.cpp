@@ -34,7 +34,7 @@ const Case CASES[] = {
 
 TideState prepared(const Case& c) {
   TideState state;
-  prepare_tide(harmonic_stations[static_cast<std::size_t>(c.record - 1)], constituent_year(c.date.year), c.offset,
+  prepare_tide(harmonic_stations[static_cast<std::size_t>(c.record - 1)], tide_year_table(c.date.year), c.offset,
                c.date, state);
   return state;
 }
@@ -92,7 +92,9 @@ TEST(TideExtremes, EachWithinOneColumnOfTheSampledExtreme) {
       }
       // Truly a root of the derivative, and high and low alternate.
       EXPECT_LT(std::fabs(tide_rate_at(state, e.hours)), 0.001);
-      if (k > 0) EXPECT_NE(e.high, found[k - 1].high);
+      if (k > 0) {
+        EXPECT_NE(e.high, found[k - 1].high);
+      }
     }
   }
 }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int COLUMNS = 638;
 constexpr int YEAR = 1994;
-const ConstituentYear TABLE_1994 = constituent_year(YEAR);
+const YearConstituents TABLE_1994 = tide_year_table(YEAR);
 
 void prepare(const HarmonicStation& station, std::int16_t offset, int month, int day, TideState& state) {
   prepare_tide(station, TABLE_1994, offset, TideDate{YEAR, month, day}, state);

@@ -1,6 +1,9 @@
 // tidewicker-chart run as a program: its JSON and its refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -44,17 +48,43 @@ class ChartTool : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (no shell-special characters) and TZ unset.
-  ToolRun run(const std::string& arguments) {
+  ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
+
+  // The same with the tool's standard output piped into `reader` (a shell
+  // command) when one is given; its exit status is the tool's, never the
+  // reader's.  Every run ends within 60 s, so a tool that hangs fails the
+  // test instead of holding it.
+  ToolRun run_piped(const std::string& arguments, const std::string& reader) {
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
-    const std::string command = "cd '" + dir_.string() + "' && env -u TZ '" + TIDEWICKER_CHART_TOOL + "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
+    const fs::path status_file = dir_ / "status";
+    const std::string tool = "env -u TZ timeout 60 '" + std::string(TIDEWICKER_CHART_TOOL) + "' " + arguments;
+    const std::string command =
+        "cd '" + dir_.string() + "' && " +
+        (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"
+                        : "{ " + tool + " 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'; } | " +
+                              reader + " >'" + out.string() + "'");
+    std::system(command.c_str());
     ToolRun r;
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string status = slurp(status_file);
+    r.exit_code = status.empty() ? -1 : std::stoi(status);
     r.out = slurp(out);
     r.err = slurp(err);
+    fs::remove(status_file);
     return r;
+  }
+
+  // True when the directory holds exactly these names.
+  ::testing::AssertionResult holds_only(std::vector<std::string> names) const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string name = e.path().filename().string();
+      if (name != "stdout" && name != "stderr") found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(names.begin(), names.end());
+    if (found == names) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the directory holds " << ::testing::PrintToString(found);
   }
 
   fs::path dir_;
@@ -163,6 +193,11 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--at 4034,7359 --date 0621 --json out.json", "--date"},
       {"--at 4060,7359 --date 06-21 --json out.json", "--at"},
       {"--at 4034,7390 --date 06-21 --json out.json", "--at"},
+      {"--at 9000,7359 --date 06-21 --json out.json", "--at"},    // beyond 89 59
+      {"--at 4034,18000 --date 06-21 --json out.json", "--at"},   // beyond 179 59
+      {"--at 4034,-18000 --date 06-21 --json out.json", "--at"},
+      {"--at 4034,7359,13 --date 06-21 --json out.json", "--at"},  // zones -12 to 12
+      {"--at 4034,7359,-13 --date 06-21 --json out.json", "--at"},
       {"--at 4034 --date 06-21 --json out.json", "--at"},
       {"--at 4034,7359,x --date 06-21 --json out.json", "--at"},
       {"--at 95.0,-74.1 --date 06-21 --json out.json", "--at"},
@@ -189,6 +224,13 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--place Trenton --date 06-21 --print 124 --out out.json", "--print"},
       {"--place Trenton --date 06-21 --print 46", "--out"},
       {"--place Trenton --date 06-21 --out out.json", "--print"},
+      {"--place Trenton --date 2026-02-29 --json out.json", "--date"},  // 2026 is no leap year
+      {"--place Trenton --year 2026 --date 02-29 --json out.json", "--date"},
+      {"--place Trenton --date 1899-06-21 --json out.json", "--date"},
+      {"--place Trenton --date 2024-06-21 --year 2026 --json out.json", "--year"},
+      {"--place Trenton --year 2101 --date 06-21 --json out.json", "--year"},
+      {"--place Trenton --year 26 --date 06-21 --json out.json", "--year"},
+      {"--constituents out.json --date 06-21", "--constituents"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.arguments);
@@ -200,11 +242,78 @@ TEST_F(ChartTool, RefusesBadArguments) {
   }
 }
 
+// A date names its year, or takes the --year's (1994 when none is given);
+// 29 February only exists in a leap year.
+TEST_F(ChartTool, DatesOfAnyYear) {
+  struct Case {
+    const char* arguments;
+    int year;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"--date 06-21", 1994, "am Tue Jun 21 pm"},
+      {"--date 2024-02-29", 2024, "am Thu Feb 29 pm"},
+      {"--year 2024 --date 02-29", 2024, "am Thu Feb 29 pm"},
+      {"--year 2026 --date 2026-06-21", 2026, "am Sun Jun 21 pm"},
+      {"--date 1900-03-01", 1900, "am Thu Mar 01 pm"},
+      {"--date 2100-12-31", 2100, "am Fri Dec 31 pm"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(std::string("--place Trenton ") + c.arguments + " --json -");
+    ASSERT_EQ(r.exit_code, 0) << c.arguments << ": " << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["date"]["year"], c.year) << c.arguments;
+    EXPECT_EQ(doc["day_labels"][1], c.label) << c.arguments;
+  }
+}
+
+// A chart of 31 December runs into the next year: its days, clock and tide
+// go on across midnight, the tide on the chosen date's year table.
+TEST_F(ChartTool, ChartAcrossTheNewYear) {
+  const ToolRun r = run("--place \"Sandy Hook\" --date 2026-12-31 --json -");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["day_labels"], nlohmann::json::array({"", "am Thu Dec 31 pm", "am Fri Jan 01 pm", ""}));
+  EXPECT_EQ(doc["chart_start"], 1798664400);  // 2026-12-30 21:00 UT
+  const auto times = doc["column_times"];
+  EXPECT_EQ(times[0], "16:00");
+  EXPECT_EQ(times[320], "0:00");  // midnight into 1 January 2027
+  EXPECT_EQ(times[637], "7:42");
+  for (const auto& day : doc["day_events"]) {
+    EXPECT_NEAR(day["sunrise"].get<double>(), 7.3, 0.1);
+    EXPECT_NEAR(day["sunset"].get<double>(), 16.6, 0.1);
+  }
+  const auto heights = doc["tide_heights"].get<std::vector<double>>();
+  ASSERT_EQ(heights.size(), 638u);
+  double steepest = 0.0;
+  for (std::size_t i = 1; i < heights.size(); ++i) steepest = std::max(steepest, std::fabs(heights[i] - heights[i - 1]));
+  EXPECT_LT(steepest, 0.5) << "feet in 6 minutes: no jump at the new year";
+}
+
+TEST_F(ChartTool, ConstituentsOfAYear) {
+  const ToolRun r = run("--year 1994 --constituents -");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto list = nlohmann::json::parse(r.out);
+  ASSERT_EQ(list.size(), 37u);
+  EXPECT_EQ(list[0]["name"], "M2");
+  EXPECT_EQ(list[0]["speed"], 28.9841042);
+  EXPECT_EQ(list[36]["name"], "MS4");
+  for (const auto& c : list) {
+    EXPECT_GE(c["equilibrium_argument"].get<int>(), 0) << c["name"];
+    EXPECT_LT(c["equilibrium_argument"].get<int>(), 3600) << c["name"];
+    EXPECT_GT(c["node_factor"].get<int>(), 600) << c["name"];
+  }
+  EXPECT_EQ(list[0]["node_factor"], 1024) << "1994: the published table";
+  const auto y2026 = nlohmann::json::parse(run("--year 2026 --constituents -").out);
+  EXPECT_EQ(y2026[0]["node_factor"], 967);
+  EXPECT_EQ(y2026[0]["equilibrium_argument"], 664);
+}
+
 TEST_F(ChartTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--json", "--png",
-                             "--print", "--out", "--version"}) {
+  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--json",
+                             "--png", "--print", "--out", "--constituents", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");
@@ -305,6 +414,100 @@ TEST_F(ChartTool, PrintWritesThePrintersBytes) {
   const ToolRun nowhere = run("--place Trenton --date 10-30 --print 46 --out no-such-dir/chart.prn");
   EXPECT_EQ(nowhere.exit_code, 1);
   EXPECT_NE(nowhere.err.find("no-such-dir/chart.prn"), std::string::npos) << nowhere.err;
+}
+
+// An output that cannot be written leaves what stood at its path as it
+// was: a device stays a device (a later run finds it still), a regular file
+// keeps its old contents, and no temporary file is left beside it.
+TEST_F(ChartTool, FailedOutputsLeaveWhatWasThere) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod((dir_ / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);  // as /dev/full
+    for (const char* output : {"--png full", "--json full", "--print 46 --out full"}) {
+      const ToolRun r = run(std::string("--place Trenton --date 10-30 ") + output);
+      EXPECT_EQ(r.exit_code, 1) << output;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << output << ": " << r.err;
+      EXPECT_NE(r.err.find("full: "), std::string::npos) << r.err;
+      struct stat st {};
+      ASSERT_EQ(::lstat((dir_ / "full").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISCHR(st.st_mode)) << output << ": the device node is still there";
+    }
+    EXPECT_TRUE(holds_only({"full"}));
+  } else {
+    std::cout << "[ SKIPPED  ] the device node part: only root may make one (mknod)\n";
+  }
+  // A file larger than the process may write (as on a full disk): the old
+  // file stays whole.
+  std::ofstream(dir_ / "old.png") << "the old picture";
+  const std::string command = "cd '" + dir_.string() + "' && trap '' XFSZ && ulimit -f 4 && '" +
+                              TIDEWICKER_CHART_TOOL + "' --place Trenton --date 10-30 --png old.png 2>stderr";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(slurp(dir_ / "old.png"), "the old picture");
+  EXPECT_NE(slurp(dir_ / "stderr").find("--png old.png: "), std::string::npos) << slurp(dir_ / "stderr");
+  EXPECT_TRUE(holds_only(::geteuid() == 0 ? std::vector<std::string>{"full", "old.png"}
+                                           : std::vector<std::string>{"old.png"}));
+}
+
+// A reader that goes away is a write error like any other; a FIFO that
+// nobody reads is refused at once rather than waited on for good.
+TEST_F(ChartTool, BrokenPipesAndFifosWithoutReaders) {
+  // 144 kB of LaserJet rows, more than a pipe holds: the tool is still
+  // writing when head has read its 10 bytes and gone.
+  const ToolRun cut = run_piped("--place Trenton --date 10-30 --print 56 --out -", "head -c 10");
+  EXPECT_EQ(cut.exit_code, 1) << "not killed by SIGPIPE (141); " << cut.err;
+  EXPECT_EQ(cut.out, "\x1b*t150R\x1b*p");
+  EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << cut.err;
+  EXPECT_NE(cut.err.find("0x204 (the reader closed the pipe)"), std::string::npos) << cut.err;
+
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  for (const char* output : {"--json fifo", "--png fifo", "--print 46 --out fifo"}) {
+    const ToolRun r = run(std::string("--place Trenton --date 10-30 ") + output);
+    EXPECT_EQ(r.exit_code, 1) << output;
+    EXPECT_NE(r.err.find("fifo: no process is reading the FIFO"), std::string::npos) << output << ": " << r.err;
+  }
+  EXPECT_TRUE(holds_only({"fifo"}));
+}
+
+// User input in a message shows its control characters as '?': the message
+// stays one line and nothing reaches the terminal as a command.
+TEST_F(ChartTool, MessagesShowNoControlCharactersOfTheInput) {
+  const std::string evil = "\"$(printf 'Tren\\nton\\033]0;owned\\007\\033[2J')\"";
+  for (const std::string& arguments :
+       {"--place " + evil + " --date 06-21 --json out.json", "--at 4034,7359 --date " + evil + " --json out.json",
+        "--place Trenton --date 06-21 --png " + evil + "/x.png", "--place Trenton --date 06-21 --bogus " + evil,
+        "--place Trenton --date 06-21 --print 46 --out " + evil + "/x"}) {
+    const ToolRun r = run(arguments);
+    EXPECT_NE(r.exit_code, 0) << arguments;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << arguments << ": " << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1b\x07\r"), std::string::npos) << arguments << ": " << r.err;
+    EXPECT_NE(r.err.find("Tren?ton?]0;owned??[2J"), std::string::npos) << arguments << ": " << r.err;
+  }
+}
+
+// --at outside the state's box is drawn all the same, after one line on
+// standard error naming what it assumes there.
+TEST_F(ChartTool, PlacesOutsideTheStateAreWarnedAbout) {
+  const ToolRun london = run("--at 5130,10,0 --date 06-21 --json -");
+  EXPECT_EQ(london.exit_code, 0) << london.err;
+  EXPECT_EQ(nlohmann::json::parse(london.out)["place"]["time_zone"], 0);
+  EXPECT_EQ(std::count(london.err.begin(), london.err.end(), '\n'), 1) << london.err;
+  for (const char* said : {"warning: --at 5130,10,0: outside New Jersey", "UTC (Greenwich)",
+                           "United States daylight-saving rules"}) {
+    EXPECT_NE(london.err.find(said), std::string::npos) << said << ": " << london.err;
+  }
+  const ToolRun east = run("--at -3330,-1005,-1 --date 06-21 --json /dev/null");
+  EXPECT_EQ(east.exit_code, 0);
+  EXPECT_NE(east.err.find("UTC+1 (1 hour east of Greenwich)"), std::string::npos) << east.err;
+  const std::string command = "cd '" + dir_.string() + "' && TZ=Europe/London '" + TIDEWICKER_CHART_TOOL +
+                              "' --at 5130,10,0 --date 06-21 --json /dev/null 2>stderr";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(slurp(dir_ / "stderr").find("daylight-saving time as TZ=Europe/London has it"), std::string::npos)
+      << slurp(dir_ / "stderr");
+  for (const char* inside : {"4034,7359", "3800,7300", "4200,7600"}) {  // the box's corners are inside
+    const ToolRun r = run(std::string("--at ") + inside + " --date 06-21 --json /dev/null");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "") << inside;
+  }
 }
 
 // A simple decoder of the PCL raster rows: the HP LaserJet stream of a chart

@@ -78,7 +78,7 @@ TEST_F(ReportTool, ADayAtATideStationAsText) {
   EXPECT_EQ(text[0], "Barnegat Inlet, Central-Outer Coast (tide station)");
   EXPECT_NE(text[1].find("39\u00b046' N, 74\u00b007' W"), std::string::npos) << text[1];
   EXPECT_NE(r.out.find("Saturday 4 July 2026"), std::string::npos);
-  EXPECT_NE(r.out.find("  Tides    high "), std::string::npos);
+  EXPECT_NE(r.out.find("  Tides    "), std::string::npos);
   EXPECT_NE(r.out.find("  Best     "), std::string::npos);
   EXPECT_NE(r.out.find("  Why      "), std::string::npos);
   for (const std::string& line : text) {

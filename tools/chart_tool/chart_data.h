@@ -22,7 +22,7 @@ struct ChartData {
 };
 
 // Draws the chart with the platform's local-time rule (TZ when set, else
-// United States Eastern 1994 rules) for daylight-saving time.
+// the United States Eastern rules of the year) for daylight-saving time.
 std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, const ChartPlace& place);
 
 }  // namespace tw::chart_tool

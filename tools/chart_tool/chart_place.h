@@ -10,6 +10,7 @@
 
 namespace tw::chart_tool {
 
+// The place (with its warning for --at outside the state) and the view.
 struct ChartPlace : front_end::ResolvedPlace {
   int chart_view = 0;  // the view to draw
 };

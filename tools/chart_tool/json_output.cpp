@@ -102,7 +102,7 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
 }
 
 Json constituents_json(int year) {
-  const ConstituentYear table = constituent_year(year);
+  const YearConstituents table = tide_year_table(year);
   Json list = Json::array();
   for (std::size_t j = 0; j < constituents.size(); ++j) {
     list.push_back({{"name", constituents[j].name},

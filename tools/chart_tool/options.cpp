@@ -7,16 +7,18 @@
 
 #include "printing/printer_names.h"
 #include "settings/current_settings.h"
+#include "tools/batch/batch_front.h"
 
 namespace tw::chart_tool {
 
 namespace {
 
 constexpr std::string_view PROGRAM = "tidewicker-chart";
-constexpr int USAGE_ERROR = 2;
+using batch::EXIT_USAGE_ERROR;
+using batch::quoted;
+using batch::shown;
 
 using front_end::parse_int;
-using front_end::quoted;
 using front_end::refuse;
 
 }  // namespace
@@ -49,6 +51,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                "or the printer's byte stream.",
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
+  app.footer(R"(Environment:
+  TZ                    the local-time rule for daylight-saving time; unset:
+                        United States Eastern rules
+
+Exit status: 0 done, 1 an output could not be written, 2 a bad argument or an
+unknown place (nothing is written).)");
 
   front_end::PlaceDateTexts where;
   std::string json_path;
@@ -83,14 +91,14 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::cerr << PROGRAM << ": " << e.what() << " (see --help)\n";
-    return {std::nullopt, USAGE_ERROR};
+    batch::report(PROGRAM, shown(e.what()) + " (see --help)");
+    return {std::nullopt, EXIT_USAGE_ERROR};
   }
 
   ChartToolOptions options;
   auto fail = [](const std::string& message) {
-    std::cerr << PROGRAM << ": " << message << "\n";
-    return ParsedCommandLine{std::nullopt, USAGE_ERROR};
+    batch::report(PROGRAM, message);
+    return ParsedCommandLine{std::nullopt, EXIT_USAGE_ERROR};
   };
   int year = PREDICTION_YEAR;
   if (const std::string refused = front_end::read_year(app, where, year); !refused.empty()) return fail(refused);

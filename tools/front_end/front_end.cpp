@@ -9,6 +9,7 @@
 #include "places/place_selection.h"
 #include "places/special_places.h"
 #include "tide/harmonic_stations.h"
+#include "tools/batch/batch_front.h"
 
 namespace tw::front_end {
 
@@ -16,10 +17,35 @@ namespace {
 
 constexpr std::size_t SIMILAR_NAMES_SHOWN = 5;
 
+using batch::shown;
+
+// "UTC-5 (5 hours west of Greenwich)" for a time zone in hours west.
+std::string zone_text(int hours_west) {
+  if (hours_west == 0) return "UTC (Greenwich)";
+  const int hours = std::abs(hours_west);
+  return std::string("UTC") + (hours_west > 0 ? "-" : "+") + std::to_string(hours) + " (" + std::to_string(hours) +
+         (hours == 1 ? " hour " : " hours ") + (hours_west > 0 ? "west" : "east") + " of Greenwich)";
+}
+
+// The warning for coordinates outside the state's box: what the programs
+// take for granted there, the standard time of the zone given (or 5) and
+// the daylight-saving rule of TZ, or the United States' rules when TZ is unset.
+std::string outside_state_warning(const PlaceOption& at, const std::string& at_text) {
+  const Gazetteer& g = gazetteer;
+  const char* tz = std::getenv("TZ");
+  const std::string rules = tz != nullptr && *tz != '\0'
+                                ? "daylight-saving time as TZ=" + shown(tz) + " has it"
+                                : "the United States daylight-saving rules (TZ is not set)";
+  return "warning: " + batch::quoted("--at", at_text) + "outside " + g.state_name + " (latitude " +
+         std::to_string(g.lat_min) + " to " + std::to_string(g.lat_max) + ", longitude " + std::to_string(g.lon_min) +
+         " to " + std::to_string(g.lon_max) + "); assuming standard time " + zone_text(at.time_zone) + " and " + rules;
+}
+
 void place_from_coordinates(const PlaceDateOptions& options, ResolvedPlace& place) {
   const PlaceOption& at = *options.place;
   place.by_coordinates = true;
   place.place_name = coordinates_name(at);
+  if (!inside_state_bounds(at.latitude, at.longitude)) place.warning = outside_state_warning(at, options.place_text);
   place.settings.latitude = at.latitude;
   place.settings.longitude = at.longitude;
   place.settings.time_zone = at.time_zone;
@@ -57,9 +83,10 @@ bool place_from_selection(PlaceSelection selection, ResolvedPlace& place) {
 
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help) {
   app.add_option("--at", texts.at,
-                 "the place: latitude north and longitude west as degrees x 100 + minutes, "
-                 "and the standard time zone in hours west of Greenwich (default 5); or decimal degrees "
-                 "with east positive (39.76,-74.10)")
+                 "the place: latitude north and longitude west as degrees x 100 + minutes (negative: south, "
+                 "east), or decimal degrees with east positive as maps give them (39.76,-74.10); and the "
+                 "standard time zone in hours west of Greenwich, -12 to 12 (default 5); outside New Jersey a "
+                 "warning says what is assumed")
       ->type_name("LAT,LON[,ZONE]");
   app.add_option("--place", texts.place,
                  "a place of the gazetteer by its name (the first in menu order: towns, then tide stations)")
@@ -95,6 +122,7 @@ std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts
     const auto place = parse_place(texts.at);
     if (!place.value) return place.error;
     out.place = *place.value;
+    out.place_text = texts.at;
   }
   if (app.count("--tide") > 0) {
     if (!out.place) return "--tide goes with --at; a gazetteer place brings its own tide";
@@ -114,7 +142,7 @@ std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts
   const auto date = parse_date(texts.date, year);
   if (!date.value) return date.error;
   if (app.count("--year") > 0 && date.value->year != year) {
-    return "--date " + texts.date + " and --year " + texts.year + " name different years";
+    return "--date " + shown(texts.date) + " and --year " + shown(texts.year) + " name different years";
   }
   out.date = *date.value;
   return {};
@@ -138,7 +166,8 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place)
   } else if (options.place_name) {
     PlaceSelection found;
     if (!find_place_by_name(*options.place_name, found) || !place_from_selection(found, place)) {
-      return "--place \"" + *options.place_name + "\": no place of that name" + similar_names_text(*options.place_name);
+      return "--place \"" + shown(*options.place_name) + "\": no place of that name" +
+             similar_names_text(*options.place_name);
     }
   } else if (options.selection) {
     const SelectOption& s = *options.selection;

@@ -19,6 +19,7 @@ namespace tw::front_end {
 // station), --place and --select; the date by --date (and --year).
 struct PlaceDateOptions {
   std::optional<PlaceOption> place;  // --at
+  std::string place_text;            // --at as given, for messages
   std::optional<TideOption> tide;
   std::optional<std::string> place_name;
   std::optional<SelectOption> selection;
@@ -55,6 +56,9 @@ struct ResolvedPlace {
   bool by_coordinates = false;  // --at: no gazetteer place
   bool tide_station = false;
   int harmonic_record = 0;   // 1 to 6 for a tide station
+  // For --at outside the state's box: one line saying what the programs
+  // assume there (time zone, daylight-saving rules); "" inside it.
+  std::string warning;
 };
 
 // The title of a place given by coordinates: "40°34' N, 73°59' W" (code page

@@ -23,12 +23,4 @@ std::optional<int> parse_int(std::string_view text) {
   return value;
 }
 
-std::string quoted(std::string_view option, const std::string& text) {
-  std::string shown = text;
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return std::string(option) + " " + shown + ": ";
-}
-
 }  // namespace tw::front_end

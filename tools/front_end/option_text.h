@@ -1,5 +1,5 @@
 // Small pieces for reading option values: splitting, whole numbers, and the
-// one-line refusal that names the option and its value.
+// refusal that carries a one-line message (begun with batch::quoted).
 #pragma once
 
 #include <optional>
@@ -27,9 +27,5 @@ std::vector<std::string_view> split(std::string_view text, char separator);
 // A whole decimal number of at most six characters, optionally negative,
 // and nothing else.
 std::optional<int> parse_int(std::string_view text);
-
-// "OPTION VALUE: " for the start of a message, control characters of the
-// value shown as '?' so that the message stays on one line.
-std::string quoted(std::string_view option, const std::string& text);
 
 }  // namespace tw::front_end

@@ -7,13 +7,16 @@
 #include "platform/clock.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
+#include "tools/batch/batch_front.h"
 
 namespace tw::front_end {
 
 namespace {
 
+using batch::quoted;
+
 constexpr int LATITUDE_LIMIT = 8959;    // 89 deg 59', degrees x 100 + minutes
-constexpr int LONGITUDE_LIMIT = 18000;  // 180 deg
+constexpr int LONGITUDE_LIMIT = 17959;  // 179 deg 59'
 
 int magnitude(int v) { return v < 0 ? -v : v; }
 
@@ -82,7 +85,7 @@ Checked<PlaceOption> parse_coordinates(std::string_view option, const std::strin
       return refuse<PlaceOption>(where + "latitude must be -89.99 to 89.99 degrees");
     }
     if (magnitude(*longitude) > LONGITUDE_LIMIT) {
-      return refuse<PlaceOption>(where + "longitude must be -180 to 180 degrees");
+      return refuse<PlaceOption>(where + "longitude must be -179.99 to 179.99 degrees");
     }
   } else {
     latitude = parse_int(parts[0]);
@@ -93,7 +96,7 @@ Checked<PlaceOption> parse_coordinates(std::string_view option, const std::strin
       return refuse<PlaceOption>(where + e);
     }
   }
-  if (*zone < -14 || *zone > 12) return refuse<PlaceOption>(where + "time zone must be -14 to 12 hours west");
+  if (*zone < -12 || *zone > 12) return refuse<PlaceOption>(where + "time zone must be -12 to 12 hours west");
   return {PlaceOption{static_cast<std::int16_t>(*latitude), static_cast<std::int16_t>(*longitude),
                       static_cast<std::int16_t>(*zone)},
           {}};

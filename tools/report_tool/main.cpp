@@ -3,30 +3,31 @@
 // fishing periods and a rating) as a table, CSV, JSON or iCalendar; and the
 // places of a name (--search) or the tide stations near a point (--near).
 //
-// Exit status: 0 on success, 1 when the output cannot be written, 2 for a
-// malformed or out-of-range argument or an unknown place (one line on
-// standard error).  Nothing is left behind when the output fails.
-#include <csignal>
+// Exit status (tools/batch/batch_front.h): 0 on success, 1 when the output
+// cannot be written, 2 for a malformed or out-of-range argument or an
+// unknown place (one line on standard error).  The output goes through the
+// output routine (platform/output_file.h): nothing is left behind when it
+// fails.
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/output_file.h"
 #include "report/day_report.h"
 #include "report/report_formats.h"
+#include "tools/batch/batch_front.h"
 #include "tools/front_end/front_end.h"
 #include "tools/report_tool/options.h"
-#include "tools/report_tool/output_file.h"
 #include "tools/report_tool/place_lists.h"
 
 namespace {
 
-constexpr int OUTPUT_ERROR = 1;
-constexpr int USAGE_ERROR = 2;
+using tw::batch::EXIT_OUTPUT_ERROR;
+using tw::batch::EXIT_USAGE_ERROR;
 constexpr std::size_t NEAREST_STATIONS = 10;
 
-void report_error(const std::string& message) { std::cerr << "tidewicker-report: " << message << "\n"; }
+void report_error(const std::string& message) { tw::batch::report("tidewicker-report", message); }
 
 // The DTSTAMP of a calendar: SOURCE_DATE_EPOCH when set (reproducible
 // output), else now.
@@ -44,6 +45,7 @@ std::string report_bytes(const tw::report_tool::ReportToolOptions& options, std:
   front_end::ResolvedPlace place;
   refused = front_end::resolve_place(options.where, place);
   if (!refused.empty()) return {};
+  if (!place.warning.empty()) report_error(place.warning);
   const std::vector<DayReport> days =
       compute_report(place.settings, place.tide_station, options.days, platform::local_time);
   const ReportPlace where =
@@ -61,7 +63,7 @@ std::string report_bytes(const tw::report_tool::ReportToolOptions& options, std:
 
 int main(int argc, char** argv) {
   using namespace tw::report_tool;
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a write error
+  tw::batch::ignore_broken_pipes();
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ReportToolOptions& options = *command_line.options;
@@ -78,12 +80,13 @@ int main(int argc, char** argv) {
     bytes = report_bytes(options, refused);
     if (!refused.empty()) {
       report_error(refused);
-      return USAGE_ERROR;
+      return EXIT_USAGE_ERROR;
     }
   }
-  if (const std::string failed = write_output(options.out_path, bytes); !failed.empty()) {
-    report_error(failed);
-    return OUTPUT_ERROR;
+  if (const std::string failed = tw::platform::write_output_file(options.out_path, bytes); !failed.empty()) {
+    report_error((options.out_path == "-" ? std::string("standard output: ") : tw::batch::quoted("--out", options.out_path)) +
+                 failed);
+    return EXIT_OUTPUT_ERROR;
   }
   return 0;
 }

@@ -3,15 +3,17 @@
 #include <iostream>
 #include <string_view>
 
+#include "tools/batch/batch_front.h"
+
 namespace tw::report_tool {
 
 namespace {
 
 constexpr std::string_view PROGRAM = "tidewicker-report";
-constexpr int USAGE_ERROR = 2;
-
+using batch::EXIT_USAGE_ERROR;
+using batch::quoted;
+using batch::shown;
 using front_end::parse_int;
-using front_end::quoted;
 using front_end::refuse;
 
 }  // namespace
@@ -38,6 +40,14 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                "Also finds places by name (--search) and the tide stations near a point (--near).",
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
+  app.footer(R"(Environment:
+  TZ                    the local-time rule for daylight-saving time; unset:
+                        United States Eastern rules
+  SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
+                        unset: now
+
+Exit status: 0 done, 1 the output could not be written, 2 a bad argument or
+an unknown place (nothing is written).)");
   front_end::PlaceDateTexts where;
   std::string days_text, format_text, out_path, search_text, near_text;
   front_end::add_place_date_options(app, where, "the first day of the report; MM-DD is a date of the --year");
@@ -64,13 +74,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::cerr << PROGRAM << ": " << e.what() << " (see --help)\n";
-    return {std::nullopt, USAGE_ERROR};
+    batch::report(PROGRAM, shown(e.what()) + " (see --help)");
+    return {std::nullopt, EXIT_USAGE_ERROR};
   }
 
   auto fail = [](const std::string& message) {
-    std::cerr << PROGRAM << ": " << message << "\n";
-    return ParsedCommandLine{std::nullopt, USAGE_ERROR};
+    batch::report(PROGRAM, message);
+    return ParsedCommandLine{std::nullopt, EXIT_USAGE_ERROR};
   };
   ReportToolOptions options;
   if (app.count("--format") > 0) {
@@ -116,7 +126,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   const front_end::DateOption& first = options.where.date;
   const std::int64_t last = days_since_1970(first.year, first.month, first.day) + options.days - 1;
   if (last > days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) {
-    return fail("--days " + days_text + ": the report must end by 31 December " + std::to_string(LAST_PREDICTION_YEAR));
+    return fail("--days " + shown(days_text) + ": the report must end by 31 December " + std::to_string(LAST_PREDICTION_YEAR));
   }
   return {options, 0};
 }

@@ -1,0 +1,34 @@
+// What the batch programs (tidewicker-chart, and the report program that
+// shares their front end) have in common: exit statuses, one-line messages
+// that quote what the user typed, and the signals of writing to a pipe.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw::batch {
+
+// Exit statuses, the same in every batch program.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_OUTPUT_ERROR = 1;  // an output could not be written, or a computation failed
+inline constexpr int EXIT_USAGE_ERROR = 2;   // a malformed or out-of-range argument, an unknown place
+
+// User input (an argument, a path, a name) as a message shows it: control
+// characters and bytes that are not UTF-8 as '?', so that the message stays
+// on one line and sends nothing to the terminal.
+std::string shown(std::string_view text);
+
+// "OPTION TEXT: ", the start of a message about an option's value.
+std::string quoted(std::string_view option, std::string_view text);
+
+// Writes "PROGRAM: MESSAGE" as one line on standard error.  The message's
+// own texts are the program's; anything from the user in it must have gone
+// through shown() or quoted().
+void report(std::string_view program, std::string_view message);
+
+// To be called first: a reader that goes away (`| head`) makes a write fail
+// with a message and exit status 1 instead of killing the program with
+// SIGPIPE, standard error included.
+void ignore_broken_pipes();
+
+}  // namespace tw::batch
