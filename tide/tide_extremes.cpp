@@ -58,9 +58,13 @@ double height(const Terms& t, double hours) {
   return sum;
 }
 
-// The root of the derivative in [a, b], where it has opposite signs at the ends.
-double refine_root(const Terms& t, double a, double b, double rate_a) {
-  double x = 0.5 * (a + b);
+// The root of the derivative in [a, b], where it has the opposite signs
+// rate_a and rate_b at the ends.  The derivative is nearly straight over a
+// step, so the line between the ends starts Newton's method close to the
+// root, and a step or two settles it.
+double refine_root(const Terms& t, double a, double b, double rate_a, double rate_b) {
+  double x = rate_a != rate_b ? a + (b - a) * rate_a / (rate_a - rate_b) : 0.5 * (a + b);
+  if (!(x > a && x < b)) x = 0.5 * (a + b);
   for (int pass = 0; pass < NEWTON_LIMIT && b - a > SETTLED_HOURS; ++pass) {
     double first = 0.0, second = 0.0;
     derivatives(t, x, first, second);
@@ -103,7 +107,9 @@ std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double fi
   const double first_step = std::floor(first_hours / STEP_HOURS);
   const int steps = static_cast<int>(std::ceil(last_hours / STEP_HOURS) - first_step);
   const double start = first_step * STEP_HOURS;
-  std::array<double, CONSTITUENT_SLOTS> s{}, c{}, rs{}, rc{}, weight{};
+  // Slots up to a multiple of four; the unused ones have weight 0.
+  const int slots = (t.count + 3) / 4 * 4;
+  alignas(16) std::array<double, CONSTITUENT_SLOTS> s{}, c{}, rs{}, rc{}, weight{};
   for (int j = 0; j < t.count; ++j) {
     const auto k = static_cast<std::size_t>(j);
     const Term& term = t.term[k];
@@ -113,14 +119,17 @@ std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double fi
     rc[k] = std::cos(term.speed * STEP_HOURS);
     weight[k] = -term.amplitude * term.speed;
   }
+  // The rate now, in four partial sums that do not wait for one another.
   auto rate_now = [&] {
-    double sum = 0.0;
-    for (int j = 0; j < t.count; ++j) sum += weight[static_cast<std::size_t>(j)] * s[static_cast<std::size_t>(j)];
-    return sum;
+    double sum[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int j = 0; j < slots; j += 4) {
+      for (int q = 0; q < 4; ++q) sum[q] += weight[static_cast<std::size_t>(j + q)] * s[static_cast<std::size_t>(j + q)];
+    }
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
   };
   double previous = rate_now();
   for (int step = 1; step <= steps; ++step) {
-    for (int j = 0; j < t.count; ++j) {
+    for (int j = 0; j < slots; ++j) {
       const auto k = static_cast<std::size_t>(j);
       const double sn = s[k] * rc[k] + c[k] * rs[k];
       c[k] = c[k] * rc[k] - s[k] * rs[k];
@@ -130,7 +139,7 @@ std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double fi
     if ((previous > 0.0 && rate <= 0.0) || (previous < 0.0 && rate >= 0.0)) {
       const double a = start + (step - 1) * STEP_HOURS;
       const double b = start + step * STEP_HOURS;
-      const double hours = rate == 0.0 ? b : refine_root(t, a, b, previous);
+      const double hours = rate == 0.0 ? b : refine_root(t, a, b, previous, rate);
       if (hours >= first_hours && hours < last_hours) {
         found.push_back({hours, height(t, hours) * ratio, previous > 0.0});
       }
