@@ -1,8 +1,6 @@
 // tidewicker-report run as a program: its answers, its place lists and its
 // refusals.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -14,22 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tw::testing::slurp;
+using tw::testing::ToolRun;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -38,35 +28,9 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-class ReportTool : public ::testing::Test {
+class ReportTool : public tw::testing::ToolTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("report_tool_test_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the tool with fixed arguments (quoted for the shell by the caller)
-  // and TZ unset; `pipe` is a command its standard output goes to.
-  ToolRun run(const std::string& arguments, const std::string& pipe = "") {
-    const fs::path out = dir_ / "stdout";
-    const fs::path err = dir_ / "stderr";
-    const std::string tool = std::string("env -u TZ '") + TIDEWICKER_REPORT_TOOL + "' " + arguments + " 2>'" +
-                             err.string() + "'";
-    const std::string command = "cd '" + dir_.string() + "' && " +
-                                (pipe.empty() ? tool + " >'" + out.string() + "'"
-                                              : "bash -c \"" + tool + " | " + pipe + " >'" + out.string() +
-                                                    "'; exit \\${PIPESTATUS[0]}\"");
-    const int status = std::system(command.c_str());
-    ToolRun r;
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
-
-  fs::path dir_;
+  ReportTool() : ToolTest(TIDEWICKER_REPORT_TOOL) {}
 };
 
 TEST_F(ReportTool, ADayAtATideStationAsText) {
@@ -165,13 +129,11 @@ TEST_F(ReportTool, AnUnwritableOutputIsExitOneAndLeavesTheOldFile) {
   EXPECT_EQ(slurp(dir_ / "old.txt").rfind("Trenton, Mercer S-Y (town)", 0), 0u);
   EXPECT_EQ(fs::status(dir_ / "old.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
-  EXPECT_EQ(entries, 4u);  // stdout, stderr, taken, old.txt: no temporary file is left
+  EXPECT_TRUE(holds_only({"taken", "old.txt"})) << "no temporary file is left";
 }
 
 TEST_F(ReportTool, AClosedPipeIsAnError) {
-  const ToolRun r = run("--place 'Sandy Hook' --date 2026-01-01 --days 366 --format json", "head -c 100");
+  const ToolRun r = run_piped("--place 'Sandy Hook' --date 2026-01-01 --days 366 --format json", "head -c 100");
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out.size(), 100u);
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;

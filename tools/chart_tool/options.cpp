@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
 #include <string_view>
 
 #include "printing/printer_names.h"
@@ -16,7 +15,6 @@ namespace {
 constexpr std::string_view PROGRAM = "tidewicker-chart";
 using batch::EXIT_USAGE_ERROR;
 using batch::quoted;
-using batch::shown;
 
 using front_end::parse_int;
 using front_end::refuse;
@@ -83,17 +81,7 @@ unknown place (nothing is written).)");
                  "constituents as JSON to FILE (- for standard output)")
       ->type_name("FILE");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return {std::nullopt, app.exit(e)};
-  } catch (const CLI::CallForVersion&) {
-    std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
-    return {std::nullopt, 0};
-  } catch (const CLI::ParseError& e) {
-    batch::report(PROGRAM, shown(e.what()) + " (see --help)");
-    return {std::nullopt, EXIT_USAGE_ERROR};
-  }
+  if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
 
   ChartToolOptions options;
   auto fail = [](const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 #include "places/gazetteer.h"
@@ -103,6 +104,21 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
                      std::to_string(LAST_PREDICTION_YEAR) + " or now (the clock's year); default " +
                      std::to_string(PREDICTION_YEAR))
       ->type_name("YYYY|now");
+}
+
+std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion&) {
+    std::cout << program << " " << TIDEWICKER_VERSION << "\n";
+    return batch::EXIT_DONE;
+  } catch (const CLI::ParseError& e) {
+    batch::report(program, shown(e.what()) + " (see --help)");
+    return batch::EXIT_USAGE_ERROR;
+  }
+  return std::nullopt;
 }
 
 std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, int& year) {

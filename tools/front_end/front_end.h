@@ -35,6 +35,12 @@ struct PlaceDateTexts {
 // --tide, --date, --year; `date_help` says what the date is to the program.
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help);
 
+// Runs CLI11 on the command line: the exit status when the program ends
+// here (0 after --help or --version, which are printed; 2 after a
+// malformed command line, reported on one line as "PROGRAM: ... (see
+// --help)"), nothing when it goes on.
+std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program);
+
 // The year of --year, or PREDICTION_YEAR when it is not given.  "" or a
 // one-line message naming the option.
 std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, int& year);

@@ -1,6 +1,5 @@
 #include "tools/report_tool/options.h"
 
-#include <iostream>
 #include <string_view>
 
 #include "tools/batch/batch_front.h"
@@ -66,17 +65,7 @@ an unknown place (nothing is written).)");
                  "as for --at)")
       ->type_name("LAT,LON");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return {std::nullopt, app.exit(e)};
-  } catch (const CLI::CallForVersion&) {
-    std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
-    return {std::nullopt, 0};
-  } catch (const CLI::ParseError& e) {
-    batch::report(PROGRAM, shown(e.what()) + " (see --help)");
-    return {std::nullopt, EXIT_USAGE_ERROR};
-  }
+  if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
 
   auto fail = [](const std::string& message) {
     batch::report(PROGRAM, message);
