@@ -64,7 +64,38 @@ double site_degrees(std::int16_t encoded);
 // Method: the rise and set search on each day designated by 0h UT + 0.6,
 // the phase percentage at that instant and the nearness from the last Moon
 // parallax of the day's search.
+// Method: the four days' searches run side by side, one lane each, through
+// the lockstep body steps of lane_steps_api.h (AVX2 where the processor has
+// it); each lane follows search_day's passes, status words and progress
+// calls exactly, and `search` is left as the eight searches in a row leave it.
 void compute_day_events(const DayEventsInput& input, std::int64_t chart_start,
                         const DaylightSavingRule& is_daylight_saving, EventSearch& search, ChartDayEvents& days);
+
+// The same with the given build of the lockstep steps (lane_steps_api.h).
+struct LaneSteps;
+void compute_day_events(const LaneSteps& steps, const DayEventsInput& input, std::int64_t chart_start,
+                        const DaylightSavingRule& is_daylight_saving, EventSearch& search, ChartDayEvents& days);
+
+// The same by the plain scalar search of rise_set.h, one body step at a time
+// with the library's elementary functions: the reference the lockstep path
+// is held to.  Every status word, pass count and phase is the same; times
+// agree to a few units in the last place (tests/astro/lockstep_test.cpp).
+void compute_day_events_reference(const DayEventsInput& input, std::int64_t chart_start,
+                                  const DaylightSavingRule& is_daylight_saving, EventSearch& search,
+                                  ChartDayEvents& days);
+
+// The zone (hours to add to the local clock for UT) of each of the four days:
+// the time zone, less one from the first daylight-saving day at 16:00
+// standard time, and back from the first standard-time day after it.
+std::array<double, DAY_EVENT_DAYS> day_zones(const DayEventsInput& input, std::int64_t chart_start,
+                                             const DaylightSavingRule& is_daylight_saving);
+
+// Sets the site of the search and its day_reference to day 0 of the chart
+// (0h UT of the day before the date, plus 0.6).
+void set_search_site(const DayEventsInput& input, EventSearch& search);
+
+// A day's rise and set as DayEvents holds them, from a search's status word
+// and times: the sentinels for events not found and bodies up or down all day.
+void store_search_events(std::uint16_t status, double rise_time, double set_time, double& rise, double& set);
 
 }  // namespace tw

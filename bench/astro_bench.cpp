@@ -22,6 +22,7 @@ void chart_day_events(int year, std::int16_t month, std::int16_t day, EventSearc
   compute_day_events(input, chart_start(year, month, day, 5), eastern_dst, search, days);
 }
 
+// A curve of record 3, the reference of Sandy Hook and the Coney Island region.
 float tide_curve(const YearConstituents& table, int year, int month, int day) {
   TideState state;
   prepare_tide(harmonic_stations[2], table, 0, TideDate{year, month, day}, state);
@@ -68,5 +69,77 @@ void BM_YearOfCharts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_YearOfCharts)->Unit(benchmark::kMillisecond);
+
+// The peers' work (bench/compare_peers.sh times astronomy-engine and
+// @neaps/tide-predictor on the same): Sandy Hook, 40 28' N 74 01' W, zone 5,
+// and the 365 chart dates of 1994.  One iteration is the whole year; the
+// counters give the time per chart or per curve.
+constexpr int PEER_YEAR = 1994;
+constexpr DayEventsInput SANDY_HOOK{PEER_YEAR, 0, 1, 4028, 7401, 5};
+
+benchmark::Counter per(double units) {
+  return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <typename Fn>
+void for_each_date(Fn&& fn) {
+  for (std::int16_t month = 0; month < 12; ++month) {
+    for (std::int16_t day = 1; day <= days_in_month(PEER_YEAR, month); ++day) fn(month, day);
+  }
+}
+
+void sandy_hook_events(std::int16_t month, std::int16_t day, EventSearch& search, ChartDayEvents& days) {
+  DayEventsInput input = SANDY_HOOK;
+  input.month = month;
+  input.day = day;
+  compute_day_events(input, chart_start(PEER_YEAR, month, day, input.time_zone), eastern_dst, search, days);
+}
+
+// The 16 rise and set events (and the phase and nearness) of each chart.
+void BM_PeerEventsOfYear(benchmark::State& state) {
+  EventSearch search;
+  ChartDayEvents days;
+  for (auto _ : state) {
+    for_each_date([&](std::int16_t month, std::int16_t day) {
+      sandy_hook_events(month, day, search, days);
+      benchmark::DoNotOptimize(days);
+    });
+  }
+  state.counters["per_chart"] = per(365);
+}
+BENCHMARK(BM_PeerEventsOfYear)->Unit(benchmark::kMillisecond);
+
+// One 638-column curve of each of the six records for each chart date.
+void BM_PeerTideCurvesOfYear(benchmark::State& state) {
+  const YearConstituents table = tide_year_table(PEER_YEAR);
+  for (auto _ : state) {
+    for (const HarmonicStation& record : harmonic_stations) {
+      for_each_date([&](std::int16_t month, std::int16_t day) {
+        TideState tide;
+        prepare_tide(record, table, 0, TideDate{PEER_YEAR, month, day}, tide);
+        float sum = 0.0f;
+        for (int column = 1; column <= LAST_CHART_COLUMN; ++column) sum += next_tide_height(tide);
+        benchmark::DoNotOptimize(sum);
+      });
+    }
+  }
+  state.counters["per_curve"] = per(365.0 * HARMONIC_STATION_COUNT);
+}
+BENCHMARK(BM_PeerTideCurvesOfYear)->Unit(benchmark::kMillisecond);
+
+// Both for each chart date: the astronomy and the tide of a year of charts.
+void BM_PeerYearOfCharts(benchmark::State& state) {
+  const YearConstituents table = tide_year_table(PEER_YEAR);
+  EventSearch search;
+  ChartDayEvents days;
+  for (auto _ : state) {
+    for_each_date([&](std::int16_t month, std::int16_t day) {
+      sandy_hook_events(month, day, search, days);
+      benchmark::DoNotOptimize(days);
+      benchmark::DoNotOptimize(tide_curve(table, PEER_YEAR, month, day));
+    });
+  }
+}
+BENCHMARK(BM_PeerYearOfCharts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

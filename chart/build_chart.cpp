@@ -158,10 +158,12 @@ bool walk_columns(ChartContext& chart) {
     walk.tide_factor = chart.settings.tide_height_percent / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
                        s.screen_height;
   }
+  ColumnClocks clocks;
+  column_clocks(s.chart_start, chart.local_clock, clocks);
   for (int i = 1; i <= LAST_CHART_COLUMN; ++i) {
     if (chart.host.poll_break()) return false;
     s.activity_curve[static_cast<std::size_t>(i)] += walk.baseline;
-    const platform::LocalTime clock = chart.local_clock(column_instant(s.chart_start, i));
+    const ColumnClock& clock = clocks[static_cast<std::size_t>(i - 1)];
     s.column_times[static_cast<std::size_t>(i - 1)] = format_column_time(clock.hour, clock.minute);
     if (tide_drawn(chart)) walk_tide(chart, walk, i);
     if (clock.minute == 0 && clock.hour % 2 == 0) {

@@ -1,6 +1,6 @@
 #include "chart/chart_time.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "settings/calendar.h"
 
@@ -20,17 +20,59 @@ std::int64_t chart_start(int year, int month, int day, int time_zone) {
 }
 
 ColumnText format_column_time(int hour, int minute) {
+  // "%d:%2.2d", written out by hand: the walk formats 638 of them.
   ColumnText text{};
   const unsigned h = static_cast<unsigned>(hour) % 24u;
   const unsigned m = static_cast<unsigned>(minute) % 60u;
-  // "%u:%2.2u" by hand: the walk formats every column of every chart.
-  std::size_t at = 0;
-  if (h >= 10) text[at++] = static_cast<char>('0' + h / 10);
-  text[at++] = static_cast<char>('0' + h % 10);
-  text[at++] = ':';
-  text[at++] = static_cast<char>('0' + m / 10);
-  text[at++] = static_cast<char>('0' + m % 10);
+  std::size_t k = 0;
+  if (h >= 10) text[k++] = static_cast<char>('0' + h / 10);
+  text[k++] = static_cast<char>('0' + h % 10);
+  text[k++] = ':';
+  text[k++] = static_cast<char>('0' + m / 10);
+  text[k++] = static_cast<char>('0' + m % 10);
   return text;
+}
+
+namespace {
+
+// Seconds to add to UT for the local clock reading `t` of `instant`.
+std::int64_t utc_offset(const platform::LocalTime& t, std::int64_t instant) {
+  const std::int64_t local =
+      days_since_1970(t.year, t.month - 1, t.day) * SECONDS_PER_DAY + t.hour * 3600 + t.minute * 60 + t.second;
+  return local - instant;
+}
+
+ColumnClock reading_of(const platform::LocalTime& t) { return {t.hour, t.minute, t.daylight_saving}; }
+
+}  // namespace
+
+void column_clocks(std::int64_t start, LocalClock local_clock, ColumnClocks& clocks) {
+  constexpr int HOUR_COLUMNS = 10;
+  clocks = {};
+  platform::LocalTime first = local_clock(column_instant(start, 1));
+  for (int column = 1; column <= LAST_CHART_COLUMN; column += HOUR_COLUMNS) {
+    const int last = std::min(column + HOUR_COLUMNS, LAST_CHART_COLUMN);
+    const std::int64_t first_instant = column_instant(start, column);
+    const platform::LocalTime end = local_clock(column_instant(start, last));
+    const std::int64_t offset = utc_offset(first, first_instant);
+    const bool steady = offset == utc_offset(end, column_instant(start, last)) &&
+                        first.daylight_saving == end.daylight_saving;
+    for (int c = column; c < last || (c == last && last == LAST_CHART_COLUMN); ++c) {
+      ColumnClock& out = clocks[static_cast<std::size_t>(c - 1)];
+      if (c == column) {
+        out = reading_of(first);
+      } else if (c == last) {
+        out = reading_of(end);
+      } else if (steady) {
+        const std::int64_t local = column_instant(start, c) + offset;
+        const std::int64_t second_of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
+        out = {static_cast<int>(second_of_day / 3600), static_cast<int>(second_of_day / 60 % 60), first.daylight_saving};
+      } else {
+        out = reading_of(local_clock(column_instant(start, c)));
+      }
+    }
+    first = end;
+  }
 }
 
 ColumnText column_time_text(std::int64_t start, int column, LocalClock local_clock) {
@@ -39,9 +81,12 @@ ColumnText column_time_text(std::int64_t start, int column, LocalClock local_clo
 }
 
 void fill_column_times(std::int64_t start, LocalClock local_clock, ColumnTimes& times) {
+  ColumnClocks clocks;
+  column_clocks(start, local_clock, clocks);
   times = {};
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {
-    times[static_cast<std::size_t>(column - 1)] = column_time_text(start, column, local_clock);
+    const ColumnClock& c = clocks[static_cast<std::size_t>(column - 1)];
+    times[static_cast<std::size_t>(column - 1)] = format_column_time(c.hour, c.minute);
   }
 }
 

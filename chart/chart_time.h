@@ -39,6 +39,22 @@ ColumnText format_column_time(int hour, int minute);
 // The clock text of one column.
 ColumnText column_time_text(std::int64_t start, int column, LocalClock local_clock);
 
+// The local clock of every column, as the walk reads it.  Slot i - 1 holds
+// column i, for columns 1 to 638.
+struct ColumnClock {
+  int hour = 0;
+  int minute = 0;
+  bool daylight_saving = false;
+};
+using ColumnClocks = std::array<ColumnClock, CHART_COLUMNS>;
+
+// The same readings as local_clock gives column by column, found with one
+// conversion an hour (every tenth column): where the clock's offset from
+// UT is the same at both ends of an hour, the columns between are stepped
+// from the first; an hour with a change of offset (a daylight-saving change,
+// a zone's change of rule) is converted column by column.
+void column_clocks(std::int64_t start, LocalClock local_clock, ColumnClocks& clocks);
+
 // Slot i - 1 holds the clock text of column i, for columns 1 to 638; the
 // two slots after them are left empty.
 using ColumnTimes = std::array<ColumnText, CHART_COLUMNS>;

@@ -26,73 +26,6 @@ constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the c
 constexpr double LONG_DAY_HOURS = 13.0;
 constexpr std::size_t MOST_REASONS = 4;
 
-// The caller's local-time rule, asked once per hour of UT.  Within an hour
-// whose start and end read the same UTC offset and the same daylight-saving
-// flag no change of the clock happens (two changes never come within an
-// hour), so every instant of it reads its hour's clock with its own minutes
-// and seconds, when the offset is a whole number of hours; any other
-// instant is asked of the rule itself.  The same readings as the rule,
-// for a tenth of the cost of a chart's 638 columns.
-struct HourOfClock {
-  std::int64_t start = 0;
-  platform::LocalTime reading;
-  std::int64_t offset = 0;  // local seconds less UT seconds
-};
-
-struct HourlyClock {
-  LocalClock rule = nullptr;
-  bool valid = false;
-  HourOfClock hour, next;
-};
-
-thread_local HourlyClock hourly_clock;
-
-std::int64_t floor_hour(std::int64_t s) {
-  const std::int64_t q = s / SECONDS_PER_HOUR;
-  return (s % SECONDS_PER_HOUR < 0 ? q - 1 : q) * SECONDS_PER_HOUR;
-}
-
-HourOfClock read_hour(LocalClock rule, std::int64_t start) {
-  HourOfClock h;
-  h.start = start;
-  h.reading = rule(start);
-  const std::int64_t local = days_since_1970(h.reading.year, h.reading.month - 1, h.reading.day) * SECONDS_PER_DAY +
-                             h.reading.hour * SECONDS_PER_HOUR + h.reading.minute * 60 + h.reading.second;
-  h.offset = local - start;
-  return h;
-}
-
-platform::LocalTime clock_by_hours(std::int64_t s) {
-  HourlyClock& c = hourly_clock;
-  const std::int64_t start = floor_hour(s);
-  if (!c.valid || c.hour.start != start) {
-    if (c.valid && c.next.start == start) {
-      c.hour = c.next;
-    } else {
-      c.hour = read_hour(c.rule, start);
-    }
-    c.next = read_hour(c.rule, start + SECONDS_PER_HOUR);
-    c.valid = true;
-  }
-  const bool steady = c.hour.offset == c.next.offset &&
-                      c.hour.reading.daylight_saving == c.next.reading.daylight_saving &&
-                      c.hour.reading.minute == 0 && c.hour.reading.second == 0;
-  if (!steady) return c.rule(s);
-  platform::LocalTime t = c.hour.reading;
-  const std::int64_t into = s - start;
-  t.minute = static_cast<int>(into / 60);
-  t.second = static_cast<int>(into % 60);
-  return t;
-}
-
-// The hourly clock over `rule` for one run of reports, remembering nothing
-// of an earlier run (whose rule, or TZ, may have been another).
-LocalClock hourly_over(LocalClock rule) {
-  hourly_clock = HourlyClock{};
-  hourly_clock.rule = rule;
-  return clock_by_hours;
-}
-
 double day_number_of(std::int64_t unix_seconds) {
   return UNIX_EPOCH_DAY_NUMBER + static_cast<double>(unix_seconds) / SECONDS_PER_DAY;
 }
@@ -356,7 +289,7 @@ int day_rating(double highest, double mean) {
 
 DayReport compute_day_report(const CurrentSettings& settings, bool tide_station, LocalClock local_clock) {
   const auto work = std::make_unique<ChartWork>();
-  return report_of_day(settings, tide_station, hourly_over(local_clock), *work);
+  return report_of_day(settings, tide_station, local_clock, *work);
 }
 
 std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide_station, int days,
@@ -365,9 +298,8 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
   reports.reserve(static_cast<std::size_t>(std::max(days, 0)));
   const auto work = std::make_unique<ChartWork>();
   CurrentSettings day = settings;
-  const LocalClock clock = hourly_over(local_clock);
   for (int k = 0; k < days; ++k) {
-    reports.push_back(report_of_day(day, tide_station, clock, *work));
+    reports.push_back(report_of_day(day, tide_station, local_clock, *work));
     // The next date, into the next year after 31 December.
     if (day.day < days_in_month(day.prediction_year, day.month)) {
       ++day.day;

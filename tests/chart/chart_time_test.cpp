@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/clock.h"
+#include "settings/calendar.h"
 #include "tests/scoped_tz.h"
 
 namespace tw {
@@ -71,6 +73,43 @@ TEST(ChartTime, ClockFollowsTz) {
   ScopedTz tz("GMT0BST,M3.5.0/1,M10.5.0");
   // 16:00 EST on 20 June is 21:00 UT, 22:00 British summer time.
   EXPECT_EQ(text(column_time_text(chart_start(1994, 5, 21, 5), 1, platform::local_time)), "22:00");
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The clock stepped from one conversion an hour reads exactly like
+// converting every column: every chart date of two years, with the
+// program's own rule (TZ unset) and with zones that change on other days,
+// at other hours, by half an hour, or not at all.
+TEST(ChartTime, SteppedColumnClocksReadLikeEveryColumnConverted) {
+  for (const char* tz : {static_cast<const char*>(nullptr), "America/New_York", "Europe/London",
+                         "Australia/Lord_Howe", "America/St_Johns", "Asia/Kolkata", "UTC"}) {
+    testing::ScopedTz zone(tz);
+    for (const int year : {1994, 2026}) {
+      for (int month = 0; month < 12; ++month) {
+        for (int day = 1; day <= days_in_month(year, month); ++day) {
+          const std::int64_t start = chart_start(year, month, day, 5);
+          ColumnClocks clocks;
+          column_clocks(start, platform::local_time, clocks);
+          ColumnTimes times;
+          fill_column_times(start, platform::local_time, times);
+          for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {
+            const platform::LocalTime t = platform::local_time(column_instant(start, column));
+            const ColumnClock& c = clocks[static_cast<std::size_t>(column - 1)];
+            ASSERT_TRUE(c.hour == t.hour && c.minute == t.minute && c.daylight_saving == t.daylight_saving)
+                << (tz ? tz : "TZ unset") << " " << year << "-" << month + 1 << "-" << day << " column " << column;
+            char expected[8];
+            std::snprintf(expected, sizeof expected, "%d:%2.2d", t.hour, t.minute);
+            ASSERT_STREQ(times[static_cast<std::size_t>(column - 1)].data(), expected);
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
