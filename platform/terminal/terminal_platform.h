@@ -5,10 +5,11 @@
 // code page 437 through its Unicode equivalents; keys come from the
 // terminal's sequences as the PC's characters and scan codes (Alt as an Esc
 // prefix), the mouse from xterm's mouse reporting, turned into mickeys.
-// The chart is a sixel image where the terminal says it shows them, else
-// half-block characters.  A terminal smaller than 80 x 25 shows a message
-// until it is made larger.  The terminal is put back as it was on every
-// way out: a normal end, exit(), SIGINT, SIGTERM, SIGHUP, a crash.
+// The chart is an image where the terminal shows them (the kitty graphics
+// protocol, iTerm2 inline images, sixel), else character cells: its texts
+// as text over braille dots.  A terminal smaller than 80 x 25 shows a
+// message until it is made larger.  The terminal is put back as it was on
+// every way out: a normal end, exit(), SIGINT, SIGTERM, SIGHUP, a crash.
 //
 // No curses type appears here: the back end is reached through Platform alone.
 #pragma once
