@@ -7,11 +7,10 @@
 #include "astro/lunar_events.h"
 #include "astro/time_scale.h"
 #include "chart/chart_picture.h"
-#include "places/name_search.h"
-#include "places/place_selection.h"
 #include "platform/clock.h"
 #include "report/day_report.h"
 #include "report/report_formats.h"
+#include "sample_chart.h"
 #include "tide/tide_extremes.h"
 
 namespace {
@@ -19,17 +18,7 @@ namespace {
 using namespace tw;
 
 // Barnegat Inlet on 4 July 2026: a tide station (the tide view, the most work).
-CurrentSettings barnegat_inlet() {
-  CurrentSettings settings;
-  PlaceSelection selection;
-  find_place_by_name("Barnegat Inlet", selection);
-  set_selection(settings, selection);
-  apply_place_selection(settings, SpecialPlaces{});
-  settings.prediction_year = 2026;
-  settings.month = 6;
-  settings.day = 4;
-  return settings;
-}
+CurrentSettings barnegat_inlet() { return bench::gazetteer_place_on("Barnegat Inlet", 2026, 6, 4); }
 
 void BM_ReportDay(benchmark::State& state) {
   const CurrentSettings settings = barnegat_inlet();
