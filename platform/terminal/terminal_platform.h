@@ -16,9 +16,13 @@
 // the back end is reached through Platform alone.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/display_module.h"
 
 // Takes over the terminal of standard input and output; nullptr and a reason
 // in `request.error` when they are not a terminal or curses cannot use it.
 TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_terminal_platform(
     tw::platform::DisplayRequest& request);
+static_assert(std::is_same_v<decltype(tidewicker_create_terminal_platform), tw::platform::DisplayFactory>,
+              "the program calls the factory as a DisplayFactory");

@@ -13,6 +13,8 @@
 // back end is reached through Platform alone.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/display_module.h"
 
 // Opens the window; nullptr and a reason in `request.error` when there is no
@@ -20,3 +22,5 @@
 // only on its offscreen or dummy drivers).
 TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_window_platform(
     tw::platform::DisplayRequest& request);
+static_assert(std::is_same_v<decltype(tidewicker_create_window_platform), tw::platform::DisplayFactory>,
+              "the program calls the factory as a DisplayFactory");
