@@ -7,26 +7,14 @@
 #include <string>
 
 #include "chart/chart_picture.h"
-#include "places/name_search.h"
-#include "places/place_selection.h"
 #include "platform/clock.h"
 #include "platform/screen_dump.h"
+#include "sample_chart.h"
 
 namespace {
 
 using namespace tw;
-
-// Sandy Hook on 21 June: a tide station in the tide view, with the most drawing.
-CurrentSettings sandy_hook() {
-  CurrentSettings settings;
-  PlaceSelection selection;
-  find_place_by_name("Sandy Hook", selection);
-  set_selection(settings, selection);
-  apply_place_selection(settings, SpecialPlaces{});
-  settings.month = 5;
-  settings.day = 21;
-  return settings;
-}
+using bench::sandy_hook;
 
 void BM_CompleteChart(benchmark::State& state) {
   const CurrentSettings settings = sandy_hook();

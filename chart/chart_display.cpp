@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "chart/chart_report_window.h"
 #include "printing/print_chart.h"
 #include "shell/actions.h"
 
@@ -153,6 +154,10 @@ bool ChartDisplay::handle_key(platform::KeyStroke key, Leave& leave) {
       leave = host_.poll_break() ? Leave::broken : Leave::done;
       return true;
     case 'T': leave = Leave::toggle; return true;
+    case 'L':
+      if (show_day_table()) return false;
+      leave = Leave::broken;
+      return true;
     default: leave = Leave::done; return true;
   }
 }
@@ -169,6 +174,24 @@ void ChartDisplay::move_chart_cursor(int delta) {
   if (chart_cursor_ > 0 && chart_cursor_ < LAST_CHART_COLUMN) {
     canvas_.draw_cursor_time(state_.column_times[static_cast<std::size_t>(chart_cursor_ - 1)].data());
   }
+}
+
+// 'L': the chart's days as a table in a text window; the chart comes back
+// as it was (its pixels, the cursor and the view), and the key loop goes on.
+bool ChartDisplay::show_day_table() {
+  platform::Platform& platform = session_.platform;
+  const platform::GraphicsSurface picture = *platform.graphics();
+  graphics_.close();
+  const bool kept = show_chart_report(session_, [this] { return host_.poll_break(); });
+  if (const platform::GraphicsError error = graphics_.open(platform); error != platform::GraphicsError::ok) {
+    graphics_system_error(platform, graphics_, error);
+  }
+  *platform.graphics() = picture;
+  // What the drawing left in force for the key loop: the label style, boxes that erase, solid lines.
+  canvas_.set_style(ChartTextStyle::label);
+  graphics_.set_fill_style(platform::FillStyle::empty, platform::colour::BLACK);
+  graphics_.set_line_style(platform::LineStyle::solid, platform::LineThickness::normal);
+  return kept;
 }
 
 bool ChartDisplay::status(std::string_view text) { return show_status(chart_, text); }

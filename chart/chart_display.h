@@ -7,7 +7,8 @@
 // Keys: Left and Right move the time cursor by a column (6 minutes),
 // Ctrl+Left and Ctrl+Right by 10 (an hour); mouse motion moves it one column
 // per mickey.  'T' toggles the view (tide or species lines) and draws the
-// chart again; 'P' prints it.  Any other key, and any mouse button, leaves.
+// chart again; 'P' prints it; 'L' shows the chart's days as a table in a
+// text window until Esc or L.  Any other key, and any mouse button, leaves.
 // A Ctrl-Break at any keyboard poll leaves at once and marks
 // settings.chart_escape reached.
 #pragma once
@@ -50,6 +51,8 @@ class ChartDisplay {
   // when the user leaves the chart instead of trying again.
   bool print_key();
   bool handle_key(platform::KeyStroke key, Leave& leave);
+  // 'L': the table of the chart's days; false after a Ctrl-Break.
+  bool show_day_table();
   // Waits for a keystroke, polling for Ctrl-Break; false after a break.
   bool wait_for_key(platform::KeyStroke& key);
   bool pause_ms(int milliseconds);

@@ -42,25 +42,31 @@ std::string day_label(CalendarDay d) {
 // "FULL and " / "NEW and " and "nearest and " / "farthest and " for day k
 // among its two neighbours.
 std::string moon_prefix(const ChartDayEvents& days, std::size_t k) {
-  const DayEvents& before = days[k - 1];
-  const DayEvents& day = days[k];
-  const DayEvents& after = days[k + 1];
-  std::string prefix;
-  if (day.illumination_percent > before.illumination_percent && day.illumination_percent > after.illumination_percent) {
-    prefix = "FULL and ";
-  } else if (day.illumination_percent < before.illumination_percent &&
-             day.illumination_percent < after.illumination_percent) {
-    prefix = "NEW and ";
-  }
-  if (day.moon_nearness > before.moon_nearness && day.moon_nearness > after.moon_nearness) {
+  const MoonMarks marks = moon_marks(days, k);
+  std::string prefix = marks.full ? "FULL and " : marks.new_moon ? "NEW and " : "";
+  if (marks.nearest) {
     prefix += "nearest and ";
-  } else if (day.moon_nearness < before.moon_nearness && day.moon_nearness < after.moon_nearness) {
+  } else if (marks.farthest) {
     prefix += "farthest and ";
   }
   return prefix;
 }
 
 }  // namespace
+
+MoonMarks moon_marks(const ChartDayEvents& days, std::size_t k) {
+  const DayEvents& before = days[k - 1];
+  const DayEvents& day = days[k];
+  const DayEvents& after = days[k + 1];
+  MoonMarks marks;
+  marks.full = day.illumination_percent > before.illumination_percent &&
+               day.illumination_percent > after.illumination_percent;
+  marks.new_moon = !marks.full && day.illumination_percent < before.illumination_percent &&
+                   day.illumination_percent < after.illumination_percent;
+  marks.nearest = day.moon_nearness > before.moon_nearness && day.moon_nearness > after.moon_nearness;
+  marks.farthest = !marks.nearest && day.moon_nearness < before.moon_nearness && day.moon_nearness < after.moon_nearness;
+  return marks;
+}
 
 std::string chart_title(const char* place_name, int year) {
   return "Chart of " + display_place_name(place_name) + " Predictions { " + std::to_string(year) + " }";

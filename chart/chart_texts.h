@@ -28,6 +28,16 @@ DayLabels day_labels(int year, int month, int day);  // month 0..11
 // hour goes up (24 becomes 0): 23.9999 gives " 0:00", 18.5 "18:30".
 std::string format_event_time(double hours);
 
+// What the moon text says of day k (1 or 2, between its neighbours k - 1
+// and k + 1): "FULL" when its illumination is above both neighbours',
+// "NEW" when below both; "nearest" when its nearness is above both,
+// "farthest" when below both.
+struct MoonMarks {
+  bool full = false, new_moon = false;
+  bool nearest = false, farthest = false;
+};
+MoonMarks moon_marks(const ChartDayEvents& days, std::size_t k);
+
 // The line under the chart: for the chosen date and the next day, "FULL and "
 // or "NEW and " when the illumination is a peak or a trough among the
 // neighbouring days, then "nearest and " or "farthest and " likewise for the

@@ -300,6 +300,7 @@ void GraphicsCanvas::draw_cursor_line(int column) {
   g_.set_write_mode(WriteMode::exclusive_or);
   g_.set_colour(colour::WHITE);
   g_.line(column, layout_.bottom_line, column, layout_.top_line);
+  g_.mark_cursor_line(column, layout_.top_line, layout_.bottom_line);
 }
 
 void GraphicsCanvas::draw_cursor_time(std::string_view time) {

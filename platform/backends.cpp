@@ -1,16 +1,17 @@
-// Choice of the back end from the environment.
+// Choice of the back end from the environment.  The headless back end is
+// part of the program; the window and the terminal are modules loaded only
+// when chosen (module_loader.h), so that a headless run maps none of their
+// libraries.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/display_module.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/module_loader.h"
 #include "platform/platform.h"
 #include "platform/script_player.h"
-#if TIDEWICKER_HAVE_WINDOW
-#include "platform/window/window_platform.h"
-#endif
-#if TIDEWICKER_HAVE_TERMINAL
-#include "platform/terminal/terminal_platform.h"
-#endif
 
 namespace tw::platform {
 
@@ -22,14 +23,40 @@ std::unique_ptr<Platform> create_headless(std::string& error) {
   return std::make_unique<HeadlessPlatform>(std::move(script), adapter_from_environment());
 }
 
+// The Platform of a display module; `failure` goes before the reason when
+// the module itself cannot be had ("cannot open a window").
+std::unique_ptr<Platform> create_from_module(const DisplayModule& module, const char* failure, DisplayRequest request,
+                                             std::string& error) {
+  DisplayFactory* factory = load_display_module(module, error);
+  if (factory == nullptr) {
+    error = failure + (": " + error);
+    return nullptr;
+  }
+  std::unique_ptr<Platform> platform(factory(request));
+  if (!platform) error = std::move(request.error);
+  return platform;
+}
+
+// An environment variable that is set to something (an empty DISPLAY names no display).
+[[maybe_unused]] bool named_in_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 // The window; `automatic` when no display was named, which takes a real
 // desktop display only.
 std::unique_ptr<Platform> create_window([[maybe_unused]] bool automatic, std::string& error) {
 #if TIDEWICKER_HAVE_WINDOW
-  std::vector<ScriptCommand> script;
-  if (!load_key_script(false, script, error)) return nullptr;
-  return create_window_platform(std::move(script), adapter_from_environment(),
-                                automatic ? WindowRequirement::desktop : WindowRequirement::any, error);
+  DisplayRequest request;
+  if (!load_key_script(false, request.script, error)) return nullptr;
+  // Without a desktop display the window module is not even loaded.
+  if (automatic && !named_in_environment("DISPLAY") && !named_in_environment("WAYLAND_DISPLAY")) {
+    error = "no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  request.adapter = adapter_from_environment();
+  request.desktop_only = automatic;
+  return create_from_module(WINDOW_MODULE, "cannot open a window", std::move(request), error);
 #else
   error = "this build has no window display (SDL2 was not found when it was built)";
   return nullptr;
@@ -38,7 +65,7 @@ std::unique_ptr<Platform> create_window([[maybe_unused]] bool automatic, std::st
 
 bool terminal_reachable() {
 #if TIDEWICKER_HAVE_TERMINAL
-  return terminal_available();
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 #else
   return false;
 #endif
@@ -46,9 +73,10 @@ bool terminal_reachable() {
 
 std::unique_ptr<Platform> create_terminal(std::string& error) {
 #if TIDEWICKER_HAVE_TERMINAL
-  std::vector<ScriptCommand> script;
-  if (!load_key_script(false, script, error)) return nullptr;
-  return create_terminal_platform(std::move(script), adapter_from_environment(), error);
+  DisplayRequest request;
+  if (!load_key_script(false, request.script, error)) return nullptr;
+  request.adapter = adapter_from_environment();
+  return create_from_module(TERMINAL_MODULE, "cannot use the terminal", std::move(request), error);
 #else
   error = "this build has no terminal display (ncursesw was not found when it was built)";
   return nullptr;

@@ -21,6 +21,8 @@ packages=(
   dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps finds the package's Depends
   man-db groff-base                  # the install tests render the manual pages
   desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
+  libical-dev                        # tests read tidewicker-report's iCalendar back with libical
+  libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
 )
 
 missing=()

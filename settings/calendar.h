@@ -53,6 +53,27 @@ constexpr std::int64_t days_since_1970(int year, int month, int day) {
   return era * 146097 + day_of_era - 719468;
 }
 
+// The date a count of days from 1970-01-01 falls on (the inverse of
+// days_since_1970); month 0 to 11.
+struct CivilDate {
+  int year = 1970;
+  int month = 0;
+  int day = 1;
+  friend constexpr bool operator==(CivilDate, CivilDate) = default;
+};
+constexpr CivilDate date_from_days_since_1970(std::int64_t days) {
+  days += 719468;  // from 0000-03-01
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t day_of_era = days - era * 146097;
+  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;  // March = 0
+  const int day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
+  const int month = static_cast<int>(shifted_month < 10 ? shifted_month + 2 : shifted_month - 10);
+  const int year = static_cast<int>(year_of_era + era * 400 + (month <= 1 ? 1 : 0));
+  return {year, month, day};
+}
+
 // The weekday of a date, 0 = Sunday to 6 = Saturday.
 constexpr int weekday_of(int year, int month, int day) {
   constexpr int THURSDAY = 4;  // 1 January 1970

@@ -26,7 +26,10 @@ const std::string ENVIRONMENT_HELP = R"(Environment:
                         standard input)
   TIDEWICKER_ADAPTER    the graphics adapter the chart finds: vga (default), ega,
                         cga or none
-  TIDEWICKER_SIXEL      terminal only: 1 shows the chart as sixel images, 0 not
+  TIDEWICKER_CHART      terminal only: text shows the chart in character cells,
+                        image (or kitty, iterm2, sixel) as an image
+  TIDEWICKER_SIXEL      terminal only, when TIDEWICKER_CHART is unset: 1 is sixel,
+                        0 is text
   TIDEWICKER_LPT1..3    the device or file a printer port writes to (default
                         /dev/lp0 to /dev/lp2)
   TIDEWICKER_COM1..4    the same for the serial ports (default /dev/ttyS0..3)

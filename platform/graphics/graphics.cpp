@@ -213,6 +213,13 @@ void GraphicsContext::bar(int left, int top, int right, int bottom) {
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) s.set_pixel(x, y, c);
   }
+  s.erase_texts(left, top, right, bottom);
+}
+
+void GraphicsContext::mark_cursor_line(int x, int top, int bottom) {
+  if (!require_open()) return;
+  if (top > bottom) std::swap(top, bottom);
+  surface()->toggle_cursor_line({x, top, bottom});
 }
 
 }  // namespace tw::platform

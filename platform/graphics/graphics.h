@@ -180,6 +180,7 @@ class GraphicsContext {
   void set_fill_style(FillStyle style, int colour);
   // Fills the box with corners (left, top) and (right, bottom), both
   // included, with the fill style and colour; always replaces pixels.
+  // Texts whose middle it covers are gone from the surface's text layer.
   void bar(int left, int top, int right, int bottom);
 
   // Selects font, direction and character size.  A font number outside 0
@@ -206,8 +207,15 @@ class GraphicsContext {
   // left puts its first column at x, centre its middle (x - width / 2),
   // right its last column; top puts its first row at y, centre its middle,
   // bottom its last row (for a stroked font: the baseline).  The current
-  // position does not move.
+  // position does not move.  The text also goes into the surface's text
+  // layer with its box and colour (graphics_surface.h).
   void out_text_xy(int x, int y, std::string_view text);
+
+  // Says where a time cursor's line stands (column x, rows top to bottom),
+  // for displays that show the screen in character cells; marking the same
+  // column again takes the mark away, as a second exclusive-or line takes
+  // the line.  The pixels are not touched: the line is drawn as any other.
+  void mark_cursor_line(int x, int top, int bottom);
 
  private:
   GraphicsSurface* surface() const;

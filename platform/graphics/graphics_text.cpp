@@ -1,6 +1,7 @@
 // Text of the drawing context: the 8 x 8 bitmap font and the stroked fonts.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/cp437_glyphs.h"
@@ -73,6 +74,11 @@ class StrokeMask {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
     bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = 1;
   }
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int right() const { return left_ + width_ - 1; }
+  int bottom() const { return top_ + height_ - 1; }
+  const std::vector<std::uint8_t>& bits() const { return bits_; }
   template <class Plot>
   void for_each(Plot&& plot) const {
     std::size_t i = 0;
@@ -87,6 +93,13 @@ class StrokeMask {
   int left_, top_, width_, height_;
   std::vector<std::uint8_t> bits_;
 };
+
+// The text layer's record of the pixels a text took.
+void keep_ink(SurfaceText& record, const StrokeMask& mask) {
+  record.ink_left = mask.left(), record.ink_top = mask.top();
+  record.ink_right = mask.right(), record.ink_bottom = mask.bottom();
+  record.ink = mask.bits();
+}
 
 struct PlacedPoint {
   int x, y;
@@ -196,9 +209,20 @@ void GraphicsContext::out_text_xy(int x, int y, std::string_view text) {
 
   auto& s = *surface();
   const std::uint8_t c = device_colour(colour_);
+  const TextAlignment alignment = text_.horizontal == HorizontalJustify::centre  ? TextAlignment::centre
+                                  : text_.horizontal == HorizontalJustify::right ? TextAlignment::right
+                                                                                 : TextAlignment::left;
+  SurfaceText record;
+  record.left = left, record.top = top, record.right = left + width - 1, record.bottom = top + height - 1;
+  record.alignment = alignment;
+  record.colour = c;
+  record.exclusive_or = write_mode_ == WriteMode::exclusive_or;
+  record.text = std::string(text);
   const StrokeFont* font = stroke_font_of(text_.font);
   if (font == nullptr) {
     // Bitmap glyphs never overlap, so every pixel is drawn once as it is.
+    StrokeMask ink(std::max(left, 0), std::max(top, 0), std::min(record.right, s.width() - 1),
+                   std::min(record.bottom, s.height() - 1));
     const int n = bitmap_scale(text_);
     const auto& glyphs = cp437_glyphs_8x8();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -208,16 +232,23 @@ void GraphicsContext::out_text_xy(int x, int y, std::string_view text) {
         for (int col = 0; col < BITMAP_CELL; ++col) {
           if (!glyph_pixel(glyph[static_cast<std::size_t>(row)], col)) continue;
           for (int dy = 0; dy < n; ++dy) {
-            for (int dx = 0; dx < n; ++dx) plot(s, cell_left + col * n + dx, top + row * n + dy, c);
+            for (int dx = 0; dx < n; ++dx) {
+              plot(s, cell_left + col * n + dx, top + row * n + dy, c);
+              ink.set(cell_left + col * n + dx, top + row * n + dy);
+            }
           }
         }
       }
     }
+    keep_ink(record, ink);
+    s.add_text(std::move(record));
     return;
   }
 
   const StrokeMask mask = rasterise_stroked_text(*font, stroke_scale(*font, text_), text, left, top, s.width(), s.height());
   mask.for_each([&](int px, int py) { plot(s, px, py, c); });
+  keep_ink(record, mask);
+  s.add_text(std::move(record));
 }
 
 }  // namespace tw::platform

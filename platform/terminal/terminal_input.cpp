@@ -179,6 +179,7 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse_escape(std::string_view
   Parsed parsed;
   if (s[1] == '[') parsed = parse_csi(s);
   else if (s[1] == 'O') parsed = parse_ss3(s);
+  else if (s[1] == '_') return parse_apc(s, timed_out);
   else {
     const auto next = static_cast<unsigned char>(s[1]);
     if (next < 0x20 || next == 0x7F || next >= 0x80) return lone_escape;
@@ -255,6 +256,25 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse_csi(std::string_view s)
     }
     default: return {Status::skip, length};
   }
+}
+
+// An application program command, as terminals answer the kitty graphics
+// query: ESC _ G keys ; message ESC \.  Anything else of that form is
+// dropped.  Unfinished when the Esc timeout passes, it was Alt with '_'.
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_apc(std::string_view s, bool timed_out) {
+  const std::size_t end = s.find("\x1B\\", 2);
+  if (end == std::string_view::npos) {
+    if (!timed_out) return {Status::incomplete};
+    return {Status::event, 2, character_event(U'_', false, true)};
+  }
+  const std::size_t length = end + 2;
+  const std::string_view body = s.substr(2, end - 2);
+  if (body.empty() || body[0] != 'G') return {Status::skip, length};
+  TerminalEvent e;
+  e.kind = TerminalEvent::Kind::graphics_reply;
+  const std::size_t semicolon = body.find(';');
+  e.graphics_ok = semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK";
+  return {Status::event, length, e};
 }
 
 TerminalInputDecoder::Parsed TerminalInputDecoder::parse_ss3(std::string_view s) {

@@ -7,7 +7,8 @@
 // editing and function keys, with xterm's modifier parameter (Ctrl+Left is
 // ESC [ 1 ; 5 D); Alt as an Esc prefix (ESC x is Alt-X); CSI u keys; the
 // xterm mouse in SGR (1006) and in the original encoding; the answer to
-// the primary device attributes query.  An Esc that no other byte follows
+// the primary device attributes query, and kitty graphics replies
+// (ESC _ G ... ESC \).  An Esc that no other byte follows
 // within ESCAPE_TIMEOUT_MS is the Esc key.
 #pragma once
 
@@ -30,12 +31,14 @@ struct TerminalEvent {
     mouse_press,        // `button` went down over (`col`, `row`)
     mouse_release,      // `button` went up over (`col`, `row`)
     device_attributes,  // the terminal's answer to ESC [ c: `attributes`
+    graphics_reply,     // a kitty graphics reply; `graphics_ok` when it says OK
   };
   Kind kind = Kind::key;
   KeyStroke key{};
   MouseButton button = MouseButton::left;
   int col = 0, row = 0;  // from 0
   std::vector<int> attributes;
+  bool graphics_ok = false;
 
   friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
 };
@@ -62,6 +65,7 @@ class TerminalInputDecoder {
   Parsed parse_escape(std::string_view s, bool timed_out);
   Parsed parse_csi(std::string_view s);
   Parsed parse_ss3(std::string_view s);
+  Parsed parse_apc(std::string_view s, bool timed_out);
   Parsed parse_mouse_x10(std::string_view s);
 
   std::string pending_;

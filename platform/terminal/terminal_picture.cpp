@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 namespace tw::platform {
 
@@ -35,6 +40,21 @@ void append_run(std::string& out, char sixel, int count) {
   } else {
     out.append(static_cast<std::size_t>(count), sixel);
   }
+}
+
+bool environment_is(const char* name, std::initializer_list<std::string_view> values) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return false;
+  return std::find(values.begin(), values.end(), std::string_view(value)) != values.end();
+}
+
+// Inside tmux or screen the variables name the terminal outside, which the
+// multiplexer stands between.
+bool inside_multiplexer() {
+  const char* term = std::getenv("TERM");
+  const std::string_view t = term == nullptr ? "" : term;
+  return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr || t.starts_with("screen") ||
+         t.starts_with("tmux");
 }
 
 }  // namespace
@@ -96,40 +116,111 @@ std::string sixel_image(const GraphicsSurface& surface, int scale) {
   return out;
 }
 
-BlockPicture block_picture(const GraphicsSurface& surface, int cols, int rows) {
-  BlockPicture picture;
-  if (cols <= 0 || rows <= 0) return picture;
-  // Half cells are square: the picture is 4:3 in half cells.
-  int width = cols;
-  int height = width * 3 / 4;
-  if (height > rows * 2) {
-    height = rows * 2;
-    width = std::min(cols, height * 4 / 3);
+bool iterm2_images_by_name() {
+  if (inside_multiplexer()) return false;
+  return environment_is("TERM_PROGRAM", {"iTerm.app", "WezTerm", "mintty"}) || environment_is("LC_TERMINAL", {"iTerm2"});
+}
+
+bool chart_request_from_environment(ChartRequest& request, std::string& error) {
+  const char* chart = std::getenv("TIDEWICKER_CHART");
+  const std::string_view name = chart == nullptr ? "" : chart;
+  if (name.empty()) {
+    // The older switch: 1 for sixel images, 0 for characters.
+    const char* sixel = std::getenv("TIDEWICKER_SIXEL");
+    if (sixel == nullptr || *sixel == '\0') request = ChartRequest::automatic;
+    else request = std::string_view(sixel) == "0" ? ChartRequest::text : ChartRequest::sixel;
+    return true;
   }
-  height += height % 2;
-  picture.cols = width;
-  picture.rows = height / 2;
-  picture.cells.resize(static_cast<std::size_t>(picture.cols * picture.rows));
-  const bool two_colours = surface.colour_count() == 2;
-  for (int ty = 0; ty < height; ++ty) {
-    const int y0 = ty * surface.height() / height;
-    const int y1 = std::max(y0 + 1, (ty + 1) * surface.height() / height);
-    for (int tx = 0; tx < width; ++tx) {
-      const int x0 = tx * surface.width() / width;
-      const int x1 = std::max(x0 + 1, (tx + 1) * surface.width() / width);
-      std::array<int, 16> counts{};
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) ++counts[surface.pixel(x, y) & 15];
-      std::uint8_t colour = 0;
-      int best = 0;
-      for (int c = 1; c < 16; ++c)
-        if (counts[static_cast<std::size_t>(c)] > best) best = counts[static_cast<std::size_t>(c)], colour = static_cast<std::uint8_t>(c);
-      if (two_colours && colour != 0) colour = 15;
-      HalfBlock& cell = picture.cells[static_cast<std::size_t>((ty / 2) * picture.cols + tx)];
-      (ty % 2 == 0 ? cell.upper : cell.lower) = colour;
+  static constexpr std::pair<std::string_view, ChartRequest> NAMES[] = {
+      {"text", ChartRequest::text},   {"image", ChartRequest::image},   {"sixel", ChartRequest::sixel},
+      {"kitty", ChartRequest::kitty}, {"iterm2", ChartRequest::iterm2},
+  };
+  for (const auto& [word, value] : NAMES) {
+    if (name == word) {
+      request = value;
+      return true;
     }
   }
-  return picture;
+  error = "unknown TIDEWICKER_CHART \"" + std::string(name) + "\" (use text, image, sixel, kitty or iterm2)";
+  return false;
+}
+
+ChartPicture choose_chart_picture(ChartRequest request, const TerminalAnswers& answers, bool iterm2_by_name) {
+  switch (request) {
+    case ChartRequest::text: return ChartPicture::cells;
+    case ChartRequest::sixel: return ChartPicture::sixel;
+    case ChartRequest::kitty: return ChartPicture::kitty;
+    case ChartRequest::iterm2: return ChartPicture::iterm2;
+    case ChartRequest::automatic:
+    case ChartRequest::image: break;
+  }
+  if (answers.kitty_images) return ChartPicture::kitty;
+  if (iterm2_by_name) return ChartPicture::iterm2;
+  if (answers.sixel) return ChartPicture::sixel;
+  return request == ChartRequest::image ? ChartPicture::sixel : ChartPicture::cells;
+}
+
+ImagePlacement fit_image(int cols, int rows, int width_pixels, int height_pixels, int picture_width,
+                         int picture_height, int spare_rows) {
+  const int usable_rows = std::max(1, rows - std::max(0, spare_rows));
+  double cell_width = 1, cell_height = 2;
+  if (width_pixels > 0 && height_pixels > 0 && cols > 0 && rows > 0) {
+    cell_width = static_cast<double>(width_pixels) / cols;
+    cell_height = static_cast<double>(height_pixels) / rows;
+  }
+  // Cells across per cell down that keep the picture's shape.
+  const double across_per_down = picture_width * cell_height / (picture_height * cell_width);
+  ImagePlacement p;
+  p.rows = usable_rows;
+  p.cols = static_cast<int>(std::lround(p.rows * across_per_down));
+  if (p.cols > cols) {
+    p.cols = std::max(1, cols);
+    p.rows = std::clamp(static_cast<int>(std::lround(p.cols / across_per_down)), 1, usable_rows);
+  }
+  p.cols = std::max(1, p.cols);
+  p.col = std::max(0, (cols - p.cols) / 2);
+  p.row = std::max(0, (usable_rows - p.rows) / 2);
+  return p;
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? DIGITS[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+std::string kitty_image(std::string_view png, int cols, int rows, int image_id) {
+  static constexpr std::size_t CHUNK = 4096;
+  const std::string data = base64(png);
+  std::string out;
+  out.reserve(data.size() + data.size() / CHUNK * 16 + 96);
+  for (std::size_t at = 0; at == 0 || at < data.size(); at += CHUNK) {
+    const bool more = at + CHUNK < data.size();
+    out += "\x1B_G";
+    if (at == 0) {
+      out += "a=T,f=100,t=d,q=2,C=1,i=" + std::to_string(image_id) + ",p=1,c=" + std::to_string(cols) +
+             ",r=" + std::to_string(rows) + ',';
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(data, at, CHUNK);
+    out += "\x1B\\";
+  }
+  return out;
+}
+
+std::string kitty_delete(int image_id) { return "\x1B_Ga=d,d=I,q=2,i=" + std::to_string(image_id) + "\x1B\\"; }
+
+std::string iterm2_image(std::string_view png, int cols, int rows) {
+  return "\x1B]1337;File=inline=1;size=" + std::to_string(png.size()) + ";width=" + std::to_string(cols) +
+         ";height=" + std::to_string(rows) + ";preserveAspectRatio=0:" + base64(png) + '\a';
 }
 
 int terminal_colour(int pc_colour, int colour_count) {

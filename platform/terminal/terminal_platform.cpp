@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -23,6 +24,7 @@
 
 #include "platform/cp437.h"
 #include "platform/interactive_platform.h"
+#include "platform/screen_dump.h"
 #include "platform/screen_image.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_picture.h"
@@ -37,12 +39,14 @@ namespace {
 constexpr int INPUT_FD = 0;
 constexpr int OUTPUT_FD = 1;
 // While the program polls without waiting, the screen is shown at most this
-// often; a sixel picture, which is large, less often.
+// often; an image, which is large, less often.
 constexpr std::int64_t TEXT_PRESENT_PERIOD_US = 30000;
-constexpr std::int64_t SIXEL_PRESENT_PERIOD_US = 80000;
-// How long start-up waits for the terminal to say whether it shows sixel images.
+constexpr std::int64_t IMAGE_PRESENT_PERIOD_US = 80000;
+// How long start-up waits for the terminal to say which images it shows.
 constexpr int DEVICE_ATTRIBUTES_WAIT_MS = 300;
 constexpr int SIXEL_ATTRIBUTE = 4;
+// The number of the chart's image in the kitty graphics protocol.
+constexpr int KITTY_IMAGE_ID = 7431;
 
 // Mouse reporting: button presses and releases, all motion, SGR encoding.
 constexpr std::string_view MOUSE_ON = "\x1B[?1000h\x1B[?1003h\x1B[?1006h";
@@ -58,6 +62,13 @@ struct TerminalRestore {
   bool have_saved = false;
   char reset[512] = {};
   std::size_t reset_length = 0;
+  // Blanks the program's page before it is left: a terminal that resizes
+  // the saved screen when the page goes (tmux, after the window grew) would
+  // otherwise carry the page's rows over onto the user's own screen.  It is
+  // part of `reset` too, from `blank_at` on.
+  char blank[64] = {};
+  std::size_t blank_length = 0;
+  std::size_t blank_at = 0;
   volatile sig_atomic_t active = 0;
 };
 TerminalRestore g_restore;
@@ -88,10 +99,21 @@ void write_all(int fd, const char* data, std::size_t length) {
   }
 }
 
-void restore_terminal_now() {
+void blank_program_screen() { write_all(OUTPUT_FD, g_restore.blank, g_restore.blank_length); }
+
+// Puts the terminal back: its modes, and (unless curses has already left
+// the program's page, and the user's screen must not be blanked) the
+// prepared string.
+void restore_terminal_now(bool page_left = false) {
   if (!g_restore.active) return;
   g_restore.active = 0;
-  write_all(OUTPUT_FD, g_restore.reset, g_restore.reset_length);
+  if (page_left) {
+    write_all(OUTPUT_FD, g_restore.reset, g_restore.blank_at);
+    const std::size_t after = g_restore.blank_at + g_restore.blank_length;
+    write_all(OUTPUT_FD, g_restore.reset + after, g_restore.reset_length - after);
+  } else {
+    write_all(OUTPUT_FD, g_restore.reset, g_restore.reset_length);
+  }
   if (g_restore.have_saved) ::tcsetattr(INPUT_FD, TCSANOW, &g_restore.saved);
 }
 
@@ -155,40 +177,63 @@ const char* capability(const char* name) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-void append_reset(std::string_view text) {
-  const std::size_t room = sizeof g_restore.reset - g_restore.reset_length;
-  const std::size_t n = std::min(room, text.size());
-  std::memcpy(g_restore.reset + g_restore.reset_length, text.data(), n);
-  g_restore.reset_length += n;
+template <std::size_t N>
+void append_to(char (&buffer)[N], std::size_t& length, std::string_view text) {
+  const std::size_t n = std::min(N - length, text.size());
+  std::memcpy(buffer + length, text.data(), n);
+  length += n;
 }
+
+void append_reset(std::string_view text) { append_to(g_restore.reset, g_restore.reset_length, text); }
 
 // ---------------------------------------------------------------------------
 
-bool utf8_locale() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+bool names_utf8(std::string_view codeset) {
+  std::string lower;
+  for (const char c : codeset) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 
-// A stand-in for a character when the terminal cannot show Unicode.
-wchar_t ascii_stand_in(char32_t cp) {
-  if (cp < 0x7F) return static_cast<wchar_t>(cp);
-  if (cp == U'\u2500' || cp == U'\u2550') return L'-';
-  if (cp == U'\u2502' || cp == U'\u2551') return L'|';
-  if (cp >= 0x2500 && cp < 0x2580) return L'+';
-  if (cp >= 0x2580 && cp < 0x25A0) return L'#';
-  return L'?';
+bool utf8_locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && names_utf8(codeset);
+}
+
+// The locale the user asked for the character type, with the environment's
+// precedence: LC_ALL, then LC_CTYPE, then LANG.
+std::string_view requested_ctype_locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+// Whether the terminal gets UTF-8: the character type of the user's locale
+// decides (so LANG=C or LC_ALL=C give ASCII).  A UTF-8 locale that is not
+// installed here becomes C.UTF-8, which has the same character type.
+bool take_character_type_from_locale() {
+  // Only the character type follows the user's locale: numbers and the like
+  // stay as the program writes them.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    if (!names_utf8(requested_ctype_locale()) || std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+      std::setlocale(LC_CTYPE, "C");
+    }
+  }
+  return utf8_locale();
 }
 
 class TerminalPlatform final : public InteractivePlatform {
  public:
-  TerminalPlatform(SCREEN* screen, bool utf8, std::vector<ScriptCommand> script, GraphicsAdapter adapter)
+  TerminalPlatform(SCREEN* screen, bool utf8, ChartRequest chart_request, std::vector<ScriptCommand> script,
+                   GraphicsAdapter adapter)
       : InteractivePlatform(std::move(script), adapter, TEXT_PRESENT_PERIOD_US), screen_(screen), utf8_(utf8) {
     colour_count_ = has_colors() ? std::max(COLORS, 0) : 0;
-    if (const char* forced = std::getenv("TIDEWICKER_SIXEL"); forced != nullptr && *forced != '\0')
-      sixel_forced_ = std::string_view(forced) != "0";
     cursor_shape_set_ = capability("Ss");
     write_all(OUTPUT_FD, MOUSE_ON.data(), MOUSE_ON.size());
-    ask_for_sixel();
+    if (chart_request == ChartRequest::automatic || chart_request == ChartRequest::image) ask_for_pictures();
+    chart_picture_ = choose_chart_picture(chart_request, answers_, iterm2_images_by_name());
+    // A kitty image lies above the text, on no page: it must go on every way out.
+    if (chart_picture_ == ChartPicture::kitty) append_reset(kitty_delete(KITTY_IMAGE_ID));
     check_size();
   }
 
@@ -198,12 +243,14 @@ class TerminalPlatform final : public InteractivePlatform {
     // second time would put the cursor back over the message).
     if (!released_) {
       write_all(OUTPUT_FD, MOUSE_OFF.data(), MOUSE_OFF.size());
+      take_image_away();
       if (const char* reset_shape = capability("Se")) putp(reset_shape);
       curs_set(1);
+      blank_program_screen();
       endwin();
     }
     delscreen(screen_);
-    restore_terminal_now();
+    restore_terminal_now(true);
     remove_signal_handlers();
   }
 
@@ -212,17 +259,20 @@ class TerminalPlatform final : public InteractivePlatform {
   void release_display() override {
     if (released_) return;
     released_ = true;
+    take_image_away();
+    blank_program_screen();
     endwin();
-    restore_terminal_now();
+    restore_terminal_now(true);
   }
 
  protected:
   void graphics_mode_changed() override {
     full_redraw_ = true;
     motion_residue_x_ = motion_residue_y_ = 0;
-    // A sixel picture is large: while the chart is drawn it is sent less often.
-    set_poll_present_period_us(graphics() != nullptr && sixel_wanted() ? SIXEL_PRESENT_PERIOD_US
-                                                                       : TEXT_PRESENT_PERIOD_US);
+    if (graphics() == nullptr) take_image_away();
+    // An image is large: while the chart is drawn it is sent less often.
+    set_poll_present_period_us(graphics() != nullptr && chart_picture_ != ChartPicture::cells ? IMAGE_PRESENT_PERIOD_US
+                                                                                             : TEXT_PRESENT_PERIOD_US);
     show(true);
   }
 
@@ -299,9 +349,10 @@ class TerminalPlatform final : public InteractivePlatform {
         break;
       case TerminalEvent::Kind::device_attributes:
         device_attributes_seen_ = true;
-        sixel_reported_ = std::find(event.attributes.begin(), event.attributes.end(), SIXEL_ATTRIBUTE) !=
-                          event.attributes.end();
+        answers_.sixel = std::find(event.attributes.begin(), event.attributes.end(), SIXEL_ATTRIBUTE) !=
+                         event.attributes.end();
         break;
+      case TerminalEvent::Kind::graphics_reply: answers_.kitty_images = answers_.kitty_images || event.graphics_ok; break;
     }
   }
 
@@ -331,17 +382,22 @@ class TerminalPlatform final : public InteractivePlatform {
     if (dx != 0 || dy != 0) mouse().hardware_motion(static_cast<int>(dx), static_cast<int>(dy));
   }
 
-  void ask_for_sixel() {
-    if (sixel_forced_) return;
+  // Asks which images the terminal shows: the kitty graphics query, then
+  // the device attributes, which every terminal answers, after its answer
+  // to the first where it has one.  The Linux console is not asked about
+  // kitty images: it would show the query's letters.
+  void ask_for_pictures() {
     static constexpr std::string_view PRIMARY_DEVICE_ATTRIBUTES = "\x1B[c";
-    write_all(OUTPUT_FD, PRIMARY_DEVICE_ATTRIBUTES.data(), PRIMARY_DEVICE_ATTRIBUTES.size());
+    const char* term = std::getenv("TERM");
+    std::string query;
+    if (term == nullptr || !std::string_view(term).starts_with("linux")) query += KITTY_QUERY;
+    query += PRIMARY_DEVICE_ATTRIBUTES;
+    write_all(OUTPUT_FD, query.data(), query.size());
     const std::int64_t end = monotonic_ms() + DEVICE_ATTRIBUTES_WAIT_MS;
     for (std::int64_t now = monotonic_ms(); !device_attributes_seen_ && now < end && !input_closed_;
          now = monotonic_ms())
       pump_input(static_cast<int>(end - now));
   }
-
-  bool sixel_wanted() const { return sixel_forced_ ? *sixel_forced_ : sixel_reported_; }
 
   // --- output --------------------------------------------------------------
 
@@ -355,18 +411,29 @@ class TerminalPlatform final : public InteractivePlatform {
   void show(bool force) override {
     const bool in_graphics = graphics() != nullptr;
     const bool same = !full_redraw_ && shown_graphics_ == in_graphics &&
-                      (in_graphics ? shown_pixels_ == graphics()->pixels()
+                      (in_graphics ? shown_pixels_ == graphics()->pixels() && shown_texts_ == graphics()->texts() &&
+                                         shown_cursor_line_ == graphics()->cursor_line()
                                    : shown_text_.cells == text().cells && shown_text_.cursor_row == text().cursor_row &&
                                          shown_text_.cursor_col == text().cursor_col &&
                                          shown_text_.cursor_shape == text().cursor_shape);
     if (same && !force) return;
-    if (too_small_) show_size_message();
-    else if (in_graphics) show_graphics();
-    else show_text();
+    if (too_small_) {
+      take_image_away();  // it would lie over the message
+      show_size_message();
+    } else if (in_graphics) {
+      show_graphics();
+    } else {
+      show_text();
+    }
     full_redraw_ = false;
     shown_graphics_ = in_graphics;
-    if (in_graphics) shown_pixels_ = graphics()->pixels();
-    else shown_text_ = text();
+    if (in_graphics) {
+      shown_pixels_ = graphics()->pixels();
+      shown_texts_ = graphics()->texts();
+      shown_cursor_line_ = graphics()->cursor_line();
+    } else {
+      shown_text_ = text();
+    }
     presented();
   }
 
@@ -397,7 +464,7 @@ class TerminalPlatform final : public InteractivePlatform {
 
   void put_cell(int y, int x, Cell cell) {
     const char32_t cp = cp437_to_unicode(cell.ch);
-    wchar_t glyph[2] = {utf8_ ? static_cast<wchar_t>(cp) : ascii_stand_in(cp), 0};
+    wchar_t glyph[2] = {utf8_ ? static_cast<wchar_t>(cp) : static_cast<wchar_t>(ascii_stand_in(cp)), 0};
     attr_t attrs = (cell.attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
     short pair = 0;
     const int foreground = cell.attr & 15;
@@ -442,38 +509,91 @@ class TerminalPlatform final : public InteractivePlatform {
   }
 
   void show_graphics() {
-    if (sixel_wanted() && show_sixel()) return;
+    switch (chart_picture_) {
+      case ChartPicture::sixel:
+        if (show_sixel()) return;
+        break;  // too small for a whole factor: in cells
+      case ChartPicture::kitty:
+      case ChartPicture::iterm2:
+        if (show_png_image()) return;
+        break;
+      case ChartPicture::cells: break;
+    }
+    show_cells();
+  }
+
+  // The chart in character cells: its texts as text, the rest in braille
+  // dots (terminal_picture.h), centred.
+  void show_cells() {
     if (full_redraw_) clearok(curscr, TRUE);
     erase();
     curs_set(0);
-    const BlockPicture picture = block_picture(*graphics(), COLS, LINES);
+    const CellPicture picture =
+        cell_picture(*graphics(), COLS, LINES, utf8_ ? CellCharacters::unicode : CellCharacters::ascii);
     graphics_cells_ = {picture.cols, picture.rows};
     const int top = (LINES - picture.rows) / 2;
     const int left = (COLS - picture.cols) / 2;
-    for (int row = 0; row < picture.rows; ++row) {
-      for (int col = 0; col < picture.cols; ++col) {
-        const HalfBlock block = picture.at(col, row);
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        wchar_t glyph[2] = {utf8_ ? L'\u2580' : L' ', 0};
-        if (colour_count_ >= 8) {
-          const int upper = utf8_ ? block.upper : (block.upper != 0 ? block.upper : block.lower);
-          pair = colour_pair(terminal_colour(upper, colour_count_), terminal_colour(utf8_ ? block.lower : upper, colour_count_));
-          if (colour_count_ < 16 && (upper & 8) != 0) attrs |= A_BOLD;
-        } else if (block.upper != 0 || block.lower != 0) {
-          glyph[0] = utf8_ ? (block.upper != 0 ? (block.lower != 0 ? L'\u2588' : L'\u2580') : L'\u2584') : L'#';
-        }
-        cchar_t c;
-        setcchar(&c, glyph, attrs, pair, nullptr);
-        mvadd_wch(top + row, left + col, &c);
-      }
-    }
+    for (int row = 0; row < picture.rows; ++row)
+      for (int col = 0; col < picture.cols; ++col) put_chart_cell(top + row, left + col, picture.at(col, row));
     refresh();
+  }
+
+  void put_chart_cell(int y, int x, const ChartCell& cell) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(cell.glyph), 0};
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colour_count_ >= 8) {
+      pair = colour_pair(terminal_colour(cell.foreground, colour_count_), terminal_colour(cell.background, colour_count_));
+      if (colour_count_ < 16 && (cell.foreground & 8) != 0) attrs |= A_BOLD;
+    } else {
+      // Without colours, filled cells and the cursor's column show in reverse.
+      if (cell.background != 0) attrs |= A_REVERSE;
+      if ((cell.foreground & 8) != 0) attrs |= A_BOLD;
+    }
+    cchar_t c;
+    setcchar(&c, glyph, attrs, pair, nullptr);
+    mvadd_wch(y, x, &c);
+  }
+
+  // The chart as a PNG in the kitty or the iTerm2 protocol, which the
+  // terminal scales into the cells given: as large as fits in the chart's
+  // shape, centred.  iTerm2 moves the cursor below the image, so its last
+  // row stays free (the screen would scroll).  Gives false when the
+  // picture cannot be encoded, so the cells stand in.
+  bool show_png_image() {
+    std::string png, error;
+    if (!encode_png(*graphics(), png, error)) return false;
+    winsize size{};
+    ::ioctl(OUTPUT_FD, TIOCGWINSZ, &size);
+    const bool kitty = chart_picture_ == ChartPicture::kitty;
+    const ImagePlacement place = fit_image(COLS, LINES, size.ws_xpixel, size.ws_ypixel, graphics()->width(),
+                                           shown_height(*graphics()), kitty ? 0 : 1);
+    graphics_cells_ = {place.cols, place.rows};
+    if (full_redraw_) {
+      clearok(curscr, TRUE);
+      erase();
+      curs_set(0);
+      refresh();
+    }
+    std::string out = "\x1B[" + std::to_string(place.row + 1) + ';' + std::to_string(place.col + 1) + 'H';
+    out += kitty ? kitty_image(png, place.cols, place.rows, KITTY_IMAGE_ID) : iterm2_image(png, place.cols, place.rows);
+    write_all(OUTPUT_FD, out.data(), out.size());
+    kitty_image_shown_ = kitty_image_shown_ || kitty;
+    return true;
+  }
+
+  // A kitty image stays above whatever is drawn after it: it goes when the
+  // chart does.
+  void take_image_away() {
+    if (!kitty_image_shown_) return;
+    const std::string remove = kitty_delete(KITTY_IMAGE_ID);
+    write_all(OUTPUT_FD, remove.data(), remove.size());
+    kitty_image_shown_ = false;
   }
 
   // The chart as a sixel image, as large as fits by a whole factor, centred
   // when the terminal tells its size in pixels.  Gives false when it does
-  // not fit, so the half blocks stand in.
+  // not fit, so the cells stand in.
   bool show_sixel() {
     winsize size{};
     ::ioctl(OUTPUT_FD, TIOCGWINSZ, &size);
@@ -511,9 +631,10 @@ class TerminalPlatform final : public InteractivePlatform {
   std::map<int, short> pairs_;
   const char* cursor_shape_set_ = nullptr;
   std::optional<bool> shown_thin_cursor_;
-  std::optional<bool> sixel_forced_;
-  bool sixel_reported_ = false;
+  ChartPicture chart_picture_ = ChartPicture::cells;
+  TerminalAnswers answers_;
   bool device_attributes_seen_ = false;
+  bool kitty_image_shown_ = false;
   bool too_small_ = false;
   bool full_redraw_ = true;
   bool input_closed_ = false;
@@ -522,6 +643,8 @@ class TerminalPlatform final : public InteractivePlatform {
   bool shown_graphics_ = false;
   TextScreen shown_text_{};
   std::vector<std::uint8_t> shown_pixels_;
+  std::vector<SurfaceText> shown_texts_;
+  std::optional<CursorMark> shown_cursor_line_;
   std::pair<int, int> graphics_cells_{TEXT_COLS, TEXT_ROWS};
 
   TerminalInputDecoder decoder_;
@@ -529,20 +652,16 @@ class TerminalPlatform final : public InteractivePlatform {
   long long motion_residue_x_ = 0, motion_residue_y_ = 0;
 };
 
-}  // namespace
-
-bool terminal_available() { return ::isatty(INPUT_FD) == 1 && ::isatty(OUTPUT_FD) == 1; }
-
-std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
-                                                   std::string& error) {
-  if (!terminal_available()) {
+// Takes over the terminal (terminal_platform.h).
+Platform* open_terminal(DisplayRequest& request) {
+  std::string& error = request.error;
+  if (::isatty(INPUT_FD) != 1 || ::isatty(OUTPUT_FD) != 1) {
     error = "the terminal display needs standard input and output to be a terminal";
     return nullptr;
   }
-  // Only the character type follows the user's locale: numbers and the like stay as the program writes them.
-  std::setlocale(LC_CTYPE, "");
-  bool utf8 = utf8_locale();
-  if (!utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) utf8 = utf8_locale();
+  ChartRequest chart_request = ChartRequest::automatic;
+  if (!chart_request_from_environment(chart_request, error)) return nullptr;
+  const bool utf8 = take_character_type_from_locale();
 
   g_restore.have_saved = ::tcgetattr(INPUT_FD, &g_restore.saved) == 0;
   install_signal_handlers();  // before curses, which then leaves these signals to us
@@ -566,12 +685,25 @@ std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> sc
   append_reset("\x1B[0m");
   if (const char* reset_shape = capability("Se")) append_reset(reset_shape);
   if (const char* normal_cursor = capability("cnorm")) append_reset(normal_cursor);
+  g_restore.blank_length = 0;
+  append_to(g_restore.blank, g_restore.blank_length, "\x1B[0m");
+  const char* clear_sequence = capability("clear");
+  append_to(g_restore.blank, g_restore.blank_length, clear_sequence != nullptr ? clear_sequence : "\x1B[H\x1B[2J");
+  g_restore.blank_at = g_restore.reset_length;
+  append_reset({g_restore.blank, g_restore.blank_length});
   if (const char* leave_screen = capability("rmcup")) append_reset(leave_screen);
   g_restore.active = 1;
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
 
-  return std::make_unique<TerminalPlatform>(screen, utf8, std::move(script), adapter);
+  return new TerminalPlatform(screen, utf8, chart_request, std::move(request.script), request.adapter);
 }
 
+}  // namespace
+
 }  // namespace tw::platform
+
+TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_terminal_platform(
+    tw::platform::DisplayRequest& request) {
+  return tw::platform::open_terminal(request);
+}

@@ -5,27 +5,24 @@
 // code page 437 through its Unicode equivalents; keys come from the
 // terminal's sequences as the PC's characters and scan codes (Alt as an Esc
 // prefix), the mouse from xterm's mouse reporting, turned into mickeys.
-// The chart is a sixel image where the terminal says it shows them, else
-// half-block characters.  A terminal smaller than 80 x 25 shows a message
-// until it is made larger.  The terminal is put back as it was on every
-// way out: a normal end, exit(), SIGINT, SIGTERM, SIGHUP, a crash.
+// The chart is an image where the terminal shows them (the kitty graphics
+// protocol, iTerm2 inline images, sixel), else character cells: its texts
+// as text over braille dots.  A terminal smaller than 80 x 25 shows a
+// message until it is made larger.  The terminal is put back as it was on
+// every way out: a normal end, exit(), SIGINT, SIGTERM, SIGHUP, a crash.
 //
-// No curses type appears here: the back end is reached through Platform alone.
+// This is the module tidewicker-terminal.so (display_module.h), which the
+// program loads when the terminal is chosen.  No curses type appears here:
+// the back end is reached through Platform alone.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <type_traits>
 
-#include "platform/headless/key_script.h"
-#include "platform/platform.h"
+#include "platform/display_module.h"
 
-namespace tw::platform {
-
-// Whether standard input and output are both terminals.
-bool terminal_available();
-
-std::unique_ptr<Platform> create_terminal_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
-                                                   std::string& error);
-
-}  // namespace tw::platform
+// Takes over the terminal of standard input and output; nullptr and a reason
+// in `request.error` when they are not a terminal or curses cannot use it.
+TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_terminal_platform(
+    tw::platform::DisplayRequest& request);
+static_assert(std::is_same_v<decltype(tidewicker_create_terminal_platform), tw::platform::DisplayFactory>,
+              "the program calls the factory as a DisplayFactory");

@@ -267,21 +267,11 @@ int initial_scale() {
   return std::max(1, std::min(by_width, by_height));
 }
 
-// An environment variable that is set to something (an empty DISPLAY names no display).
-bool named_in_environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-std::unique_ptr<Platform> create_window_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
-                                                 WindowRequirement requirement, std::string& error) {
-  if (requirement == WindowRequirement::desktop && !named_in_environment("DISPLAY") &&
-      !named_in_environment("WAYLAND_DISPLAY")) {
-    error = "no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return nullptr;
-  }
+// Opens the window (window_platform.h).  Whether the environment names a
+// desktop display at all the program checks before it loads this module.
+Platform* open_window(DisplayRequest& request) {
+  std::string& error = request.error;
+  const bool desktop_only = request.desktop_only;
   tolerate_messages_to_destroyed_windows();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -291,7 +281,7 @@ std::unique_ptr<Platform> create_window_platform(std::vector<ScriptCommand> scri
     return nullptr;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (requirement == WindowRequirement::desktop && (driver == nullptr || !desktop_driver(driver))) {
+  if (desktop_only && (driver == nullptr || !desktop_driver(driver))) {
     error = std::string("no desktop display (video driver ") + (driver ? driver : "none") + ")";
     SDL_Quit();
     return nullptr;
@@ -314,7 +304,14 @@ std::unique_ptr<Platform> create_window_platform(std::vector<ScriptCommand> scri
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowPlatform>(window, renderer, std::move(script), adapter);
+  return new WindowPlatform(window, renderer, std::move(request.script), request.adapter);
 }
 
+}  // namespace
+
 }  // namespace tw::platform
+
+TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_window_platform(
+    tw::platform::DisplayRequest& request) {
+  return tw::platform::open_window(request);
+}

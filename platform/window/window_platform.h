@@ -8,26 +8,19 @@
 // (TIDEWICKER_SCRIPT) may be played first, as in the headless back end,
 // while the window really shows the screen; the user's input follows it.
 //
-// No SDL type appears here: the back end is reached through Platform alone.
+// This is the module tidewicker-window.so (display_module.h), which the
+// program loads when the window is chosen.  No SDL type appears here: the
+// back end is reached through Platform alone.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <type_traits>
 
-#include "platform/headless/key_script.h"
-#include "platform/platform.h"
+#include "platform/display_module.h"
 
-namespace tw::platform {
-
-enum class WindowRequirement {
-  desktop,  // only a real desktop display will do (the automatic choice)
-  any,      // any video driver SDL offers (TIDEWICKER_DISPLAY=window)
-};
-
-// Opens the window; nullptr and a reason in `error` when there is no
-// display to open it on.
-std::unique_ptr<Platform> create_window_platform(std::vector<ScriptCommand> script, GraphicsAdapter adapter,
-                                                 WindowRequirement requirement, std::string& error);
-
-}  // namespace tw::platform
+// Opens the window; nullptr and a reason in `request.error` when there is no
+// display to open it on (with `request.desktop_only`, when SDL's video runs
+// only on its offscreen or dummy drivers).
+TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_window_platform(
+    tw::platform::DisplayRequest& request);
+static_assert(std::is_same_v<decltype(tidewicker_create_window_platform), tw::platform::DisplayFactory>,
+              "the program calls the factory as a DisplayFactory");

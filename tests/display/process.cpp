@@ -17,7 +17,7 @@ extern char** environ;
 namespace tw::test {
 
 Process::Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-                 const std::string& output, int pass_fd, const std::string& directory) {
+                 const std::string& output, int pass_fd, const std::string& directory, const std::string& input) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -39,7 +39,7 @@ Process::Process(const std::vector<std::string>& argv, const std::map<std::strin
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), input == "/dev/null" ? O_RDONLY : O_RDWR, 0);
   posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);

@@ -18,9 +18,11 @@ class Process {
   // Starts `argv` with the test's environment changed by `environment`
   // (an empty value removes the variable); stdout and stderr go to `output`.
   // With `pass_fd`, the child gets that descriptor as its descriptor 3;
-  // with `directory`, it runs there (where the program keeps its profile).
+  // with `directory`, it runs there (where the program keeps its profile);
+  // `input` is what its standard input reads (a terminal's device, say).
   Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-          const std::string& output = "/dev/null", int pass_fd = -1, const std::string& directory = "");
+          const std::string& output = "/dev/null", int pass_fd = -1, const std::string& directory = "",
+          const std::string& input = "/dev/null");
   ~Process();  // kills a child still running
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -5,6 +5,7 @@
 // before and after).  Skips when tmux is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,7 @@ class TmuxPane {
     write_file(dir_ + "/pane.sh",
                "cd " + dir_ + "\n"
                "stty -a > " + dir_ + "/before\n"
+               "echo '[started]'\n"  // what the user's screen holds before the program
                "sh -c 'echo $$ > " + dir_ + "/pid; " + escape_single_quotes(command) + "'\n"
                "echo \"status=$?\" > " + dir_ + "/status.part && mv " + dir_ + "/status.part " + dir_ + "/status\n"
                "echo '[ended]'\n"  // where the shell's prompt would come
@@ -84,6 +86,11 @@ class TmuxPane {
   std::string start_output() const { return read_file(dir_ + "/tmux-start.out"); }
   std::string capture() {
     tmux({"capture-pane", "-p", "-t", "0"}, dir_ + "/capture");
+    return read_file(dir_ + "/capture");
+  }
+  // The screen with the lines scrolled off it above.
+  std::string capture_with_history() {
+    tmux({"capture-pane", "-p", "-S", "-", "-t", "0"}, dir_ + "/capture");
     return read_file(dir_ + "/capture");
   }
   bool keys(const std::vector<std::string>& names) {
@@ -133,12 +140,14 @@ class TerminalDisplay : public ::testing::TestWithParam<ProgramUnderTest> {
     ASSERT_FALSE(dir_.empty());
   }
 
-  std::unique_ptr<TmuxPane> start(int width, int height, const std::vector<std::string>& program, const std::string& script) {
+  // The program in a pane of its own, with a key script; `env` adds to
+  // (or, with the same names, replaces) the display and the UTF-8 locale.
+  std::unique_ptr<TmuxPane> start(int width, int height, const std::vector<std::string>& program, const std::string& script,
+                                  const std::map<std::string, std::string>& env = {}) {
     write_file(dir_ + "/terminal.script", script);
-    auto pane = std::make_unique<TmuxPane>(dir_, width, height, program,
-                                           std::map<std::string, std::string>{{"TIDEWICKER_DISPLAY", "terminal"},
-                                                                              {"TIDEWICKER_SCRIPT", dir_ + "/terminal.script"},
-                                                                              {"LANG", "C.UTF-8"}});
+    std::map<std::string, std::string> all = env;
+    all.insert({{"TIDEWICKER_DISPLAY", "terminal"}, {"TIDEWICKER_SCRIPT", dir_ + "/terminal.script"}, {"LANG", "C.UTF-8"}});
+    auto pane = std::make_unique<TmuxPane>(dir_, width, height, program, all);
     EXPECT_TRUE(pane->ok()) << "tmux did not start: " << pane->start_output();
     return pane;
   }
@@ -217,7 +226,7 @@ TEST_F(TerminalBehaviour, KeysAndMouseArriveAsThePcDelivers) {
     return mouse.dx == 96 && mouse.dy == 0 && (mouse.conditions & 0x04) != 0;
   })) << read_file(dir_ + "/log");
 
-  pane->keys({"g"});  // graphics, in half blocks: Ctrl+C is Ctrl-Break there, once it shows
+  pane->keys({"g"});  // graphics, in character cells: Ctrl+C is Ctrl-Break there, once it shows
   EXPECT_TRUE(eventually(5s, [&] { return pane->capture().find("Display demo") == std::string::npos; }));
   pane->keys({"C-c"});
   EXPECT_TRUE(eventually(5s, [&] { return read_file(dir_ + "/log").find("ctrl-break\n") != std::string::npos; }))
@@ -280,6 +289,142 @@ TEST_F(TerminalBehaviour, EveryWayOutLeavesTheTerminalUsable) {
     else EXPECT_NE(*status, 0);
     EXPECT_TRUE(terminal_restored(read_file(dir_ + "/after"))) << read_file(dir_ + "/after");
     EXPECT_EQ(pane->capture().find("Display demo"), std::string::npos) << "the program's screen is still shown";
+  }
+}
+
+// ---- The chart in a terminal without images ----
+
+// Sandy Hook (region H, area I, place G of the menus) as the current place;
+// the date comes from the script.  The year and the time-zone rule are
+// given, so that the clock times do not follow the machine's.
+constexpr const char* SANDY_HOOK_PROFILE =
+    "H I G  46 LPT1        LAT    LON  TimeZone \n"
+    "........NAME........ ##,## ###,## ##\n";
+constexpr const char* EASTERN_1994 = "EST5EDT,M4.1.0,M10.5.0";
+
+bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+bool ascii_only(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+class TerminalChart : public TerminalDisplay {
+ protected:
+  std::unique_ptr<TmuxPane> start_chart(int width, int height, const std::map<std::string, std::string>& env = {}) {
+    write_file(dir_ + "/userpro.fil", SANDY_HOOK_PROFILE);
+    std::map<std::string, std::string> all = env;
+    all.insert({{"TZ", EASTERN_1994}, {"TIDEWICKER_YEAR", "1994"}, {"TIDEWICKER_LPT1", "/dev/tidewicker-test-no-printer"}});
+    return start(width, height, {TIDEWICKER.path}, "today 06-21\nEnter\nscreen " + dir_ + "/chart.txt\n", all);
+  }
+  // Waits until the pane holds every one of `parts`; gives what it held last.
+  std::string wait_for(TmuxPane& pane, const std::vector<std::string_view>& parts, bool& found) {
+    std::string shown;
+    found = eventually(SHOW_DEADLINE, [&] {
+      shown = pane.capture();
+      return std::all_of(parts.begin(), parts.end(), [&](std::string_view part) { return has(shown, part); });
+    });
+    return shown;
+  }
+};
+
+// tmux shows no images (and says so): the chart comes in character cells,
+// and its words read as words at 80 x 25 as at 100 x 30: the day labels,
+// the moon's and the sun's times with "Rise" and "Set", the cursor's time
+// after Left; at 80 x 25 a printer's message on the status line too.
+TEST_F(TerminalChart, ReadsAsTextWithoutImages) {
+  for (const auto& [width, height] : {std::pair{80, 25}, std::pair{100, 30}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    std::remove((dir_ + "/chart.txt").c_str());
+    std::remove((dir_ + "/status").c_str());
+    auto pane = start_chart(width, height);
+    ASSERT_TRUE(eventually(SHOW_DEADLINE, [&] { return file_exists(dir_ + "/chart.txt"); }));
+    bool found = false;
+    std::string shown = wait_for(*pane,
+                                 {"Chart of Sandy Hook Predictions", "am Tue Jun 21 pm", "am Wed Jun 22 pm", " 5:26",
+                                  "20:30", "17:33", " 3:41", "18:41", " 4:38", "Rise", "Set", "MOON", "SUN", "Moon is"},
+                                 found);
+    EXPECT_TRUE(found) << shown;
+    EXPECT_FALSE(has(shown, "8:36")) << "no time before the cursor moves";
+    pane->keys({"Left"});
+    shown = wait_for(*pane, {" 8:36"}, found);  // column 637: 17:00 on the 20th and 63 hours 36 minutes
+    EXPECT_TRUE(found) << shown;
+    if (width == 80) {
+      pane->keys({"p"});  // no printer on LPT1 (a missing device): its message blinks on the status line
+      shown = wait_for(*pane, {"Printer is off or not connected to designated port."}, found);
+      EXPECT_TRUE(found) << shown;
+      shown = wait_for(*pane, {"Please correct and try again."}, found);
+      EXPECT_TRUE(found) << shown;
+    }
+    pane->keys({"Escape"});
+    EXPECT_TRUE(eventually(SHOW_DEADLINE, [&] { return has(pane->capture(), "Graphically display the predictions"); }));
+    pane->keys({"Escape"});
+    expect_ended_with(*pane, 0);
+  }
+}
+
+// A locale that is not UTF-8 gets ASCII only, menus and chart alike; the
+// character type follows LC_ALL before LANG.
+TEST_F(TerminalChart, TheCLocaleGetsAsciiOnly) {
+  const std::map<std::string, std::string> locales[] = {
+      {{"LANG", "C"}, {"LC_ALL", ""}, {"LC_CTYPE", ""}},
+      {{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}},
+  };
+  for (const auto& env : locales) {
+    SCOPED_TRACE(env.at("LANG") + " / LC_ALL " + env.at("LC_ALL"));
+    std::remove((dir_ + "/chart.txt").c_str());
+    std::remove((dir_ + "/status").c_str());
+    write_file(dir_ + "/userpro.fil", SANDY_HOOK_PROFILE);
+    std::map<std::string, std::string> with_year = env;
+    with_year.emplace("TIDEWICKER_YEAR", "1994");
+    auto pane = start(100, 30, {TIDEWICKER.path}, "today 06-21\n", with_year);
+    bool found = false;
+    std::string shown = wait_for(*pane, {"Graphically display the predictions", "+----"}, found);
+    EXPECT_TRUE(found) << shown;
+    EXPECT_TRUE(ascii_only(shown)) << shown;
+    pane->keys({"Enter"});
+    shown = wait_for(*pane, {"am Tue Jun 21 pm", " 5:26", "20:30"}, found);
+    EXPECT_TRUE(found) << shown;
+    EXPECT_TRUE(ascii_only(shown)) << shown;
+    pane->keys({"Escape"});
+    EXPECT_TRUE(eventually(SHOW_DEADLINE, [&] { return has(pane->capture(), "Graphically display the predictions"); }));
+    pane->keys({"Escape"});
+    expect_ended_with(*pane, 0);
+  }
+}
+
+// Started in a pane too small, enlarged, then left (with Esc, asked to quit,
+// crashed): the user's screen is as it was, with nothing of the program on it.
+TEST_F(TerminalBehaviour, StartedSmallThenEnlargedLeavesTheUsersScreenAsItWas) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: Esc in the main menu
+  };
+  for (const Case c : {Case{"Esc", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGSEGV", SIGSEGV}}) {
+    SCOPED_TRACE(c.name);
+    std::remove((dir_ + "/status").c_str());
+    std::remove((dir_ + "/pid").c_str());
+    auto pane = start(60, 20, {TIDEWICKER.path}, "");
+    ASSERT_TRUE(eventually(SHOW_DEADLINE, [&] { return has(pane->capture(), "needs a terminal of at least 80 x 25"); }))
+        << pane->capture();
+    ASSERT_TRUE(pane->resize(100, 30));
+    ASSERT_TRUE(eventually(SHOW_DEADLINE, [&] { return has(pane->capture(), "Graphically display the predictions"); }))
+        << pane->capture();
+    if (c.signal == 0) {
+      pane->keys({"Escape"});
+    } else {
+      const pid_t pid = pane->program_pid();
+      ASSERT_GT(pid, 0);
+      ::kill(pid, c.signal);
+    }
+    ASSERT_TRUE(pane->status());
+    std::string shown;
+    // A sanitizer's report of the crash may scroll the screen: its history counts too.
+    EXPECT_TRUE(eventually(5s, [&] { return has(shown = pane->capture_with_history(), "[ended]"); })) << shown;
+    EXPECT_TRUE(has(shown, "[started]")) << shown;
+    for (const char* program_text : {"Tidewicker", "Graphically", "Predictions", "needs a terminal"})
+      EXPECT_FALSE(has(shown, program_text)) << shown;
+    EXPECT_TRUE(ascii_only(shown)) << "the program's frames are still shown:\n" << shown;
+    EXPECT_TRUE(terminal_restored(read_file(dir_ + "/after"))) << read_file(dir_ + "/after");
   }
 }
 

@@ -96,6 +96,48 @@ TEST(Chart, TTogglesTheView) {
   EXPECT_EQ(picture(run, "c.png").rgb, a.rgb);
 }
 
+// L shows the chart's two days as a table in a text window; L or Esc
+// brings the chart back as it was, cursor included, and the keys go on.
+TEST(Chart, LShowsTheDaysAsATableAndTheChartComesBack) {
+  ProgramRun run("today 06-21\nscreen before.txt\ntype C\nLeft 5\npng a.png\ntype L\nscreen table.txt\nPgDn\n"
+                 "screen more.txt\ntype l\npng b.png\nRight\npng c.png\ntype L\nEsc\npng d.png\nEsc\n"
+                 "screen after.txt\n");
+  ASSERT_EQ(run.exit_code(), 0) << run.err();
+  const std::string table = run.file("table.txt");
+  EXPECT_NE(table.find("Answers in words"), std::string::npos) << table;
+  EXPECT_NE(table.find("Tuesday 21 June 1994"), std::string::npos) << table;
+  EXPECT_NE(table.find("  Sun      rises "), std::string::npos) << table;
+  EXPECT_NE(table.find("Esc or L: back to the chart"), std::string::npos) << table;
+  // A town's two days fit the window: PgDn has nothing more to show.
+  EXPECT_NE(table.find("Wednesday 22 June 1994"), std::string::npos) << table;
+  EXPECT_EQ(run.file("more.txt"), table);
+  const Picture a = picture(run, "a.png");
+  EXPECT_EQ(picture(run, "b.png").rgb, a.rgb) << "the chart as it was, cursor included";
+  EXPECT_EQ(changed_columns(a, picture(run, "c.png")), (std::set<int>{633, 634})) << "the cursor moves on from 633";
+  EXPECT_EQ(picture(run, "d.png").rgb, picture(run, "c.png").rgb);
+  EXPECT_EQ(run.file("after.txt"), run.file("before.txt"));
+}
+
+// A tide station's two days are longer than the window: the keys scroll.
+TEST(Chart, LScrollsATideStationsTable) {
+  RunOptions sandy_hook;
+  sandy_hook.files = {{"userpro.fil", "H I G  46 LPT1        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n"}};
+  ProgramRun run("today 06-21\ntype C\ntype L\nscreen top.txt\nDown\nscreen down.txt\nEnd\nscreen end.txt\nPgDn\n"
+                 "screen still.txt\nHome\nscreen home.txt\nEsc\nEsc\n",
+                 sandy_hook);
+  ASSERT_EQ(run.exit_code(), 0) << run.err();
+  const std::string top = run.file("top.txt");
+  EXPECT_NE(top.find("Sandy Hook, Shrewsbury River area (tide station)"), std::string::npos) << top;
+  EXPECT_NE(top.find("  Tides    "), std::string::npos) << top;
+  EXPECT_EQ(screen_line(run.file("down.txt"), 1), screen_line(top, 2)) << "one line up";
+  const std::string end = run.file("end.txt");
+  EXPECT_NE(end.find("Wednesday 22 June 1994"), std::string::npos) << end;
+  EXPECT_NE(end.find("  Why  "), std::string::npos) << end;
+  EXPECT_NE(screen_line(end, 23).find_first_not_of(" \u2551"), std::string::npos) << "the last line at the bottom";
+  EXPECT_EQ(run.file("still.txt"), end);
+  EXPECT_EQ(run.file("home.txt"), top);
+}
+
 TEST(Chart, CtrlBreakReturnsToTheMainMenu) {
   for (const char* when : {"", "png a.png\n"}) {  // while drawing, in the key loop
     ProgramRun run(std::string("today 06-21\nscreen before.txt\ntype C\n") + when +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/cp437_glyphs.h"
 #include "platform/graphics/graphics.h"
@@ -264,6 +265,70 @@ TEST(GraphicsText, StyleRequestsThatCannotBeHonouredSetAnError) {
   EXPECT_EQ(g.text_settings().size, 2);
   g.set_text_style(Font::triplex, H, 10);
   EXPECT_EQ(g.take_error(), GraphicsError::ok);
+}
+
+// The text layer beside the pixels: every text with its box, its ink
+// exactly as drawn, how it was placed and its colour; gone again where the
+// pixels say it is gone.
+TEST(GraphicsTextLayer, KeepsEachTextUntilItsPixelsAreGone) {
+  GraphicsSurface s(GRAPHICS_WIDTH, 480, 16);
+  GraphicsContext g(s);
+  g.set_colour(colour::YELLOW);
+  g.set_text_justify(HorizontalJustify::centre, VerticalJustify::top);
+  g.out_text_xy(100, 50, "Rise");
+  ASSERT_EQ(s.texts().size(), 1u);
+  const SurfaceText& rise = s.texts()[0];
+  EXPECT_EQ(rise.text, "Rise");
+  EXPECT_EQ(rise.colour, colour::YELLOW);
+  EXPECT_EQ(rise.alignment, TextAlignment::centre);
+  EXPECT_EQ(std::make_tuple(rise.left, rise.top, rise.right, rise.bottom), std::make_tuple(84, 50, 115, 57));
+  for (int y = 40; y < 70; ++y)
+    for (int x = 70; x < 130; ++x) ASSERT_EQ(rise.inked(x, y), s.pixel(x, y) != 0) << x << "," << y;
+
+  // A stroked font's descenders hang below the box, and so does its ink.
+  g.set_text_style(Font::sans_serif, H, 1);
+  g.set_text_justify(HorizontalJustify::left, VerticalJustify::top);
+  g.out_text_xy(300, 56, "am Tue Jun 21 pm");
+  const SurfaceText& label = s.texts()[1];
+  EXPECT_EQ(label.alignment, TextAlignment::left);
+  EXPECT_GT(label.ink_bottom, label.bottom);
+
+  // The same text twice in exclusive-or takes itself away, as its pixels go.
+  g.set_text_style(Font::default_font, H, 1);
+  g.set_write_mode(WriteMode::exclusive_or);
+  g.set_colour(colour::WHITE);
+  g.out_text_xy(600, 18, "6:42");
+  EXPECT_EQ(s.texts().size(), 3u);
+  g.out_text_xy(600, 18, "6:42");
+  EXPECT_EQ(s.texts().size(), 2u);
+
+  // A filled box takes the texts whose middle it covers, not those it touches.
+  g.set_fill_style(FillStyle::empty, colour::BLACK);
+  g.bar(0, 45, 639, 56);
+  ASSERT_EQ(s.texts().size(), 1u);
+  EXPECT_EQ(s.texts()[0].text, "am Tue Jun 21 pm");
+  g.clear_device();
+  EXPECT_TRUE(s.texts().empty());
+}
+
+// The time cursor's marks go as exclusive-or lines do: the cursor is the
+// column marked last, and a line left behind on 638 is not the cursor.
+TEST(GraphicsTextLayer, CursorMarksToggleLikeTheirLines) {
+  GraphicsSurface s(GRAPHICS_WIDTH, 480, 16);
+  GraphicsContext g(s);
+  EXPECT_FALSE(s.cursor_line());
+  g.mark_cursor_line(638, 79, 446);  // the first move: the old column, then the new
+  g.mark_cursor_line(637, 79, 446);
+  EXPECT_EQ(s.cursor_line(), (CursorMark{637, 79, 446}));
+  g.mark_cursor_line(637, 446, 79);
+  g.mark_cursor_line(636, 79, 446);
+  EXPECT_EQ(s.cursor_line(), (CursorMark{636, 79, 446}));
+  g.mark_cursor_line(636, 79, 446);  // back on 638: no line, no cursor
+  g.mark_cursor_line(638, 79, 446);
+  EXPECT_FALSE(s.cursor_line());
+  g.mark_cursor_line(638, 79, 446);
+  g.clear_device();
+  EXPECT_FALSE(s.cursor_line());
 }
 
 }  // namespace

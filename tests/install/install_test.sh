@@ -2,7 +2,7 @@
 # `cmake --install` into a scratch prefix, then the installed programs run
 # from a copy of that prefix with the source and build trees out of reach.
 #
-#   install_test.sh SOURCE_DIR BUILD_DIR VERSION PROGRAM...
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION PROGRAM... -- MODULE...
 #
 # Reads nothing but the build tree (already built) and writes only below a
 # fresh temporary directory: the build tree's own files stay as they are, so
@@ -33,6 +33,7 @@ done
 # The programs from a copy in another place: an installed tree may be moved.
 cp -a "$prefix" "$SCRATCH/moved"
 check_programs "$SCRATCH/moved/bin"
+check_modules "$SCRATCH/moved/bin"
 check_share "$SCRATCH/moved/share"
 check_desktop_launch "$SCRATCH/moved/share" "$SCRATCH/moved/bin"
 finish

@@ -4,14 +4,17 @@
 # with what the programs of the build tree make.
 #
 # The caller starts with begin_test NAME SOURCE_DIR BUILD_DIR VERSION
-# PROGRAM..., which sets SOURCE_DIR, BUILD_DIR, VERSION, PROGRAMS and
-# SCRATCH (a fresh directory outside both trees, removed at the end).
+# PROGRAM... [-- MODULE...], which sets SOURCE_DIR, BUILD_DIR, VERSION,
+# PROGRAMS, MODULES (the display modules' file names) and SCRATCH (a fresh
+# directory outside both trees, removed at the end).
 
 begin_test() {
   local name=$1
   SOURCE_DIR=$(realpath "$2") BUILD_DIR=$(realpath "$3") VERSION=$4
   shift 4
-  PROGRAMS=("$@")
+  PROGRAMS=() MODULES=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do PROGRAMS+=("$1"); shift; done
+  [ $# -eq 0 ] || { shift; MODULES=("$@"); }
   SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tidewicker-$name.XXXXXX")
   trap 'rm -rf "$SCRATCH"' EXIT
   setup_hiding
@@ -128,6 +131,39 @@ check_programs() {
     [ -s "$installed/main/userpro.fil" ] || fail "installed tidewicker wrote no userpro.fil in its directory"
     grep -q "June 21, 1994" "$installed/main/main.txt" || fail "installed tidewicker's main screen is not right"
   fi
+}
+
+# check_modules BIN: the display modules lie in BIN/../lib/tidewicker/ and
+# nowhere else, the programs of BIN map none of the display libraries
+# (SDL, curses, X), and the installed program loads its terminal module from
+# there, with the trees hidden, on a pseudo-terminal (script(1)); the
+# window module is loaded by check_desktop_launch.
+check_modules() {
+  local bin=$1 program
+  local modules=$bin/../lib/tidewicker
+  local found wanted
+  found=$(cd "$modules" 2>/dev/null && ls)
+  wanted=$(printf '%s\n' "${MODULES[@]}" | sort)
+  [ "$found" = "$wanted" ] ||
+    fail "$(realpath -m "$modules") holds $(tr '\n' ' ' <<<"$found")rather than the modules $(tr '\n' ' ' <<<"$wanted")"
+  for program in "${PROGRAMS[@]}"; do
+    local display_libraries
+    display_libraries=$(ldd "$bin/$program" | grep -oE 'lib(SDL2|ncurses|tinfo|X11|wayland|xcb|dbus)[^ ]*' | tr '\n' ' ') || true
+    [ -z "$display_libraries" ] || fail "$program maps display libraries at every start: $display_libraries"
+  done
+  [[ " ${MODULES[*]} " == *" tidewicker-terminal.so "* && -x "$bin/tidewicker" ]] || return 0
+  if ! command -v script >/dev/null; then
+    echo "NOTE: script (bsdutils) is missing; the terminal module was not loaded" >&2
+    return
+  fi
+  local run=$SCRATCH/terminal-$RANDOM status=0
+  mkdir -p "$run"
+  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$run/script"
+  # shellcheck disable=SC2016  # the script's variables are its own
+  (cd "$run" && TERM=xterm-256color TIDEWICKER_DISPLAY=terminal TIDEWICKER_SCRIPT=$run/script \
+    run_hidden timeout 60 script -qec "$bin/tidewicker" /dev/null </dev/null >"$run/out" 2>&1) || status=$?
+  [ "$status" = 0 ] || fail "installed tidewicker on a terminal ended with status $status: $(tr -d '\033' <"$run/out" | tail -c 300)"
+  grep -q "June 21, 1994" "$run/main.txt" 2>/dev/null || fail "installed tidewicker did not show its main screen on a terminal"
 }
 
 # check_share SHARE: the files beside the programs (PREFIX/share): manual

@@ -4,7 +4,7 @@
 # installed on the system), and its programs run from there with the source
 # and build trees out of reach.
 #
-#   package_test.sh SOURCE_DIR BUILD_DIR VERSION PROGRAM...
+#   package_test.sh SOURCE_DIR BUILD_DIR VERSION PROGRAM... -- MODULE...
 #
 # cpack first brings the build tree up to date (its preinstall step), so
 # CTest runs this test on its own (RUN_SERIAL); the package and its staging
@@ -63,6 +63,12 @@ for program in "${PROGRAMS[@]}"; do
     grep -qE " \./$path$" "$SCRATCH/contents" || fail "the package holds no /$path"
   done
 done
+for module in "${MODULES[@]}"; do
+  grep -qE "^-rw-r--r-- root/root .* \./usr/lib/tidewicker/$module$" "$SCRATCH/contents" ||
+    fail "the package holds no ./usr/lib/tidewicker/$module, readable and owned by root"
+  ! readelf -S "$root/usr/lib/tidewicker/$module" 2>/dev/null | grep -q '\.debug_info' ||
+    fail "/usr/lib/tidewicker/$module is not stripped"
+done
 for path in usr/share/applications/tidewicker.desktop usr/share/icons/hicolor/256x256/apps/tidewicker.png \
             usr/share/icons/hicolor/48x48/apps/tidewicker.png usr/share/icons/hicolor/scalable/apps/tidewicker.svg \
             usr/share/doc/tidewicker/copyright; do
@@ -84,6 +90,7 @@ fi
 
 # The unpacked programs, from their scratch root.
 check_programs "$root/usr/bin"
+check_modules "$root/usr/bin"
 check_share "$root/usr/share"
 check_desktop_launch "$root/usr/share" "$root/usr/bin"
 finish

@@ -121,5 +121,34 @@ TEST(TerminalInput, CtrlCMouseReportsAndDeviceAttributes) {
   EXPECT_EQ(attributes[0].attributes, (std::vector<int>{62, 4, 6, 22}));
 }
 
+// The answers to the kitty graphics query, before the device attributes;
+// one split across two reads still counts; an unfinished ESC _ that no more
+// bytes follow was Alt with '_', which the PC types as '_'.
+TEST(TerminalInput, KittyGraphicsReplies) {
+  using K = TerminalEvent::Kind;
+  const auto answers = decode("\x1B_Gi=31;OK\x1B\\\x1B[?62;22c");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].kind, K::graphics_reply);
+  EXPECT_TRUE(answers[0].graphics_ok);
+  EXPECT_EQ(answers[1].kind, K::device_attributes);
+
+  const auto refused = decode("\x1B_Gi=31;ENOTSUPPORTED:no\x1B\\");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_FALSE(refused[0].graphics_ok);
+  EXPECT_TRUE(decode("\x1B_Xsomething\x1B\\").empty());
+
+  TerminalInputDecoder decoder;
+  decoder.feed("\x1B_Gi=31;O", 0);
+  EXPECT_FALSE(decoder.next(10));
+  decoder.feed("K\x1B\\", 20);
+  const auto split = decoder.next(30);
+  ASSERT_TRUE(split);
+  EXPECT_TRUE(split->graphics_ok);
+
+  const auto alt = decode("\x1B_");
+  ASSERT_EQ(alt.size(), 1u);
+  EXPECT_EQ(alt[0], key(plain_key('_')));  // as before: Alt with '_' has no code of its own
+}
+
 }  // namespace
 }  // namespace tw::platform

@@ -19,75 +19,18 @@
 #include <vector>
 
 #include "tests/chart/picture_golden.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using tw::testing::slurp;
+using tw::testing::ToolRun;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ChartTool : public ::testing::Test {
+class ChartTool : public tw::testing::ToolTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("chart_tool_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the tool with fixed arguments (no shell-special characters) and TZ unset.
-  ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
-
-  // The same with the tool's standard output piped into `reader` (a shell
-  // command) when one is given; its exit status is the tool's, never the
-  // reader's.  Every run ends within 60 s, so a tool that hangs fails the
-  // test instead of holding it.
-  ToolRun run_piped(const std::string& arguments, const std::string& reader) {
-    const fs::path out = dir_ / "stdout";
-    const fs::path err = dir_ / "stderr";
-    const fs::path status_file = dir_ / "status";
-    const std::string tool = "env -u TZ timeout 60 '" + std::string(TIDEWICKER_CHART_TOOL) + "' " + arguments;
-    const std::string command =
-        "cd '" + dir_.string() + "' && " +
-        (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"
-                        : "{ " + tool + " 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'; } | " +
-                              reader + " >'" + out.string() + "'");
-    std::system(command.c_str());
-    ToolRun r;
-    const std::string status = slurp(status_file);
-    r.exit_code = status.empty() ? -1 : std::stoi(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(status_file);
-    return r;
-  }
-
-  // True when the directory holds exactly these names.
-  ::testing::AssertionResult holds_only(std::vector<std::string> names) const {
-    std::vector<std::string> found;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      const std::string name = e.path().filename().string();
-      if (name != "stdout" && name != "stderr") found.push_back(name);
-    }
-    std::sort(found.begin(), found.end());
-    std::sort(names.begin(), names.end());
-    if (found == names) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the directory holds " << ::testing::PrintToString(found);
-  }
-
-  fs::path dir_;
+  ChartTool() : ToolTest(TIDEWICKER_CHART_TOOL) {}
 };
 
 TEST_F(ChartTool, SunAndMoonOfAJuneChart) {
@@ -122,6 +65,10 @@ TEST_F(ChartTool, CoordinatesNameTheirHemispheres) {
       {"4034,7359", "40\u00b034' N, 73\u00b059' W"},
       {"-3330,-1005,-1", "33\u00b030' S, 10\u00b005' E"},
       {"-30,0", "0\u00b030' S, 0\u00b000' W"},
+      // Decimal degrees, east positive, rounded to whole minutes.
+      {"39.76,-74.10", "39\u00b046' N, 74\u00b006' W"},
+      {"-33.5,10.0833,-1", "33\u00b030' S, 10\u00b005' E"},
+      {"40.5,-74", "40\u00b030' N, 74\u00b000' W"},
   };
   for (const auto& [at, name] : cases) {
     const ToolRun r = run(std::string("--at ") + at + " --date 06-21 --json -");
@@ -196,6 +143,10 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--at 4034,7359,-13 --date 06-21 --json out.json", "--at"},
       {"--at 4034 --date 06-21 --json out.json", "--at"},
       {"--at 4034,7359,x --date 06-21 --json out.json", "--at"},
+      {"--at 95.0,-74.1 --date 06-21 --json out.json", "--at"},
+      {"--at 40.5,-181.0 --date 06-21 --json out.json", "--at"},
+      {"--at 40.5,-74.1e1 --date 06-21 --json out.json", "--at"},
+      {"--at 40.,-74.1 --date 06-21 --json out.json", "--at"},
       {"--at 4034,7359 --tide 7 --date 06-21 --json out.json", "--tide"},
       {"--at 4034,7359 --tide 0 --date 06-21 --json out.json", "--tide"},
       {"--at 4034,7359 --tide 3,160 --date 06-21 --json out.json", "--tide"},

@@ -1,28 +1,18 @@
 // The place and view of a tidewicker-chart run, as the program's current
-// settings would hold them: from coordinates (--at, --tide), a gazetteer
-// name (--place) or menu indexes (--select).
+// settings would hold them: the place of the shared front end (--at with
+// --tide, --place or --select) and the view of --view.
 #pragma once
 
 #include <string>
 
-#include "settings/current_settings.h"
 #include "tools/chart_tool/options.h"
+#include "tools/front_end/front_end.h"
 
 namespace tw::chart_tool {
 
-struct ChartPlace {
-  ChartPlace() = default;
-  ChartPlace(const ChartPlace&) = delete;  // settings.place_name may point into place_name
-  ChartPlace& operator=(const ChartPlace&) = delete;
-
-  CurrentSettings settings;  // place fields and date set
-  std::string place_name;    // what settings.place_name points to for --at
-  bool tide_station = false;
-  int harmonic_record = 0;   // 1 to 6 for a tide station
-  int chart_view = 0;        // the view to draw
-  // For --at outside the state's box: one line saying what the chart
-  // assumes there (time zone, daylight-saving rules); "" inside it.
-  std::string warning;
+// The place (with its warning for --at outside the state) and the view.
+struct ChartPlace : front_end::ResolvedPlace {
+  int chart_view = 0;  // the view to draw
 };
 
 // The place of the options, or a one-line message naming the option that

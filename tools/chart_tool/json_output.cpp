@@ -76,7 +76,7 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);
-  doc["date"] = {{"year", options.date.year}, {"month", options.date.month + 1}, {"day", options.date.day}};
+  doc["date"] = {{"year", options.where.date.year}, {"month", options.where.date.month + 1}, {"day", options.where.date.day}};
   doc["chart_start"] = state.chart_start;
   doc["chart_view"] = state.chart_view;
   Json days = Json::array();

@@ -5,28 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "tools/front_end/front_end.h"
+
 namespace tw::chart_tool {
-
-// A place given by coordinates: --at LAT,LON[,ZONE].
-struct PlaceOption {
-  std::int16_t latitude = 0;    // degrees x 100 + minutes, north
-  std::int16_t longitude = 0;   // degrees x 100 + minutes, west
-  std::int16_t time_zone = 5;   // whole hours west of Greenwich
-};
-
-// A tide station given through its reference record: --tide RECORD[,OFFSET[,PERCENT]].
-struct TideOption {
-  int harmonic_record = 1;                 // 1 to 6
-  std::int16_t tide_time_offset = 0;       // hours x 100 + minutes, later than the reference positive
-  std::int16_t tide_height_percent = 100;  // of the reference station's range
-};
-
-// A gazetteer place by its menu indexes: --select REGION,AREA,PLACE.
-struct SelectOption {
-  int region_index = 0;
-  int area_index = 0;
-  int place_index = 0;
-};
 
 // --view: the view the chart starts in (the tide view for a tide station,
 // else the freshwater species), or one chosen.
@@ -43,14 +24,6 @@ struct PrintOption {
   std::string out_path;
 };
 
-// --date [YYYY-]MM-DD, with the year of --year (or the default year) when
-// the date names none.
-struct DateOption {
-  std::int16_t year = 1994;
-  std::int16_t month = 0;  // 0 = January
-  std::int16_t day = 1;
-};
-
 // --constituents FILE: the node factors and equilibrium arguments of the
 // year, instead of a chart.
 struct ConstituentsOption {
@@ -58,16 +31,10 @@ struct ConstituentsOption {
   std::string path;  // "-" for standard output
 };
 
-// The place is given by exactly one of --at (with --tide for a tide
-// station), --place and --select.
+// The place and the date come from the batch programs' shared front end.
 struct ChartToolOptions {
   std::optional<ConstituentsOption> constituents;  // when set, nothing else is asked for
-  std::optional<PlaceOption> place;
-  std::string place_text;  // --at as given, for messages
-  std::optional<TideOption> tide;
-  std::optional<std::string> place_name;
-  std::optional<SelectOption> selection;
-  DateOption date;
+  front_end::PlaceDateOptions where;
   ViewOption view = ViewOption::start;
   int screen_lines = 480;                // --height: 480, 350 or 200
   std::optional<std::string> json_path;  // "-" for standard output
@@ -85,19 +52,8 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
-// The value of one option, or a message saying what is allowed.
-template <typename T>
-struct Checked {
-  std::optional<T> value;
-  std::string error;  // set when there is no value
-};
+using front_end::Checked;
 
-Checked<PlaceOption> parse_place(const std::string& text);
-Checked<TideOption> parse_tide(const std::string& text);
-// `year` is the year a date of the form MM-DD belongs to.
-Checked<DateOption> parse_date(const std::string& text, int year);
-Checked<int> parse_year(const std::string& text);
-Checked<SelectOption> parse_select(const std::string& text);
 Checked<ViewOption> parse_view(const std::string& text);
 Checked<int> parse_height(const std::string& text);
 Checked<int> parse_printer_model(const std::string& text);

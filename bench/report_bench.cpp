@@ -1,0 +1,71 @@
+// The report of a day (tidewicker-report, the chart's key L): the whole
+// per-day computation beside the chart it is read from and its own pieces
+// (the high and low waters, the moon's transits and phase), and a year of
+// days as JSON.
+#include <benchmark/benchmark.h>
+
+#include "astro/lunar_events.h"
+#include "astro/time_scale.h"
+#include "chart/chart_picture.h"
+#include "platform/clock.h"
+#include "report/day_report.h"
+#include "report/report_formats.h"
+#include "sample_chart.h"
+#include "tide/tide_extremes.h"
+
+namespace {
+
+using namespace tw;
+
+// Barnegat Inlet on 4 July 2026: a tide station (the tide view, the most work).
+CurrentSettings barnegat_inlet() { return bench::gazetteer_place_on("Barnegat Inlet", 2026, 6, 4); }
+
+void BM_ReportDay(benchmark::State& state) {
+  const CurrentSettings settings = barnegat_inlet();
+  for (auto _ : state) benchmark::DoNotOptimize(compute_day_report(settings, true, platform::local_time));
+}
+BENCHMARK(BM_ReportDay)->Unit(benchmark::kMicrosecond);
+
+// The chart the report reads: its share of a report's day.
+void BM_ReportDayChartOnly(benchmark::State& state) {
+  const CurrentSettings settings = barnegat_inlet();
+  ChartWork work;
+  for (auto _ : state) {
+    compute_chart(settings, TIDE_VIEW, 480, work, platform::local_time);
+    benchmark::DoNotOptimize(work.state.activity_curve.data());
+  }
+}
+BENCHMARK(BM_ReportDayChartOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_TideExtremesOfADay(benchmark::State& state) {
+  const CurrentSettings settings = barnegat_inlet();
+  TideState tide;
+  prepare_tide(*settings.harmonic_station, tide_year_table(2026), settings.tide_time_offset, tide_date(settings), tide);
+  for (auto _ : state) benchmark::DoNotOptimize(find_tide_extremes(tide, 8.0, 32.0, settings.tide_height_percent));
+}
+BENCHMARK(BM_TideExtremesOfADay)->Unit(benchmark::kMicrosecond);
+
+void BM_MoonTransitsAndPhaseOfADay(benchmark::State& state) {
+  const double from = day_number_from_date(7, 4.0, 2026) + 4.0 / 24.0;
+  const double east = -(74.0 + 7.0 / 60.0) * PI / 180.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(moon_transits(from, from + 1.0, east));
+    benchmark::DoNotOptimize(principal_phase_between(from, from + 1.0));
+  }
+}
+BENCHMARK(BM_MoonTransitsAndPhaseOfADay)->Unit(benchmark::kMicrosecond);
+
+// A year of days as the JSON document (without writing it).
+void BM_ReportYearAsJson(benchmark::State& state) {
+  CurrentSettings settings = barnegat_inlet();
+  settings.month = 0;
+  settings.day = 1;
+  const ReportPlace place = report_place(settings, true, false, 3);
+  for (auto _ : state) {
+    const auto days = compute_report(settings, true, 365, platform::local_time);
+    benchmark::DoNotOptimize(report_json(place, days).dump(2));
+  }
+}
+BENCHMARK(BM_ReportYearAsJson)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The chart the benchmarks draw: Sandy Hook on 21 June, a tide station in
+// the tide view, the one with the most drawing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "places/name_search.h"
+#include "places/place_selection.h"
+
+namespace tw::bench {
+
+// A gazetteer place on a date (month 0 to 11), as the place menus apply it.
+inline CurrentSettings gazetteer_place_on(std::string_view name, int year, int month, int day) {
+  CurrentSettings settings;
+  PlaceSelection selection;
+  find_place_by_name(name, selection);
+  set_selection(settings, selection);
+  apply_place_selection(settings, SpecialPlaces{});
+  settings.prediction_year = static_cast<std::int16_t>(year);
+  settings.month = static_cast<std::int16_t>(month);
+  settings.day = static_cast<std::int16_t>(day);
+  return settings;
+}
+
+inline CurrentSettings sandy_hook() { return gazetteer_place_on("Sandy Hook", 1994, 5, 21); }
+
+}  // namespace tw::bench

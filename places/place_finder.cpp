@@ -1,0 +1,112 @@
+#include "places/place_finder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "places/name_search.h"
+
+namespace tw {
+
+namespace {
+
+constexpr double EARTH_RADIUS_MILES = 3958.8;
+constexpr double PI = 3.141592653589793;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+double radians(std::int16_t encoded) {
+  const int magnitude = std::abs(encoded);
+  const double degrees = magnitude / 100 + (magnitude % 100) / 60.0;
+  return (encoded < 0 ? -degrees : degrees) * PI / 180.0;
+}
+
+// Every place of the gazetteer in menu order.
+template <typename Visit>
+void each_place(const Gazetteer& g, Visit visit) {
+  const auto groups = g.groups();
+  for (std::size_t r = 0; r < groups.size(); ++r) {
+    const auto areas = groups[r].area_rows();
+    for (std::size_t a = 0; a < areas.size(); ++a) {
+      const auto towns = areas[a].town_rows();
+      for (std::size_t p = 0; p < towns.size(); ++p) {
+        visit(FoundPlace{{static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(p)},
+                         towns[p].name, areas[a].name, false, towns[p].latitude, towns[p].longitude});
+      }
+    }
+  }
+  const auto regions = g.regions();
+  for (std::size_t a = 0; a < regions.size(); ++a) {
+    const auto stations = regions[a].station_rows();
+    for (std::size_t p = 0; p < stations.size(); ++p) {
+      if (is_heading_row(stations[p].name)) continue;
+      visit(FoundPlace{{g.county_group_count, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(p)},
+                       stations[p].name, regions[a].name, true, stations[p].latitude, stations[p].longitude});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<FoundPlace> rank_places_by_name(std::string_view text, const Gazetteer& g) {
+  std::vector<FoundPlace> exact, prefix, alike;
+  const std::string wanted = lower(text);
+  SoundexCode code{};
+  const bool coded = !wanted.empty() && soundex_code(text, code) == 1;
+  each_place(g, [&](FoundPlace place) {
+    const std::string shown = lower(display_place_name(place.name));
+    if (!wanted.empty() && shown == wanted) {
+      place.match = NameMatch::exact;
+      exact.push_back(place);
+    } else if (!wanted.empty() && shown.starts_with(wanted)) {
+      place.match = NameMatch::prefix;
+      prefix.push_back(place);
+    } else if (coded && sounds_like(place.name, code)) {
+      place.match = NameMatch::sound_alike;
+      alike.push_back(place);
+    }
+  });
+  exact.insert(exact.end(), prefix.begin(), prefix.end());
+  exact.insert(exact.end(), alike.begin(), alike.end());
+  return exact;
+}
+
+std::vector<NearStation> nearest_tide_stations(std::int16_t latitude, std::int16_t longitude, std::size_t count,
+                                               const Gazetteer& g) {
+  const double lat1 = radians(latitude);
+  const double lon1 = -radians(longitude);  // east positive
+  std::vector<NearStation> all;
+  each_place(g, [&](const FoundPlace& place) {
+    if (!place.tide_station) return;
+    const double lat2 = radians(place.latitude);
+    const double lon2 = -radians(place.longitude);
+    // The haversine formula, and the initial bearing of the great circle.
+    const double dlat = lat2 - lat1, dlon = lon2 - lon1;
+    const double h = std::sin(dlat / 2) * std::sin(dlat / 2) +
+                     std::cos(lat1) * std::cos(lat2) * std::sin(dlon / 2) * std::sin(dlon / 2);
+    const double miles = 2.0 * EARTH_RADIUS_MILES * std::asin(std::min(1.0, std::sqrt(h)));
+    double bearing = std::atan2(std::sin(dlon) * std::cos(lat2),
+                                std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon)) *
+                     180.0 / PI;
+    if (bearing < 0.0) bearing += 360.0;
+    all.push_back({place, miles, bearing});
+  });
+  std::stable_sort(all.begin(), all.end(), [](const NearStation& a, const NearStation& b) { return a.miles < b.miles; });
+  if (all.size() > count) all.resize(count);
+  return all;
+}
+
+std::string_view compass_point(double bearing_degrees) {
+  static constexpr std::string_view points[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                                "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+  double b = std::fmod(bearing_degrees, 360.0);
+  if (b < 0.0) b += 360.0;
+  return points[static_cast<int>(std::floor(b / 22.5 + 0.5)) % 16];
+}
+
+}  // namespace tw

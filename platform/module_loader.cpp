@@ -1,0 +1,88 @@
+#include "platform/module_loader.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+// Set by platform/CMakeLists.txt: the modules' place relative to the
+// programs' once installed, and the build tree's directory of programs and
+// of modules.
+#ifndef TIDEWICKER_MODULES_FROM_PROGRAM
+#error "TIDEWICKER_MODULES_FROM_PROGRAM must name the modules' directory relative to the installed programs"
+#endif
+#ifndef TIDEWICKER_BUILD_PROGRAM_DIR
+#error "TIDEWICKER_BUILD_PROGRAM_DIR and TIDEWICKER_BUILD_MODULE_DIR must name the build tree's directories"
+#endif
+
+namespace tw::platform {
+
+namespace {
+
+// The directory of the running program's file, symbolic links resolved.
+bool program_directory(std::string& directory, std::string& error) {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) {
+    error = std::string("cannot tell where the program is (/proc/self/exe: ") +
+            (length < 0 ? std::strerror(errno) : "too long") + ")";
+    return false;
+  }
+  const std::string_view program(path, static_cast<std::size_t>(length));
+  directory = std::string(program.substr(0, program.rfind('/')));
+  return true;
+}
+
+// `path` without a "path: " that the loader puts before its message.
+std::string loader_message(const char* message, const std::string& path) {
+  std::string_view text = message != nullptr ? message : "unknown error";
+  if (text.starts_with(path) && text.substr(path.size()).starts_with(": ")) text.remove_prefix(path.size() + 2);
+  return std::string(text);
+}
+
+}  // namespace
+
+std::string display_module_directory(std::string& error) {
+  std::string directory;
+  if (!program_directory(directory, error)) return {};
+  if (directory == TIDEWICKER_BUILD_PROGRAM_DIR) return TIDEWICKER_BUILD_MODULE_DIR;
+  // The program's directory has no symbolic links left, so ".." can be taken
+  // away by its text: the messages then name /usr/lib/..., not /usr/bin/../lib/...
+  std::string modules = (std::filesystem::path(directory) / TIDEWICKER_MODULES_FROM_PROGRAM).lexically_normal().string();
+  while (modules.size() > 1 && modules.back() == '/') modules.pop_back();
+  return modules;
+}
+
+DisplayFactory* load_display_module(const DisplayModule& module, std::string& error) {
+  const std::string directory = display_module_directory(error);
+  if (directory.empty()) return nullptr;
+  const std::string path = directory + '/' + module.file;
+  struct stat status{};
+  if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    error = path + " is missing";
+    return nullptr;
+  }
+  // RTLD_NOW: a module that lacks something fails here, not halfway through
+  // a run.  The handle is never closed: the terminal leaves an exit hook and
+  // signal handlers in its module, SDL and curses keep their state until the
+  // process ends, and the sanitizer build's leak check at exit matches its
+  // suppressions by the names of the host libraries, which must still be
+  // mapped then.
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    error = "cannot load " + path + ": " + loader_message(::dlerror(), path);
+    return nullptr;
+  }
+  void* factory = ::dlsym(handle, module.factory);
+  if (factory == nullptr) {
+    error = path + " has no entry point " + module.factory;
+    return nullptr;
+  }
+  return reinterpret_cast<DisplayFactory*>(factory);
+}
+
+}  // namespace tw::platform

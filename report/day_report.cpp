@@ -1,0 +1,318 @@
+#include "report/day_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "astro/day_events.h"
+#include "astro/time_scale.h"
+#include "chart/best_periods.h"
+#include "chart/chart_picture.h"
+#include "places/gazetteer.h"
+#include "tide/tide_extremes.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::int64_t SECONDS_PER_HOUR = 3600;
+constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr double UNIX_EPOCH_DAY_NUMBER = 25567.5;  // 1970-01-01 00:00 UT on the astronomy's time scale
+constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the curve's scale, which cancels
+
+// Days of at least this many hours of daylight add to the curve (each hour
+// beyond 10 adds half an activity unit); from 13 hours on it is worth saying.
+constexpr double LONG_DAY_HOURS = 13.0;
+constexpr std::size_t MOST_REASONS = 4;
+
+double day_number_of(std::int64_t unix_seconds) {
+  return UNIX_EPOCH_DAY_NUMBER + static_cast<double>(unix_seconds) / SECONDS_PER_DAY;
+}
+
+std::int64_t to_minute(double unix_seconds) {
+  return static_cast<std::int64_t>(std::floor((unix_seconds + 30.0) / 60.0)) * 60;
+}
+
+// The place's clock at an instant: its standard zone, an hour ahead while
+// the local-time rule says daylight-saving time is in force (as the chart
+// reads its columns).
+ReportTime report_time(double unix_seconds, int time_zone, LocalClock clock) {
+  ReportTime t;
+  t.unix_seconds = to_minute(unix_seconds);
+  const bool dst = clock(t.unix_seconds).daylight_saving;
+  t.utc_offset_minutes = -(time_zone - (dst ? 1 : 0)) * 60;
+  return t;
+}
+
+// Local midnight at the start of a date: midnight of standard time, or an
+// hour earlier when daylight-saving time is in force at that hour.
+std::int64_t local_midnight(int year, int month, int day, int time_zone, LocalClock clock) {
+  const std::int64_t standard = days_since_1970(year, month, day) * SECONDS_PER_DAY + time_zone * SECONDS_PER_HOUR;
+  const std::int64_t daylight = standard - SECONDS_PER_HOUR;
+  return clock(daylight).daylight_saving ? daylight : standard;
+}
+
+struct DayWindow {
+  std::int64_t midnight = 0, next_midnight = 0;
+  std::int64_t chart_start = 0;
+  int first_column = 0, last_column = 0;  // the day's columns of the chart
+};
+
+DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, LocalClock clock) {
+  DayWindow w;
+  w.chart_start = chart_start_seconds;
+  w.midnight = local_midnight(s.prediction_year, s.month, s.day, s.time_zone, clock);
+  const std::int64_t next = days_since_1970(s.prediction_year, s.month, s.day) + 1;
+  // The next date, through the day count (it may be in the next year).
+  const std::int64_t standard_next = next * SECONDS_PER_DAY + s.time_zone * SECONDS_PER_HOUR;
+  w.next_midnight = clock(standard_next - SECONDS_PER_HOUR).daylight_saving ? standard_next - SECONDS_PER_HOUR
+                                                                              : standard_next;
+  w.first_column = static_cast<int>((w.midnight - chart_start_seconds) / COLUMN_SECONDS) + 1;
+  w.last_column = static_cast<int>((w.next_midnight - chart_start_seconds) / COLUMN_SECONDS);
+  return w;
+}
+
+// A rise or set time of the chart's day 1, local clock hours in the clock
+// valid at 16:00 of that day, as an instant.
+std::optional<ReportTime> event_time(double hours, bool found, const CurrentSettings& s, int clock_shift,
+                                     LocalClock clock) {
+  if (!found) return std::nullopt;
+  const std::int64_t standard_midnight =
+      days_since_1970(s.prediction_year, s.month, s.day) * SECONDS_PER_DAY + s.time_zone * SECONDS_PER_HOUR;
+  return report_time(static_cast<double>(standard_midnight) + (hours - clock_shift) * SECONDS_PER_HOUR, s.time_zone,
+                     clock);
+}
+
+bool rise_found(std::uint16_t status) { return (status & (rise_not_found | never_rises | never_sets)) == 0; }
+bool set_found(std::uint16_t status) { return (status & (set_not_found | never_rises | never_sets)) == 0; }
+
+std::optional<ReportTime> day_number_time(const std::optional<double>& d, const CurrentSettings& s, LocalClock clock) {
+  if (!d) return std::nullopt;
+  return report_time((*d - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, s.time_zone, clock);
+}
+
+std::vector<std::string> reasons_of(const DayReport& r) {
+  std::vector<std::string> reasons;
+  // The moon's phase gives every column of the day its baseline: 1 at new
+  // and full moon, 0 at the quarters.
+  const double phase_part = 2.0 * std::fabs(r.illumination_percent / 100.0 - 0.5);
+  if (r.phase == PhaseName::new_moon || r.phase == PhaseName::full_moon) {
+    reasons.emplace_back(phase_name_text(r.phase));
+  } else if (phase_part >= 0.7) {
+    reasons.emplace_back(r.illumination_percent > 50.0 ? "moon nearly full" : "moon nearly new");
+  }
+  if (r.nearness == Nearness::nearest) {
+    reasons.emplace_back("moon nearest the Earth");
+  } else if (r.moon_nearness >= 0.8) {
+    reasons.emplace_back("moon near the Earth");
+  }
+  // The events of the best period: their bonuses stack where it stands.
+  if (!r.best_periods.empty()) {
+    const ReportPeriod& best = *std::max_element(
+        r.best_periods.begin(), r.best_periods.end(),
+        [](const ReportPeriod& a, const ReportPeriod& b) { return a.rating < b.rating; });
+    const std::int64_t from = best.start.unix_seconds - SECONDS_PER_HOUR / 2;
+    const std::int64_t to = best.end.unix_seconds + SECONDS_PER_HOUR / 2;
+    std::vector<std::pair<std::int64_t, std::string>> events;
+    const std::pair<const std::optional<ReportTime>*, const char*> named[] = {
+        {&r.sunrise, "sunrise"}, {&r.sunset, "sunset"}, {&r.moonrise, "moonrise"}, {&r.moonset, "moonset"},
+        {&r.moon_upper_transit, "moon overhead"}, {&r.moon_lower_transit, "moon underfoot"}};
+    for (const auto& [time, name] : named) {
+      if (*time && (*time)->unix_seconds >= from && (*time)->unix_seconds <= to) {
+        events.emplace_back((*time)->unix_seconds, std::string(name) + " " + clock_text(**time));
+      }
+    }
+    std::sort(events.begin(), events.end());
+    if (!events.empty()) {
+      std::string text;
+      for (std::size_t k = 0; k < events.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == events.size() ? " and " : ", ") + events[k].second;
+      }
+      reasons.push_back(text + (events.size() == 1 ? " in the best period" : " together"));
+    }
+  }
+  // The tide at the best peak: a fast rise or fall adds to the curve.
+  if (!r.best_periods.empty() && !r.tides.empty()) {
+    const auto best = std::max_element(r.best_periods.begin(), r.best_periods.end(),
+                                       [](const ReportPeriod& a, const ReportPeriod& b) { return a.rating < b.rating; });
+    const std::int64_t peak = best->peak.unix_seconds;
+    const auto next = std::find_if(r.tides.begin(), r.tides.end(),
+                                   [peak](const ReportTide& t) { return t.time.unix_seconds > peak; });
+    const auto last = std::find_if(r.tides.rbegin(), r.tides.rend(),
+                                   [peak](const ReportTide& t) { return t.time.unix_seconds <= peak; });
+    const bool away_from_next = next == r.tides.end() || next->time.unix_seconds - peak > SECONDS_PER_HOUR;
+    const bool away_from_last = last == r.tides.rend() || peak - last->time.unix_seconds > SECONDS_PER_HOUR;
+    if (next != r.tides.end() && away_from_next && away_from_last) {
+      reasons.push_back(std::string(next->high ? "rising tide, high water " : "falling tide, low water ") +
+                        clock_text(next->time));
+    } else if (last != r.tides.rend() && !away_from_last) {
+      reasons.push_back(std::string(last->high ? "high water " : "low water ") + clock_text(last->time));
+    } else if (next != r.tides.end() && !away_from_next) {
+      reasons.push_back(std::string(next->high ? "high water " : "low water ") + clock_text(next->time));
+    }
+  }
+  if (r.sunrise && r.sunset) {
+    const double daylight = static_cast<double>(r.sunset->unix_seconds - r.sunrise->unix_seconds) / SECONDS_PER_HOUR;
+    if (daylight >= LONG_DAY_HOURS) {
+      char text[48];
+      std::snprintf(text, sizeof text, "long day (%.1f h of daylight)", daylight);
+      reasons.emplace_back(text);
+    }
+  }
+  if (reasons.empty()) {
+    reasons.emplace_back(phase_part < 0.3 ? "quarter moon, no events together" : "no events together");
+  }
+  if (reasons.size() > MOST_REASONS) reasons.resize(MOST_REASONS);
+  return reasons;
+}
+
+DayReport report_of_day(const CurrentSettings& settings, bool tide_station, LocalClock clock, ChartWork& work) {
+  DayReport r;
+  r.year = settings.prediction_year;
+  r.month = settings.month;
+  r.day = settings.day;
+  r.weekday = weekday_of(r.year, r.month, r.day);
+  r.tide_station = tide_station && settings.harmonic_station != nullptr;
+
+  work.state.skip_astronomy = false;
+  compute_chart(settings, r.tide_station ? TIDE_VIEW : 0, CHART_SCREEN_LINES, work, clock);
+  const ChartState& chart = work.state;
+  const DayWindow w = day_window(settings, chart.chart_start, clock);
+  r.midnight = report_time(static_cast<double>(w.midnight), settings.time_zone, clock);
+  r.next_midnight = report_time(static_cast<double>(w.next_midnight), settings.time_zone, clock);
+  if (r.midnight.utc_offset_minutes != r.next_midnight.utc_offset_minutes) {
+    // The first minute on the other clock, by halving the day.
+    std::int64_t before = w.midnight, after = w.next_midnight;
+    const bool dst_before = clock(before).daylight_saving;
+    while (after - before > 60) {
+      const std::int64_t middle = before + (after - before) / 120 * 60;
+      (clock(middle).daylight_saving == dst_before ? before : after) = middle;
+    }
+    r.clock_change = report_time(static_cast<double>(after), settings.time_zone, clock);
+  }
+
+  // Sun and moon: day 1 of the chart, in the clock valid at 16:00 of the day.
+  const DayEvents& day = work.days[1];
+  const int shift = clock(chart.chart_start + SECONDS_PER_DAY).daylight_saving ? 1 : 0;
+  r.sunrise = event_time(day.sunrise, rise_found(day.sun_status), settings, shift, clock);
+  r.sunset = event_time(day.sunset, set_found(day.sun_status), settings, shift, clock);
+  r.moonrise = event_time(day.moonrise, rise_found(day.moon_status), settings, shift, clock);
+  r.moonset = event_time(day.moonset, set_found(day.moon_status), settings, shift, clock);
+  r.illumination_percent = day.illumination_percent;
+  r.moon_nearness = day.moon_nearness;
+  const MoonMarks marks = moon_marks(work.days, 1);
+  r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
+
+  const double from = day_number_of(w.midnight);
+  const double to = day_number_of(w.next_midnight);
+  const double east_longitude = -radians_from_degrees(site_degrees(settings.longitude));
+  const MoonTransits transits = moon_transits(from, to, east_longitude);
+  r.moon_upper_transit = day_number_time(transits.upper, settings, clock);
+  r.moon_lower_transit = day_number_time(transits.lower, settings, clock);
+  const std::optional<PhaseInstant> principal = principal_phase_between(from, to);
+  r.phase = day_phase_name(principal, from, to);
+  if (principal) r.phase_instant = day_number_time(principal->day_number, settings, clock);
+
+  if (r.tide_station) {
+    TideState tide;
+    prepare_tide(*settings.harmonic_station, work.state.tide_years.table_for(settings.prediction_year),
+                 settings.tide_time_offset, tide_date(settings), tide);
+    const double margin = 1.0 / 60.0;  // hours: extremes that round onto the day's first or last minute
+    const double first = static_cast<double>(w.midnight - w.chart_start) / SECONDS_PER_HOUR - margin;
+    const double last = static_cast<double>(w.next_midnight - w.chart_start) / SECONDS_PER_HOUR + margin;
+    for (const TideExtreme& e : find_tide_extremes(tide, first, last, settings.tide_height_percent)) {
+      const ReportTime t = report_time(static_cast<double>(w.chart_start) + e.hours * SECONDS_PER_HOUR,
+                                       settings.time_zone, clock);
+      if (t.unix_seconds >= w.midnight && t.unix_seconds < w.next_midnight) r.tides.push_back({t, e.height_feet, e.high});
+    }
+  }
+
+  const BestCurve curve = best_scale(chart.activity_curve, chart.layout);
+  auto column_time = [&](int column) {
+    return report_time(static_cast<double>(column_instant(w.chart_start, column)), settings.time_zone, clock);
+  };
+  for (const BestPeriod& p : best_periods(curve, w.first_column, w.last_column)) {
+    const int rating = std::clamp(static_cast<int>(std::lround(p.value)), 0, 100);
+    r.best_periods.push_back({column_time(p.start), column_time(p.peak), column_time(p.end), rating, p.peak});
+  }
+  const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
+  r.rating = day_rating(levels.highest, levels.mean);
+  r.reasons = reasons_of(r);
+  return r;
+}
+
+}  // namespace
+
+std::string clock_text(ReportTime t) {
+  const std::int64_t local = local_seconds(t);
+  const std::int64_t of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60));
+  return text;
+}
+
+std::string iso_local_time(ReportTime t) {
+  const std::int64_t local = local_seconds(t);
+  const std::int64_t days = local >= 0 ? local / SECONDS_PER_DAY : -((-local + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
+  const CivilDate date = date_from_days_since_1970(days);
+  const int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%s%c%02d:%02d", date.year, date.month + 1, date.day,
+                clock_text(t).c_str(), t.utc_offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
+  return text;
+}
+
+ReportPlace report_place(const CurrentSettings& settings, bool tide_station, bool by_coordinates,
+                         int harmonic_record) {
+  ReportPlace p;
+  p.name = display_place_name(settings.place_name);
+  p.area = settings.area_name != nullptr ? settings.area_name : "";
+  const bool tide = tide_station && settings.harmonic_station != nullptr;
+  using Kind = ReportPlace::Kind;
+  p.kind = by_coordinates ? (tide ? Kind::coordinates_with_tide : Kind::coordinates)
+                          : (tide ? Kind::tide_station : Kind::town);
+  p.latitude = settings.latitude;
+  p.longitude = settings.longitude;
+  p.time_zone = settings.time_zone;
+  if (tide) {
+    p.harmonic_record = harmonic_record;
+    p.tide_time_offset = settings.tide_time_offset;
+    p.tide_height_percent = settings.tide_height_percent;
+  }
+  return p;
+}
+
+int day_rating(double highest, double mean) {
+  return std::clamp(static_cast<int>(std::lround((highest + mean) / 2.0)), 0, 100);
+}
+
+DayReport compute_day_report(const CurrentSettings& settings, bool tide_station, LocalClock local_clock) {
+  const auto work = std::make_unique<ChartWork>();
+  return report_of_day(settings, tide_station, local_clock, *work);
+}
+
+std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide_station, int days,
+                                      LocalClock local_clock) {
+  std::vector<DayReport> reports;
+  reports.reserve(static_cast<std::size_t>(std::max(days, 0)));
+  const auto work = std::make_unique<ChartWork>();
+  CurrentSettings day = settings;
+  for (int k = 0; k < days; ++k) {
+    reports.push_back(report_of_day(day, tide_station, local_clock, *work));
+    // The next date, into the next year after 31 December.
+    if (day.day < days_in_month(day.prediction_year, day.month)) {
+      ++day.day;
+    } else if (day.month < 11) {
+      ++day.month;
+      day.day = 1;
+    } else {
+      ++day.prediction_year;
+      day.month = 0;
+      day.day = 1;
+    }
+  }
+  return reports;
+}
+
+}  // namespace tw

@@ -1,0 +1,440 @@
+#include "report/report_formats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <cctype>
+
+#include "platform/cp437.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view WEEKDAYS[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::string_view DEGREE_SIGN_CP437 = "\370";
+constexpr std::size_t LABEL_COLUMNS = 11;  // "  Tides    "
+
+std::string format(const char* pattern, auto... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, values...);
+  return text;
+}
+
+std::string coordinates_text(std::int16_t latitude, std::int16_t longitude) {
+  const int lat = std::abs(latitude), lon = std::abs(longitude);
+  return format("%d", lat / 100) + std::string(DEGREE_SIGN_CP437) + format("%02d' %c, %d", lat % 100,
+                                                                            latitude < 0 ? 'S' : 'N', lon / 100) +
+         std::string(DEGREE_SIGN_CP437) + format("%02d' %c", lon % 100, longitude < 0 ? 'E' : 'W');
+}
+
+std::string kind_text(const ReportPlace& place) {
+  switch (place.kind) {
+    case ReportPlace::Kind::town: return "town";
+    case ReportPlace::Kind::tide_station: return "tide station";
+    case ReportPlace::Kind::coordinates: return "place by coordinates";
+    case ReportPlace::Kind::coordinates_with_tide: return "tide station by coordinates";
+  }
+  return "";
+}
+
+std::string date_text(const DayReport& d) {
+  return std::string(WEEKDAYS[d.weekday]) + " " + std::to_string(d.day) + " " +
+         std::string(month_names[static_cast<std::size_t>(d.month)]) + " " + std::to_string(d.year);
+}
+
+// The zone of an offset: EST/EDT for the Eastern zone, else "UTC-4" and the like.
+std::string zone_text(int time_zone, int offset_minutes) {
+  const bool daylight = offset_minutes != -time_zone * 60;
+  if (time_zone == 5) return daylight ? "EDT" : "EST";
+  const int hours = offset_minutes / 60, minutes = std::abs(offset_minutes % 60);
+  std::string text = "UTC" + format("%+d", hours);
+  if (minutes != 0) text += format(":%02d", minutes);
+  return text;
+}
+
+std::string time_or_none(const std::optional<ReportTime>& t) { return t ? clock_text(*t) : "--:--"; }
+
+std::string feet_text(double feet) { return format("%.1f ft", feet); }
+
+// Items after a label, joined by three blanks and wrapped onto lines
+// indented under the first item so that no line passes the width.
+void append_items(std::string& out, std::string_view label, const std::vector<std::string>& items,
+                  std::string_view separator = "   ") {
+  std::string line = "  " + std::string(label);
+  line.resize(LABEL_COLUMNS, ' ');
+  bool first = true;
+  for (const std::string& item : items) {
+    const std::size_t needed = (first ? 0 : separator.size()) + item.size();
+    if (!first && line.size() + needed > REPORT_TEXT_COLUMNS) {
+      out += line + "\n";
+      line.assign(LABEL_COLUMNS, ' ');
+      first = true;
+    }
+    if (!first) line += separator;
+    line += item;
+    first = false;
+  }
+  out += line + "\n";
+}
+
+std::string nearness_text(const DayReport& d) {
+  switch (d.nearness) {
+    case Nearness::nearest: return ", moon nearest";
+    case Nearness::farthest: return ", moon farthest";
+    case Nearness::neither: break;
+  }
+  return "";
+}
+
+void append_day(std::string& out, const ReportPlace& place, const DayReport& d) {
+  const std::string heading = date_text(d);
+  const std::string rating = format("rating %d of 100", d.rating);
+  out += heading + std::string(REPORT_TEXT_COLUMNS - heading.size() - rating.size(), ' ') + rating + "\n";
+  if (d.clock_change) {
+    const bool forward = d.next_midnight.utc_offset_minutes > d.midnight.utc_offset_minutes;
+    append_items(out, "Clock",
+                 {format("%s from %s (a %d-hour day)", zone_text(place.time_zone, d.clock_change->utc_offset_minutes).c_str(),
+                         clock_text(*d.clock_change).c_str(), forward ? 23 : 25)});
+  }
+  append_items(out, "Sun", {"rises " + time_or_none(d.sunrise), "sets " + time_or_none(d.sunset)});
+  append_items(out, "Moon",
+               {"rises " + time_or_none(d.moonrise), "sets " + time_or_none(d.moonset),
+                "overhead " + time_or_none(d.moon_upper_transit), "underfoot " + time_or_none(d.moon_lower_transit)});
+  std::string phase = std::string(phase_name_text(d.phase));
+  if (d.phase_instant) phase += " at " + clock_text(*d.phase_instant);
+  phase += format(", %d%% illuminated", static_cast<int>(d.illumination_percent)) + nearness_text(d);
+  append_items(out, "Phase", {phase});
+  if (place.has_tide()) {
+    std::vector<std::string> tides;
+    for (const ReportTide& t : d.tides) {
+      tides.push_back(format("%-4s %s %7s", t.high ? "high" : "low", clock_text(t.time).c_str(),
+                             feet_text(t.height_feet).c_str()));
+    }
+    if (tides.empty()) tides.emplace_back("none");
+    append_items(out, "Tides", tides);
+  }
+  std::vector<std::string> periods;
+  for (const ReportPeriod& p : d.best_periods) {
+    periods.push_back(clock_text(p.start) + "-" + clock_text(p.end) + " peak " + clock_text(p.peak) +
+                      format(" (%d)", p.rating));
+  }
+  if (periods.empty()) periods.emplace_back("none: the curve is flat");
+  append_items(out, "Best", periods);
+  append_items(out, "Why", d.reasons, "; ");
+}
+
+}  // namespace
+
+std::string utf8_from_cp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;  // ASCII, line ends included
+    } else {
+      platform::append_utf8(out, platform::cp437_to_unicode(byte));
+    }
+  }
+  return out;
+}
+
+std::string report_text(const ReportPlace& place, const std::vector<DayReport>& days) {
+  std::string out = place.name;
+  if (!place.area.empty()) out += ", " + place.area;
+  out += " (" + kind_text(place) + ")\n";
+  std::string second = coordinates_text(place.latitude, place.longitude);
+  if (!days.empty()) {
+    const DayReport& first = days.front();
+    second += format("; %zu day%s from ", days.size(), days.size() == 1 ? "" : "s") +
+              std::string(WEEKDAYS[first.weekday]).substr(0, 3) + " " + std::to_string(first.day) + " " +
+              std::string(month_names[static_cast<std::size_t>(first.month)]).substr(0, 3) + " " +
+              std::to_string(first.year);
+  }
+  second += "; times " + (place.time_zone == 5 ? std::string("EST/EDT") : zone_text(place.time_zone, -place.time_zone * 60));
+  out += second + "\n";
+  if (place.has_tide()) {
+    const int offset = std::abs(place.tide_time_offset);
+    std::string tide = format("Tide of reference record %d", place.harmonic_record);
+    if (place.tide_time_offset != 0) {
+      tide += format(", %d:%02d %s", offset / 100, offset % 100, place.tide_time_offset > 0 ? "later" : "earlier");
+    }
+    if (place.tide_height_percent != 100) tide += format(", %d%% of its range", place.tide_height_percent);
+    out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
+  }
+  for (const DayReport& d : days) {
+    out += "\n";
+    append_day(out, place, d);
+  }
+  return out;
+}
+
+}  // namespace tw
+
+namespace tw {
+
+namespace {
+
+std::string local_date_text(ReportTime t) {
+  return iso_local_time(t).substr(0, 10);
+}
+
+// "06:03-04:00": the local time with its offset.
+std::string local_time_with_offset(ReportTime t) { return iso_local_time(t).substr(11); }
+
+std::string csv_field(std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
+  std::string quoted = "\"";
+  for (const char c : value) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+struct CsvRow {
+  std::string date, time, event, value;
+  std::int64_t order = 0;  // the instant, for sorting within the day
+};
+
+void csv_event(std::vector<CsvRow>& rows, const std::optional<ReportTime>& t, std::string event, std::string value = {}) {
+  if (t) rows.push_back({local_date_text(*t), local_time_with_offset(*t), std::move(event), std::move(value), t->unix_seconds});
+}
+
+std::string place_line(const ReportPlace& place) {
+  std::string text = utf8_from_cp437(place.name);
+  if (!place.area.empty()) text += ", " + utf8_from_cp437(place.area);
+  return text;
+}
+
+}  // namespace
+
+std::string report_csv(const ReportPlace& /*place*/, const std::vector<DayReport>& days) {
+  std::string out = "date,time,event,value\r\n";
+  for (const DayReport& d : days) {
+    const std::string date = local_date_text(d.midnight);
+    std::vector<CsvRow> rows;
+    csv_event(rows, d.sunrise, "sunrise");
+    csv_event(rows, d.sunset, "sunset");
+    csv_event(rows, d.moonrise, "moonrise");
+    csv_event(rows, d.moonset, "moonset");
+    csv_event(rows, d.moon_upper_transit, "moon upper transit");
+    csv_event(rows, d.moon_lower_transit, "moon lower transit");
+    csv_event(rows, d.phase_instant, std::string(phase_name_text(d.phase)));
+    for (const ReportTide& t : d.tides) {
+      csv_event(rows, t.time, t.high ? "high water" : "low water", format("%.2f", t.height_feet));
+    }
+    for (const ReportPeriod& p : d.best_periods) {
+      csv_event(rows, p.start, "best period start");
+      csv_event(rows, p.peak, "best period peak", std::to_string(p.rating));
+      csv_event(rows, p.end, "best period end");
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const CsvRow& a, const CsvRow& b) { return a.order < b.order; });
+    // What belongs to the whole day comes first.
+    std::vector<CsvRow> whole_day = {
+        {date, "", "moon phase", std::string(phase_name_text(d.phase))},
+        {date, "", "illumination percent", std::to_string(static_cast<int>(d.illumination_percent))},
+    };
+    if (d.nearness != Nearness::neither) {
+      whole_day.push_back({date, "", "moon nearness", d.nearness == Nearness::nearest ? "nearest" : "farthest"});
+    }
+    whole_day.push_back({date, "", "day rating", std::to_string(d.rating)});
+    std::string reasons;
+    for (const std::string& reason : d.reasons) reasons += (reasons.empty() ? "" : ", ") + reason;
+    whole_day.push_back({date, "", "reasons", reasons});
+    for (const auto* list : {&whole_day, &rows}) {
+      for (const CsvRow& row : *list) {
+        out += csv_field(row.date) + "," + csv_field(row.time) + "," + csv_field(row.event) + "," + csv_field(row.value) +
+               "\r\n";
+      }
+    }
+  }
+  return out;
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json time_json(const std::optional<ReportTime>& t) { return t ? Json(iso_local_time(*t)) : Json(nullptr); }
+
+double decimal_degrees(std::int16_t encoded) {
+  const int magnitude = std::abs(encoded);
+  const double degrees = magnitude / 100 + (magnitude % 100) / 60.0;
+  return std::round((encoded < 0 ? -degrees : degrees) * 10000.0) / 10000.0;
+}
+
+// To a number of decimals, as the double nearest to the decimal (0.35, not 0.35000000000000003).
+double rounded(double value, double per_unit) { return std::round(value * per_unit) / per_unit; }
+
+std::string kind_key(ReportPlace::Kind kind) {
+  switch (kind) {
+    case ReportPlace::Kind::town: return "town";
+    case ReportPlace::Kind::tide_station: return "tide_station";
+    case ReportPlace::Kind::coordinates: return "coordinates";
+    case ReportPlace::Kind::coordinates_with_tide: return "coordinates_with_tide";
+  }
+  return "";
+}
+
+}  // namespace
+
+Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
+  Json p = {
+      {"name", utf8_from_cp437(place.name)},
+      {"area", place.area.empty() ? Json(nullptr) : Json(utf8_from_cp437(place.area))},
+      {"kind", kind_key(place.kind)},
+      {"latitude", decimal_degrees(place.latitude)},     // north positive
+      {"longitude", -decimal_degrees(place.longitude)},  // east positive
+      {"time_zone", place.time_zone},
+  };
+  p["harmonic_record"] = place.has_tide() ? Json(place.harmonic_record) : Json(nullptr);
+  p["tide_time_offset"] = place.has_tide() ? Json(place.tide_time_offset) : Json(nullptr);
+  p["tide_height_percent"] = place.has_tide() ? Json(place.tide_height_percent) : Json(nullptr);
+  Json list = Json::array();
+  for (const DayReport& d : days) {
+    Json tides = nullptr;
+    if (place.has_tide()) {
+      tides = Json::array();
+      for (const ReportTide& t : d.tides) {
+        tides.push_back({{"type", t.high ? "high" : "low"}, {"time", iso_local_time(t.time)},
+                         {"height_ft", rounded(t.height_feet, 100.0)}});
+      }
+    }
+    Json periods = Json::array();
+    for (const ReportPeriod& b : d.best_periods) {
+      periods.push_back({{"start", iso_local_time(b.start)}, {"peak", iso_local_time(b.peak)},
+                         {"end", iso_local_time(b.end)}, {"rating", b.rating}});
+    }
+    Json day = {
+        {"date", local_date_text(d.midnight)},
+        {"weekday", std::string(WEEKDAYS[d.weekday])},
+        {"sunrise", time_json(d.sunrise)},
+        {"sunset", time_json(d.sunset)},
+        {"moonrise", time_json(d.moonrise)},
+        {"moonset", time_json(d.moonset)},
+        {"moon_transits", {{"upper", time_json(d.moon_upper_transit)}, {"lower", time_json(d.moon_lower_transit)}}},
+        {"moon_phase", std::string(phase_name_text(d.phase))},
+        {"moon_phase_time", time_json(d.phase_instant)},
+        {"illumination_percent", rounded(d.illumination_percent, 10.0)},
+        {"moon_nearness", d.nearness == Nearness::nearest    ? Json("nearest")
+                          : d.nearness == Nearness::farthest ? Json("farthest")
+                                                             : Json(nullptr)},
+        {"tides", tides},
+        {"best_periods", periods},
+        {"rating", d.rating},
+        {"reasons", d.reasons},
+    };
+    list.push_back(std::move(day));
+  }
+  return Json{{"place", p}, {"days", list}};
+}
+
+namespace {
+
+constexpr std::size_t ICS_LINE_OCTETS = 75;
+
+// A content line folded at 75 octets (a CR LF and a blank before each
+// continuation), never inside a UTF-8 sequence.
+void ics_line(std::string& out, std::string_view line) {
+  std::size_t limit = ICS_LINE_OCTETS;
+  while (line.size() > limit) {
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    out += std::string(line.substr(0, cut)) + "\r\n ";
+    line.remove_prefix(cut);
+    limit = ICS_LINE_OCTETS - 1;  // the blank counts
+  }
+  out += std::string(line) + "\r\n";
+}
+
+// A TEXT value: backslash, semicolon, comma and line ends escaped.
+std::string ics_text(std::string_view value) {
+  std::string out;
+  for (const char c : value) {
+    if (c == '\\' || c == ';' || c == ',') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string utc_text(std::int64_t unix_seconds) {
+  const std::int64_t days = unix_seconds >= 0 ? unix_seconds / 86400 : -((-unix_seconds + 86399) / 86400);
+  const std::int64_t of_day = unix_seconds - days * 86400;
+  const CivilDate date = date_from_days_since_1970(days);
+  return format("%04d%02d%02dT%02d%02d%02dZ", date.year, date.month + 1, date.day, static_cast<int>(of_day / 3600),
+                static_cast<int>(of_day / 60 % 60), static_cast<int>(of_day % 60));
+}
+
+// The place as a UID part: lower-case letters and digits, words joined by '-'.
+std::string uid_part(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 0x80) {
+      out += static_cast<char>(std::tolower(u));
+    } else if (!out.empty() && out.back() != '-') {
+      out += '-';
+    }
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "place" : out;
+}
+
+}  // namespace
+
+std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& days, std::int64_t stamp_unix_seconds) {
+  std::string out;
+  ics_line(out, "BEGIN:VCALENDAR");
+  ics_line(out, "VERSION:2.0");
+  ics_line(out, "PRODID:-//Tidewicker//tidewicker-report " TIDEWICKER_VERSION "//EN");
+  ics_line(out, "CALSCALE:GREGORIAN");
+  ics_line(out, "METHOD:PUBLISH");
+  ics_line(out, "X-WR-CALNAME:" + ics_text("Fishing at " + place_line(place)));
+  const std::string location = ics_text(place_line(place));
+  const std::string uid_place = uid_part(place.name + (place.area.empty() ? "" : " " + place.area)) +
+                                format("-%d-%d", place.latitude, place.longitude);
+  const std::string stamp = utc_text(stamp_unix_seconds);
+  const std::string geo = format("GEO:%.4f;%.4f", decimal_degrees(place.latitude), -decimal_degrees(place.longitude));
+  auto event = [&](std::string_view kind, std::int64_t start, std::int64_t end, const std::string& summary,
+                   const std::string& description) {
+    ics_line(out, "BEGIN:VEVENT");
+    ics_line(out, "UID:" + utc_text(start) + "-" + std::string(kind) + "-" + uid_place + "@tidewicker.invalid");
+    ics_line(out, "DTSTAMP:" + stamp);
+    ics_line(out, "DTSTART:" + utc_text(start));
+    ics_line(out, "DTEND:" + utc_text(end));
+    ics_line(out, "SUMMARY:" + ics_text(summary));
+    ics_line(out, "DESCRIPTION:" + ics_text(description));
+    ics_line(out, "LOCATION:" + location);
+    ics_line(out, geo);
+    ics_line(out, "TRANSP:TRANSPARENT");
+    ics_line(out, "END:VEVENT");
+  };
+  for (const DayReport& d : days) {
+    std::string why;
+    for (const std::string& reason : d.reasons) why += (why.empty() ? "" : "; ") + reason;
+    for (const ReportPeriod& p : d.best_periods) {
+      event("best", p.start.unix_seconds, p.end.unix_seconds, format("Best fishing (%d of 100)", p.rating),
+            "Peak at " + clock_text(p.peak) + format(", rating %d of 100. Day rating %d: ", p.rating, d.rating) + why +
+                ".");
+    }
+    for (const ReportTide& t : d.tides) {
+      const std::string what = t.high ? "High water" : "Low water";
+      event(t.high ? "high-water" : "low-water", t.time.unix_seconds, t.time.unix_seconds,
+            what + " " + format("%.1f ft", t.height_feet),
+            what + " at " + clock_text(t.time) + format(", %.1f ft above the chart's Ocean MSL.", t.height_feet));
+    }
+  }
+  ics_line(out, "END:VCALENDAR");
+  return out;
+}
+
+}  // namespace tw

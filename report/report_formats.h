@@ -1,0 +1,47 @@
+// A report in its four forms: a table for people (80 columns), CSV (RFC
+// 4180), JSON and iCalendar (RFC 5545).  Pure functions of the report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "report/day_report.h"
+
+namespace tw {
+
+// The widest line of the text table: it fits the 78 inner columns of a
+// framed window on the 80-column screen as well as any terminal.
+inline constexpr std::size_t REPORT_TEXT_COLUMNS = 78;
+
+// The table: a heading with the place, its kind, its coordinates and the
+// days, then a block per day.  Code page 437 (the degree sign is byte 248),
+// lines ending in '\n', none longer than REPORT_TEXT_COLUMNS.
+std::string report_text(const ReportPlace& place, const std::vector<DayReport>& days);
+
+// The UTF-8 form of a code page 437 text; ASCII (line ends included) stays
+// as it is.
+std::string utf8_from_cp437(std::string_view text);
+
+// CSV, RFC 4180: a header row "date,time,event,value" and a row per event,
+// in time order within each day; lines end in CR LF; a field holding a
+// comma, a quote or a line end is quoted, quotes doubled.  `time` is the
+// local time with its UTC offset ("06:03-04:00"), empty for what belongs
+// to the whole day.
+std::string report_csv(const ReportPlace& place, const std::vector<DayReport>& days);
+
+// The JSON document: {"place": {...}, "days": [...]} with every time as
+// iso_local_time and null for an event that does not happen on the day.
+nlohmann::ordered_json report_json(const ReportPlace& place, const std::vector<DayReport>& days);
+
+// iCalendar, RFC 5545: one VEVENT per best period (start to end) and per
+// high and low water (an instant), times in UTC, the place as LOCATION,
+// UIDs made from the place, the kind and the instant (the same event gets
+// the same UID in every run, so a calendar updates rather than doubles it),
+// DTSTAMP the instant given (seconds since 1970), CR LF line ends and lines
+// folded at 75 octets.
+std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& days, std::int64_t stamp_unix_seconds);
+
+}  // namespace tw

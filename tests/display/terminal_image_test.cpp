@@ -1,0 +1,221 @@
+// The chart as an image in the kitty graphics protocol and in iTerm2's
+// inline images: the program runs on a pseudo-terminal whose other side
+// this test plays, answering the program's questions as such a terminal
+// would; what the program sent is decoded back into a picture and must be
+// the chart's pixels as the headless back end draws them.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display_test_support.h"
+#include "tests/base64_decode.h"
+#include "screens.h"
+
+namespace tw::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* SANDY_HOOK_PROFILE =
+    "H I G  46 LPT1        LAT    LON  TimeZone \n"
+    "........NAME........ ##,## ###,## ##\n";
+constexpr const char* CHART_SCRIPT = "today 06-21\nEnter\n";
+
+// The terminal's side of a pseudo-terminal of 100 x 30 cells of 10 x 20
+// pixels: it keeps what the program writes and answers the kitty graphics
+// query (when it shows kitty images) and the device attributes (no sixel).
+class FakeTerminal {
+ public:
+  explicit FakeTerminal(bool kitty_images) : kitty_images_(kitty_images) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const char* name = ::ptsname(master_);
+    if (name == nullptr) return;
+    slave_ = name;
+    winsize size{};
+    size.ws_col = 100, size.ws_row = 30, size.ws_xpixel = 1000, size.ws_ypixel = 600;
+    ::ioctl(master_, TIOCSWINSZ, &size);
+    ::fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~FakeTerminal() {
+    if (master_ >= 0) ::close(master_);
+  }
+
+  bool ok() const { return !slave_.empty(); }
+  const std::string& device() const { return slave_; }
+  const std::string& output() const { return output_; }
+
+  // Reads what the program wrote by now and answers its questions.
+  void pump() {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    for (std::size_t at; (at = output_.find("\x1B_Gi=31,", answered_)) != std::string::npos;) {
+      answered_ = at + 1;
+      if (kitty_images_) type("\x1B_Gi=31;OK\x1B\\");
+    }
+    for (std::size_t at; (at = output_.find("\x1B[c", asked_)) != std::string::npos;) {
+      asked_ = at + 1;
+      type("\x1B[?62;22c");
+    }
+  }
+  void type(std::string_view bytes) { [[maybe_unused]] auto n = ::write(master_, bytes.data(), bytes.size()); }
+
+ private:
+  bool kitty_images_;
+  int master_ = -1;
+  std::string slave_;
+  std::string output_;
+  std::size_t answered_ = 0, asked_ = 0;
+};
+
+struct SentImage {
+  std::string png;
+  std::string keys;  // the kitty keys of the first chunk, or the iTerm2 arguments
+  std::size_t end = 0;  // where it ends in the output
+};
+
+// The last kitty image transmitted: its chunks from the one with a=T up to
+// the one with m=0.
+std::optional<SentImage> last_kitty_image(const std::string& out) {
+  const std::size_t start = out.rfind("\x1B_Ga=T,");
+  if (start == std::string::npos) return std::nullopt;
+  SentImage image;
+  std::string payload;
+  for (std::size_t at = start;;) {
+    if (out.compare(at, 3, "\x1B_G") != 0) return std::nullopt;
+    const std::size_t semicolon = out.find(';', at), end = out.find("\x1B\\", at);
+    if (semicolon == std::string::npos || end == std::string::npos || semicolon > end) return std::nullopt;
+    const std::string keys = out.substr(at + 3, semicolon - at - 3);
+    if (image.keys.empty()) image.keys = keys;
+    payload += out.substr(semicolon + 1, end - semicolon - 1);
+    at = end + 2;
+    if (keys.ends_with("m=0")) {
+      image.end = at;
+      break;
+    }
+  }
+  image.png = base64_decode(payload);
+  return image;
+}
+
+// The last iTerm2 inline image: ESC ] 1337 ; File= arguments : base64 BEL.
+std::optional<SentImage> last_iterm2_image(const std::string& out) {
+  const std::size_t start = out.rfind("\x1B]1337;File=");
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t colon = out.find(':', start), end = out.find('\a', start);
+  if (colon == std::string::npos || end == std::string::npos || colon > end) return std::nullopt;
+  SentImage image;
+  image.keys = out.substr(start + 12, colon - start - 12);
+  image.png = base64_decode(std::string_view(out).substr(colon + 1, end - colon - 1));
+  image.end = end + 1;
+  return image;
+}
+
+class TerminalImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = make_temp_dir("tw-images-");
+    ASSERT_FALSE(dir_.empty());
+    write_file(dir_ + "/userpro.fil", SANDY_HOOK_PROFILE);
+    ASSERT_EQ(run_headless(TIDEWICKER, dir_, std::string(CHART_SCRIPT) + "png " + dir_ + "/headless.png\n"), 0);
+    expected_ = read_png_as_shown(dir_ + "/headless.png");
+    ASSERT_TRUE(expected_) << "the headless run drew no chart";
+  }
+
+  // Runs the chart on the fake terminal until it is shown whole, leaves it
+  // and the program with Esc; gives everything the program wrote.
+  std::string run_chart(FakeTerminal& terminal, std::map<std::string, std::string> env) {
+    write_file(dir_ + "/terminal.script", std::string(CHART_SCRIPT) + "screen " + dir_ + "/shown.txt\n");
+    env.insert({{"TIDEWICKER_DISPLAY", "terminal"},
+                {"TIDEWICKER_SCRIPT", dir_ + "/terminal.script"},
+                {"TERM", "xterm-256color"},
+                {"LANG", "C.UTF-8"},
+                {"TMUX", ""},  // none of the variables of a terminal this test may run in
+                {"STY", ""},
+                {"TERM_PROGRAM", ""},
+                {"LC_TERMINAL", ""},
+                {"TIDEWICKER_CHART", ""},
+                {"TIDEWICKER_SIXEL", ""}});
+    Process program({TIDEWICKER.path}, child_environment(env), terminal.device(), -1, dir_, terminal.device());
+    EXPECT_TRUE(program.started());
+    EXPECT_TRUE(eventually(SHOW_DEADLINE, [&] {
+      terminal.pump();
+      return file_exists(dir_ + "/shown.txt");
+    })) << "the chart was not shown";
+    // The chart is complete once the program has nothing more to show.
+    std::size_t shown = 0;
+    auto quiet_since = std::chrono::steady_clock::now();
+    eventually(SHOW_DEADLINE, [&] {
+      terminal.pump();
+      if (terminal.output().size() != shown) shown = terminal.output().size(), quiet_since = std::chrono::steady_clock::now();
+      return std::chrono::steady_clock::now() - quiet_since > 700ms;
+    });
+    terminal.type("\x1B");  // leaves the chart
+    eventually(500ms, [&] { return terminal.pump(), false; });
+    terminal.type("\x1B");  // quits
+    std::optional<int> status;
+    EXPECT_TRUE(eventually(RUN_DEADLINE, [&] {
+      terminal.pump();
+      return !program.running();
+    }));
+    status = program.wait_for(1s);
+    EXPECT_EQ(status, 0);
+    terminal.pump();
+    shown_length_ = shown;
+    return terminal.output();
+  }
+
+  void expect_the_chart(const SentImage& image) {
+    write_file(dir_ + "/sent.png", image.png);
+    const auto sent = read_png_as_shown(dir_ + "/sent.png");
+    ASSERT_TRUE(sent) << "what was sent is no PNG (" << image.png.size() << " bytes): " << dir_ << "/sent.png";
+    std::string why;
+    EXPECT_TRUE(same_picture(*sent, *expected_, why)) << why;
+  }
+
+  std::string dir_;
+  std::optional<platform::ScreenImage> expected_;
+  std::size_t shown_length_ = 0;
+};
+
+// A terminal that answers the kitty query gets the chart as a kitty image,
+// scaled into 80 x 30 of its cells of 10 x 20 pixels (4:3), and the image
+// goes when the chart does.
+TEST_F(TerminalImages, KittyImageIsTheChart) {
+  FakeTerminal terminal(true);
+  ASSERT_TRUE(terminal.ok());
+  const std::string out = run_chart(terminal, {});
+  const auto image = last_kitty_image(out.substr(0, shown_length_));
+  ASSERT_TRUE(image) << "no kitty image was sent";
+  EXPECT_EQ(image->keys, "a=T,f=100,t=d,q=2,C=1,i=7431,p=1,c=80,r=30,m=1");
+  expect_the_chart(*image);
+  EXPECT_NE(out.find("\x1B_Ga=d,d=I,q=2,i=7431\x1B\\", image->end), std::string::npos) << "the image stayed";
+}
+
+// iTerm2 cannot be asked: its name says it, and it gets an inline image,
+// a row shorter than the terminal so that the screen does not scroll.
+TEST_F(TerminalImages, Iterm2ImageIsTheChart) {
+  FakeTerminal terminal(false);
+  ASSERT_TRUE(terminal.ok());
+  const std::string out = run_chart(terminal, {{"TERM_PROGRAM", "iTerm.app"}});
+  const auto image = last_iterm2_image(out.substr(0, shown_length_));
+  ASSERT_TRUE(image) << "no iTerm2 image was sent";
+  EXPECT_EQ(image->keys, "inline=1;size=" + std::to_string(image->png.size()) + ";width=77;height=29;preserveAspectRatio=0");
+  expect_the_chart(*image);
+  EXPECT_EQ(out.find("\x1B_G"), out.rfind("\x1B_Gi=31,")) << "no kitty image for a terminal that did not say OK";
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,199 @@
+// The day's report against the chart it is read from, across changes of the
+// clock and the new year.
+#include "report/day_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "chart/best_periods.h"
+#include "chart/chart_picture.h"
+#include "places/name_search.h"
+#include "places/place_selection.h"
+#include "platform/clock.h"
+#include "tests/scoped_tz.h"
+#include "tide/tide_extremes.h"
+
+namespace tw {
+namespace {
+
+CurrentSettings place_named(const char* name, int year, int month, int day) {
+  CurrentSettings settings;
+  PlaceSelection selection;
+  EXPECT_TRUE(find_place_by_name(name, selection)) << name;
+  set_selection(settings, selection);
+  apply_place_selection(settings, SpecialPlaces{});
+  settings.prediction_year = static_cast<std::int16_t>(year);
+  settings.month = static_cast<std::int16_t>(month);
+  settings.day = static_cast<std::int16_t>(day);
+  return settings;
+}
+
+bool is_station(const CurrentSettings& s) { return classify_selection(selection_of(s)) == PlaceKind::tide_station; }
+
+struct Case {
+  const char* place;
+  int year, month, day;
+  const char* tz;  // nullptr: the built-in rule
+};
+
+// A station and a town; days of standard and daylight-saving time, the
+// changes of the clock, the new year; the built-in rule and TZ settings,
+// one of them a zone whose offset is not a whole number of hours.
+const Case CASES[] = {
+    {"Barnegat Inlet", 2026, 6, 4, nullptr},
+    {"Trenton", 2026, 6, 4, nullptr},
+    {"Sandy Hook", 1994, 3, 3, nullptr},          // the clocks go forward (1994 rules)
+    {"Sandy Hook", 1994, 9, 30, nullptr},         // and back
+    {"Barnegat Inlet", 2026, 2, 8, "EST5EDT,M3.2.0,M11.1.0"},
+    {"Trenton", 2026, 10, 1, "EST5EDT,M3.2.0,M11.1.0"},
+    {"Cape May Harbor", 2026, 11, 31, "America/New_York"},
+    {"Absecon", 2027, 0, 1, "America/St_Johns"},
+};
+
+TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.year) + "-" + std::to_string(c.month + 1) + "-" +
+                 std::to_string(c.day) + " TZ " + (c.tz ? c.tz : "unset"));
+    testing::ScopedTz tz(c.tz);
+    const CurrentSettings settings = place_named(c.place, c.year, c.month, c.day);
+    const bool station = is_station(settings);
+    const DayReport report = compute_day_report(settings, station, platform::local_time);
+
+    // The chart of the same place and date, drawn as the program draws it.
+    const auto work = std::make_unique<ChartWork>();
+    compute_chart(settings, station ? TIDE_VIEW : 0, 480, *work, platform::local_time);
+    const ActivityCurve& curve = work->state.activity_curve;
+    const double scale = work->state.layout.curve_scale;
+    ASSERT_FALSE(report.best_periods.empty());
+    for (const ReportPeriod& p : report.best_periods) {
+      const auto at = [&](int i) { return curve[static_cast<std::size_t>(i)]; };
+      const int k = p.peak_column;
+      ASSERT_GT(k, 1);
+      ASSERT_LT(k, LAST_CHART_COLUMN);
+      EXPECT_GE(at(k), at(k - 1)) << "column " << k;
+      EXPECT_GE(at(k), at(k + 1)) << "column " << k;
+      EXPECT_EQ(p.rating, std::clamp(static_cast<int>(std::lround(at(k) * 100.0 / scale)), 0, 100));
+      EXPECT_EQ(p.peak.unix_seconds, column_instant(work->state.chart_start, k));
+      // The peak is the highest of its period, and the period lies in the day's clock.
+      for (std::int64_t s = p.start.unix_seconds; s <= p.end.unix_seconds; s += COLUMN_SECONDS) {
+        const int i = static_cast<int>((s - work->state.chart_start) / COLUMN_SECONDS) + 1;
+        EXPECT_LE(at(i), at(k));
+      }
+      EXPECT_GE(p.peak.unix_seconds, report.midnight.unix_seconds);
+      EXPECT_LT(p.peak.unix_seconds, report.next_midnight.unix_seconds);
+      // The chart's clock text of the peak's column reads the report's time
+      // (when the local-time rule is the place's zone, as the chart assumes).
+      if (c.tz != nullptr && std::string(c.tz) == "America/St_Johns") continue;
+      const ColumnText& text = work->state.column_times[static_cast<std::size_t>(k - 1)];
+      std::string shown = clock_text(p.peak);
+      if (shown[0] == '0') shown.erase(0, 1);
+      EXPECT_EQ(std::string(text.data()), shown);
+    }
+    EXPECT_GE(report.rating, 0);
+    EXPECT_LE(report.rating, 100);
+    EXPECT_FALSE(report.reasons.empty());
+  }
+}
+
+TEST(DayReport, DaysAcrossAChangeOfTheClock) {
+  testing::ScopedTz tz("EST5EDT,M3.2.0,M11.1.0");
+  struct Change {
+    int month, day;
+    int hours;
+    int offset_after;  // minutes
+    const char* first_minute;
+  };
+  const Change changes[] = {{2, 8, 23, -240, "03:00"}, {10, 1, 25, -300, "01:00"}};
+  for (const Change& change : changes) {
+    const CurrentSettings settings = place_named("Sandy Hook", 2026, change.month, change.day);
+    const std::vector<DayReport> days = compute_report(settings, true, 3, platform::local_time);
+    ASSERT_EQ(days.size(), 3u);
+    const DayReport& d = days[0];
+    EXPECT_EQ((d.next_midnight.unix_seconds - d.midnight.unix_seconds) / 3600, change.hours);
+    ASSERT_TRUE(d.clock_change.has_value());
+    EXPECT_EQ(d.clock_change->utc_offset_minutes, change.offset_after);
+    EXPECT_EQ(clock_text(*d.clock_change), change.first_minute);
+    EXPECT_EQ(d.next_midnight.utc_offset_minutes, change.offset_after);
+    // Each day's clock reads local midnight at its start, and the next day begins where it ends.
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      EXPECT_EQ(clock_text(days[k].midnight), "00:00");
+      if (k > 0) {
+        EXPECT_EQ(days[k].midnight, days[k - 1].next_midnight);
+        EXPECT_FALSE(days[k].clock_change.has_value());
+      }
+    }
+    // Sunrise after the change reads the new clock: within minutes of the next day's.
+    ASSERT_TRUE(d.sunrise && days[1].sunrise);
+    const auto minutes_of_day = [](ReportTime t) { return (local_seconds(t) % 86400 + 86400) % 86400 / 60; };
+    EXPECT_NEAR(minutes_of_day(*d.sunrise), minutes_of_day(*days[1].sunrise), 3);
+    // Tide and moon times follow each other through the day.
+    for (std::size_t k = 1; k < d.tides.size(); ++k) {
+      EXPECT_NE(d.tides[k].high, d.tides[k - 1].high);
+      EXPECT_GT(d.tides[k].time.unix_seconds, d.tides[k - 1].time.unix_seconds);
+    }
+  }
+}
+
+TEST(DayReport, TidesRunOnAcrossDaysAndTheNewYear) {
+  for (const auto& [year, month, day] : {std::tuple{2026, 11, 30}, std::tuple{1994, 6, 1}}) {
+    SCOPED_TRACE(year);
+    const CurrentSettings settings = place_named("Sandy Hook", year, month, day);
+    const std::vector<DayReport> days = compute_report(settings, true, 3, platform::local_time);
+    std::vector<ReportTide> all;
+    for (const DayReport& d : days) {
+      ASSERT_GE(d.tides.size(), 3u);
+      for (const ReportTide& t : d.tides) {
+        EXPECT_GE(t.time.unix_seconds, d.midnight.unix_seconds);
+        EXPECT_LT(t.time.unix_seconds, d.next_midnight.unix_seconds);
+        EXPECT_EQ(t.time.unix_seconds % 60, 0);
+        all.push_back(t);
+      }
+    }
+    for (std::size_t k = 1; k < all.size(); ++k) {
+      EXPECT_NE(all[k].high, all[k - 1].high) << k;
+      const double hours = (all[k].time.unix_seconds - all[k - 1].time.unix_seconds) / 3600.0;
+      EXPECT_GT(hours, 3.0) << k;
+      EXPECT_LT(hours, 9.0) << k;
+      EXPECT_GT(all[k].high ? all[k].height_feet - all[k - 1].height_feet : all[k - 1].height_feet - all[k].height_feet,
+                1.0);
+    }
+  }
+}
+
+TEST(DayReport, TownsHaveNoTideAndMissingEventsAreMissing) {
+  // In July 2026 the moon does not rise at Trenton on one day (it rises just
+  // after midnight the next day) and does not set on another.
+  const CurrentSettings settings = place_named("Trenton", 2026, 6, 1);
+  const std::vector<DayReport> days = compute_report(settings, false, 31, platform::local_time);
+  int no_rise = 0, no_set = 0, no_upper = 0;
+  for (const DayReport& d : days) {
+    EXPECT_FALSE(d.tide_station);
+    EXPECT_TRUE(d.tides.empty());
+    EXPECT_TRUE(d.sunrise && d.sunset);
+    no_rise += d.moonrise ? 0 : 1;
+    no_set += d.moonset ? 0 : 1;
+    no_upper += d.moon_upper_transit ? 0 : 1;
+    for (const auto& t : {d.moonrise, d.moonset, d.moon_upper_transit, d.moon_lower_transit}) {
+      if (!t) continue;
+      EXPECT_GE(t->unix_seconds, d.midnight.unix_seconds - 60);
+      EXPECT_LE(t->unix_seconds, d.next_midnight.unix_seconds);
+    }
+  }
+  EXPECT_GE(no_rise, 1);
+  EXPECT_GE(no_set, 1);
+  EXPECT_EQ(no_upper, 1);
+}
+
+TEST(DayReport, RatingIsTheMeanOfTheDaysHighestAndAverage) {
+  EXPECT_EQ(day_rating(80.0, 40.0), 60);
+  EXPECT_EQ(day_rating(0.0, 0.0), 0);
+  EXPECT_EQ(day_rating(190.0, 70.0), 100);  // the curve may stand above the axis
+  EXPECT_EQ(day_rating(45.2, 20.0), 33);
+}
+
+}  // namespace
+}  // namespace tw
