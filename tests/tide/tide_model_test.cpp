@@ -183,7 +183,8 @@ float column_one_at_a_time(TideState& s) {
 }
 
 // The plain sums of the next `columns` columns of a copy of `state`.
-std::vector<float> plain_curve(TideState state, int columns) {
+std::vector<float> plain_curve(const TideState& start, int columns) {
+  TideState state = start;
   std::vector<float> heights;
   for (int i = 0; i < columns; ++i) heights.push_back(column_one_at_a_time(state));
   return heights;
