@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "places/name_search.h"
 #include "places/place_selection.h"
 
 namespace tw::bench {
@@ -13,10 +12,7 @@ namespace tw::bench {
 // A gazetteer place on a date (month 0 to 11), as the place menus apply it.
 inline CurrentSettings gazetteer_place_on(std::string_view name, int year, int month, int day) {
   CurrentSettings settings;
-  PlaceSelection selection;
-  find_place_by_name(name, selection);
-  set_selection(settings, selection);
-  apply_place_selection(settings, SpecialPlaces{});
+  select_place_named(settings, name);
   settings.prediction_year = static_cast<std::int16_t>(year);
   settings.month = static_cast<std::int16_t>(month);
   settings.day = static_cast<std::int16_t>(day);

@@ -1,5 +1,7 @@
 #include "places/place_selection.h"
 
+#include "places/name_search.h"
+
 namespace tw {
 namespace {
 
@@ -103,6 +105,16 @@ bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& speci
       break;
     }
   }
+  return true;
+}
+
+bool select_place_named(CurrentSettings& settings, std::string_view name, const Gazetteer& g) {
+  PlaceSelection found;
+  if (!find_place_by_name(name, found, g)) return false;
+  CurrentSettings selected = settings;
+  set_selection(selected, found);
+  if (!apply_place_selection(selected, SpecialPlaces{}, g)) return false;
+  settings = selected;
   return true;
 }
 

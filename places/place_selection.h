@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "places/gazetteer.h"
 #include "places/special_places.h"
@@ -45,6 +46,12 @@ bool designates_place(PlaceSelection selection, const SpecialPlaces& special_pla
 // nothing when the selection designates no place.
 bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& special_places,
                            const Gazetteer& g = gazetteer);
+
+// Selects the gazetteer place called `name` (find_place_by_name's rule) in
+// `settings` and applies it as above, with no special places: the tools'
+// and tests' way to a place by name.  False and nothing changed when no
+// place has that name.
+bool select_place_named(CurrentSettings& settings, std::string_view name, const Gazetteer& g = gazetteer);
 
 // A selection as read from the profile, before any check: the indexes may
 // be negative or far out of range.

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/cpu_features.h"
 #include "settings/calendar.h"
 #include "tide/tide_columns.h"
 
@@ -182,18 +183,9 @@ constexpr std::array<float, 2 * COSINE_TABLE_SIZE> make_signed_cosines() {
 
 alignas(64) constexpr std::array<float, 2 * COSINE_TABLE_SIZE> SIGNED_COSINES = make_signed_cosines();
 
-bool processor_has_avx2() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
-bool tide_kernel_available(TideKernel kernel) { return kernel == TideKernel::generic || processor_has_avx2(); }
+bool tide_kernel_available(TideKernel kernel) { return kernel == TideKernel::generic || platform::processor_has_avx2(); }
 
 void compute_tide_columns(TideKernel kernel, TideState& state, float* heights, int columns) {
 #if defined(__x86_64__) || defined(__i386__)

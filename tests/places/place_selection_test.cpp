@@ -82,6 +82,18 @@ TEST(ApplyPlaceSelection, RefusesSelectionsThatNameNoPlace) {
   }
 }
 
+TEST(SelectPlaceNamed, SelectsAsTheMenusDoOrChangesNothing) {
+  CurrentSettings settings;
+  ASSERT_TRUE(select_place_named(settings, "coney island"));
+  EXPECT_STREQ(settings.place_name, "Coney Island");
+  EXPECT_EQ(settings.harmonic_station, &harmonic_stations[2]);
+  const PlaceSelection chosen = selection_of(settings);
+
+  EXPECT_FALSE(select_place_named(settings, "Atlantis"));
+  EXPECT_STREQ(settings.place_name, "Coney Island");
+  EXPECT_EQ(selection_of(settings).place_index, chosen.place_index);
+}
+
 TEST(PlaceLists, CountsAndNames) {
   SpecialPlaces places = one_special_place();
   EXPECT_EQ(area_entry_count(0), 10u);

@@ -11,7 +11,6 @@
 
 #include "chart/best_periods.h"
 #include "chart/chart_picture.h"
-#include "places/name_search.h"
 #include "places/place_selection.h"
 #include "platform/clock.h"
 #include "tests/scoped_tz.h"
@@ -22,10 +21,7 @@ namespace {
 
 CurrentSettings place_named(const char* name, int year, int month, int day) {
   CurrentSettings settings;
-  PlaceSelection selection;
-  EXPECT_TRUE(find_place_by_name(name, selection)) << name;
-  set_selection(settings, selection);
-  apply_place_selection(settings, SpecialPlaces{});
+  EXPECT_TRUE(select_place_named(settings, name)) << name;
   settings.prediction_year = static_cast<std::int16_t>(year);
   settings.month = static_cast<std::int16_t>(month);
   settings.day = static_cast<std::int16_t>(day);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "places/name_search.h"
 #include "places/place_selection.h"
 #include "platform/clock.h"
 
@@ -26,14 +25,11 @@ struct ReportRun {
 
 ReportRun report_of(const char* name, int year, int month, int day, int count) {
   CurrentSettings settings;
-  PlaceSelection selection;
-  EXPECT_TRUE(find_place_by_name(name, selection));
-  set_selection(settings, selection);
-  apply_place_selection(settings, SpecialPlaces{});
+  EXPECT_TRUE(select_place_named(settings, name)) << name;
   settings.prediction_year = static_cast<std::int16_t>(year);
   settings.month = static_cast<std::int16_t>(month);
   settings.day = static_cast<std::int16_t>(day);
-  const bool station = classify_selection(selection) == PlaceKind::tide_station;
+  const bool station = classify_selection(selection_of(settings)) == PlaceKind::tide_station;
   const std::size_t record = station ? static_cast<std::size_t>(settings.harmonic_station - gazetteer.harmonic_stations) + 1 : 0;
   return {report_place(settings, station, false, static_cast<int>(record)),
           compute_report(settings, station, count, platform::local_time)};
