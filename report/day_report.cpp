@@ -10,6 +10,7 @@
 #include "chart/best_periods.h"
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
+#include "places/place_finder.h"
 #include "tide/tide_extremes.h"
 
 namespace tw {
@@ -279,6 +280,10 @@ ReportPlace report_place(const CurrentSettings& settings, bool tide_station, boo
     p.harmonic_record = harmonic_record;
     p.tide_time_offset = settings.tide_time_offset;
     p.tide_height_percent = settings.tide_height_percent;
+  } else if (const auto near = nearest_tide_stations(p.latitude, p.longitude, 1); !near.empty()) {
+    p.nearest_station = display_place_name(near.front().station.name);
+    p.nearest_station_miles = near.front().miles;
+    p.nearest_station_direction = std::string(compass_point(near.front().bearing_degrees));
   }
   return p;
 }

@@ -84,6 +84,10 @@ struct ReportPlace {
   int harmonic_record = 0;     // 1 to 6 for a tide station
   std::int16_t tide_time_offset = 0;     // hours x 100 + minutes after the reference station
   std::int16_t tide_height_percent = 100;
+  // For a place without tide: the nearest tide station, to point the way.
+  std::string nearest_station;  // as displayed (code page 437); empty for a place with tide
+  double nearest_station_miles = 0.0;
+  std::string nearest_station_direction;  // compass point from the place
 
   bool has_tide() const { return kind == Kind::tide_station || kind == Kind::coordinates_with_tide; }
 };

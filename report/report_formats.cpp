@@ -163,6 +163,9 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
     }
     if (place.tide_height_percent != 100) tide += format(", %d%% of its range", place.tide_height_percent);
     out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
+  } else if (!place.nearest_station.empty()) {
+    out += format("No tide here; nearest tide station: %s, %.1f mi %s\n", place.nearest_station.c_str(),
+                  place.nearest_station_miles, place.nearest_station_direction.c_str());
   }
   for (const DayReport& d : days) {
     out += "\n";

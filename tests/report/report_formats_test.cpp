@@ -63,7 +63,10 @@ TEST(ReportText, LinesFitTheWindowAndTheTerminal) {
   EXPECT_NE(text.find("(tide station)"), std::string::npos);
   EXPECT_NE(text.find("Monday 1 June 2026"), std::string::npos);
   EXPECT_NE(text.find("  Tides    "), std::string::npos);
-  EXPECT_EQ(report_text(runs[1].place, runs[1].days).find("  Tides"), std::string::npos);  // a town
+  const std::string town = report_text(runs[1].place, runs[1].days);
+  EXPECT_EQ(town.find("  Tides"), std::string::npos);
+  EXPECT_NE(town.find("\nNo tide here; nearest tide station: "), std::string::npos) << town.substr(0, 240);
+  EXPECT_EQ(text.find("No tide here"), std::string::npos);
 }
 
 // libcsv's rows of a CSV text, strictly parsed.
