@@ -22,10 +22,13 @@ void chart_day_events(int year, std::int16_t month, std::int16_t day, EventSearc
   compute_day_events(input, chart_start(year, month, day, 5), eastern_dst, search, days);
 }
 
-// A curve of record 3, the reference of Sandy Hook and the Coney Island region.
-float tide_curve(const YearConstituents& table, int year, int month, int day) {
+// Record 3, the reference of Sandy Hook and the Coney Island region.
+const HarmonicStation& SANDY_HOOK_RECORD = harmonic_stations[2];
+
+// The sum of one chart's tide curve of a record.
+float tide_curve(const HarmonicStation& record, const YearConstituents& table, int year, int month, int day) {
   TideState state;
-  prepare_tide(harmonic_stations[2], table, 0, TideDate{year, month, day}, state);
+  prepare_tide(record, table, 0, TideDate{year, month, day}, state);
   float sum = 0.0f;
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) sum += next_tide_height(state);
   return sum;
@@ -49,7 +52,7 @@ BENCHMARK(BM_DayEventsOfOneChart)->Arg(1994)->Arg(2026)->Unit(benchmark::kMicros
 void BM_TideCurveOfOneChart(benchmark::State& state) {
   const int year = static_cast<int>(state.range(0));
   const YearConstituents table = tide_year_table(year);
-  for (auto _ : state) benchmark::DoNotOptimize(tide_curve(table, year, 5, 21));
+  for (auto _ : state) benchmark::DoNotOptimize(tide_curve(SANDY_HOOK_RECORD, table, year, 5, 21));
 }
 BENCHMARK(BM_TideCurveOfOneChart)->Arg(1994)->Arg(2026)->Unit(benchmark::kMicrosecond);
 
@@ -63,7 +66,7 @@ void BM_YearOfCharts(benchmark::State& state) {
       for (std::int16_t day = 1; day <= days_in_month(YEAR, month); ++day) {
         chart_day_events(YEAR, month, day, search, days);
         benchmark::DoNotOptimize(days);
-        benchmark::DoNotOptimize(tide_curve(table, YEAR, month, day));
+        benchmark::DoNotOptimize(tide_curve(SANDY_HOOK_RECORD, table, YEAR, month, day));
       }
     }
   }
@@ -115,11 +118,7 @@ void BM_PeerTideCurvesOfYear(benchmark::State& state) {
   for (auto _ : state) {
     for (const HarmonicStation& record : harmonic_stations) {
       for_each_date([&](std::int16_t month, std::int16_t day) {
-        TideState tide;
-        prepare_tide(record, table, 0, TideDate{PEER_YEAR, month, day}, tide);
-        float sum = 0.0f;
-        for (int column = 1; column <= LAST_CHART_COLUMN; ++column) sum += next_tide_height(tide);
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(tide_curve(record, table, PEER_YEAR, month, day));
       });
     }
   }
@@ -136,7 +135,7 @@ void BM_PeerYearOfCharts(benchmark::State& state) {
     for_each_date([&](std::int16_t month, std::int16_t day) {
       sandy_hook_events(month, day, search, days);
       benchmark::DoNotOptimize(days);
-      benchmark::DoNotOptimize(tide_curve(table, PEER_YEAR, month, day));
+      benchmark::DoNotOptimize(tide_curve(SANDY_HOOK_RECORD, table, PEER_YEAR, month, day));
     });
   }
 }

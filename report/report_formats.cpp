@@ -214,8 +214,14 @@ std::string place_line(const ReportPlace& place) {
 
 }  // namespace
 
+std::string csv_row(const std::vector<std::string>& fields) {
+  std::string row;
+  for (std::size_t i = 0; i < fields.size(); ++i) row += (i == 0 ? "" : ",") + csv_field(fields[i]);
+  return row + "\r\n";
+}
+
 std::string report_csv(const ReportPlace& /*place*/, const std::vector<DayReport>& days) {
-  std::string out = "date,time,event,value\r\n";
+  std::string out = csv_row({"date", "time", "event", "value"});
   for (const DayReport& d : days) {
     const std::string date = local_date_text(d.midnight);
     std::vector<CsvRow> rows;
@@ -248,10 +254,7 @@ std::string report_csv(const ReportPlace& /*place*/, const std::vector<DayReport
     for (const std::string& reason : d.reasons) reasons += (reasons.empty() ? "" : ", ") + reason;
     whole_day.push_back({date, "", "reasons", reasons});
     for (const auto* list : {&whole_day, &rows}) {
-      for (const CsvRow& row : *list) {
-        out += csv_field(row.date) + "," + csv_field(row.time) + "," + csv_field(row.event) + "," + csv_field(row.value) +
-               "\r\n";
-      }
+      for (const CsvRow& row : *list) out += csv_row({row.date, row.time, row.event, row.value});
     }
   }
   return out;

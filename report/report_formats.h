@@ -25,6 +25,11 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
 // as it is.
 std::string utf8_from_cp437(std::string_view text);
 
+// One CSV record (RFC 4180): the fields joined by commas, a field quoted
+// when it holds a comma, a quote or a line end (its quotes doubled), the
+// record ended by CR LF.
+std::string csv_row(const std::vector<std::string>& fields);
+
 // CSV, RFC 4180: a header row "date,time,event,value" and a row per event,
 // in time order within each day; lines end in CR LF; a field holding a
 // comma, a quote or a line end is quoted, quotes doubled.  `time` is the

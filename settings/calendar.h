@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/civil_days.h"
+
 namespace tw {
 
 // The year a prediction is made for when none is chosen.
@@ -23,7 +25,7 @@ inline constexpr std::array<std::string_view, 12> month_names = {
 };
 
 // Gregorian rule: divisible by 4 and not by 100, or divisible by 400.
-constexpr bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+constexpr bool is_leap_year(int year) { return platform::is_gregorian_leap_year(year); }
 
 // Days of the year before each month (no leap day).
 inline constexpr std::array<std::int16_t, 12> days_before_month = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -43,14 +45,7 @@ constexpr int day_of_year(int year, int month, int day) {
 
 // Days from 1970-01-01 to a date (negative before 1970).
 constexpr std::int64_t days_since_1970(int year, int month, int day) {
-  // Whole 400-year cycles keep the arithmetic on non-negative years.
-  const std::int64_t y = year - (month <= 1 ? 1 : 0);
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t year_of_era = y - era * 400;
-  const std::int64_t shifted_month = (month + 10) % 12;  // March = 0
-  const std::int64_t day_of_shifted_year = (153 * shifted_month + 2) / 5 + day - 1;
-  const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_shifted_year;
-  return era * 146097 + day_of_era - 719468;
+  return platform::days_from_civil(year, month + 1, day);
 }
 
 // The date a count of days from 1970-01-01 falls on (the inverse of
@@ -62,23 +57,13 @@ struct CivilDate {
   friend constexpr bool operator==(CivilDate, CivilDate) = default;
 };
 constexpr CivilDate date_from_days_since_1970(std::int64_t days) {
-  days += 719468;  // from 0000-03-01
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t day_of_era = days - era * 146097;
-  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;  // March = 0
-  const int day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-  const int month = static_cast<int>(shifted_month < 10 ? shifted_month + 2 : shifted_month - 10);
-  const int year = static_cast<int>(year_of_era + era * 400 + (month <= 1 ? 1 : 0));
-  return {year, month, day};
+  const platform::CivilDate d = platform::civil_from_days(days);
+  return {d.year, d.month - 1, d.day};
 }
 
 // The weekday of a date, 0 = Sunday to 6 = Saturday.
 constexpr int weekday_of(int year, int month, int day) {
-  constexpr int THURSDAY = 4;  // 1 January 1970
-  const std::int64_t w = (days_since_1970(year, month, day) + THURSDAY) % 7;
-  return static_cast<int>(w < 0 ? w + 7 : w);
+  return platform::weekday_of_days(days_since_1970(year, month, day));
 }
 
 // The weekday (0 = Sunday to 6 = Saturday) of the first day of a month.

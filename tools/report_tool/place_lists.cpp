@@ -53,19 +53,6 @@ Json place_json(const FoundPlace& p) {
           {"select", select_text(p.selection)}};
 }
 
-std::string csv_field(const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-  std::string quoted = "\"";
-  for (const char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-std::string csv_row(const std::vector<std::string>& fields) {
-  std::string row;
-  for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + csv_field(fields[i]);
-  return row + "\r\n";
-}
-
 // "Name                      kind          area                  coordinates"
 std::string place_line(const FoundPlace& p, std::string_view prefix = "  ") {
   char text[160];
