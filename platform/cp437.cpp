@@ -86,4 +86,17 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string utf8_from_cp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      append_utf8(out, cp437_to_unicode(byte));
+    }
+  }
+  return out;
+}
+
 }  // namespace tw::platform

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tw::platform {
 
@@ -15,5 +16,9 @@ std::uint8_t unicode_to_cp437(char32_t code_point, std::uint8_t fallback = '?');
 
 // Appends a code point to a UTF-8 string.
 void append_utf8(std::string& out, char32_t code_point);
+
+// A code page 437 text in UTF-8 for files and terminals: ASCII (line ends
+// included) as it is, the upper half as the characters it shows.
+std::string utf8_from_cp437(std::string_view text);
 
 }  // namespace tw::platform

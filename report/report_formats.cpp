@@ -128,19 +128,6 @@ void append_day(std::string& out, const ReportPlace& place, const DayReport& d) 
 
 }  // namespace
 
-std::string utf8_from_cp437(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;  // ASCII, line ends included
-    } else {
-      platform::append_utf8(out, platform::cp437_to_unicode(byte));
-    }
-  }
-  return out;
-}
-
 std::string report_text(const ReportPlace& place, const std::vector<DayReport>& days) {
   std::string out = place.name;
   if (!place.area.empty()) out += ", " + place.area;
@@ -207,8 +194,8 @@ void csv_event(std::vector<CsvRow>& rows, const std::optional<ReportTime>& t, st
 }
 
 std::string place_line(const ReportPlace& place) {
-  std::string text = utf8_from_cp437(place.name);
-  if (!place.area.empty()) text += ", " + utf8_from_cp437(place.area);
+  std::string text = platform::utf8_from_cp437(place.name);
+  if (!place.area.empty()) text += ", " + platform::utf8_from_cp437(place.area);
   return text;
 }
 
@@ -289,8 +276,8 @@ std::string kind_key(ReportPlace::Kind kind) {
 
 Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
   Json p = {
-      {"name", utf8_from_cp437(place.name)},
-      {"area", place.area.empty() ? Json(nullptr) : Json(utf8_from_cp437(place.area))},
+      {"name", platform::utf8_from_cp437(place.name)},
+      {"area", place.area.empty() ? Json(nullptr) : Json(platform::utf8_from_cp437(place.area))},
       {"kind", kind_key(place.kind)},
       {"latitude", decimal_degrees(place.latitude)},     // north positive
       {"longitude", -decimal_degrees(place.longitude)},  // east positive

@@ -21,10 +21,6 @@ inline constexpr std::size_t REPORT_TEXT_COLUMNS = 78;
 // lines ending in '\n', none longer than REPORT_TEXT_COLUMNS.
 std::string report_text(const ReportPlace& place, const std::vector<DayReport>& days);
 
-// The UTF-8 form of a code page 437 text; ASCII (line ends included) stays
-// as it is.
-std::string utf8_from_cp437(std::string_view text);
-
 // One CSV record (RFC 4180): the fields joined by commas, a field quoted
 // when it holds a comma, a quote or a line end (its quotes doubled), the
 // record ended by CR LF.

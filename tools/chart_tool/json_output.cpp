@@ -25,16 +25,10 @@ double shortest(float value) {
   return std::strtod(text, nullptr);
 }
 
-std::string utf8(std::string_view cp437) {
-  std::string out;
-  for (const char c : cp437) platform::append_utf8(out, platform::cp437_to_unicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
 Json place_json(const ChartPlace& chart_place) {
   const CurrentSettings& settings = chart_place.settings;
   Json place = {
-      {"name", utf8(display_place_name(settings.place_name))},
+      {"name", platform::utf8_from_cp437(display_place_name(settings.place_name))},
       {"latitude", settings.latitude},
       {"longitude", settings.longitude},
       {"time_zone", settings.time_zone},
@@ -90,7 +84,7 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   Json labels = Json::array();
   for (const std::string& label : state.day_labels) labels.push_back(label);
   doc["day_labels"] = labels;
-  doc["moon_text"] = utf8(state.moon_text);
+  doc["moon_text"] = platform::utf8_from_cp437(state.moon_text);
   doc["activity_raw"] = curve_json(state.activity_raw);
   doc["activity_curve"] = curve_json(state.activity_curve);
   if (place.tide_station) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/output_file.h"
 #include "report/day_report.h"
 #include "report/report_formats.h"
@@ -51,7 +52,7 @@ std::string report_bytes(const tw::report_tool::ReportToolOptions& options, std:
   const ReportPlace where =
       report_place(place.settings, place.tide_station, place.by_coordinates, place.harmonic_record);
   switch (options.format) {
-    case report_tool::Format::text: return utf8_from_cp437(report_text(where, days));
+    case report_tool::Format::text: return platform::utf8_from_cp437(report_text(where, days));
     case report_tool::Format::csv: return report_csv(where, days);
     case report_tool::Format::json: return report_json(where, days).dump(2) + "\n";
     case report_tool::Format::ics: return report_ics(where, days, calendar_stamp());

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/cp437.h"
 #include "report/report_formats.h"
 
 namespace tw::report_tool {
@@ -32,7 +33,7 @@ std::string select_text(PlaceSelection s) {
   return std::to_string(s.region_index) + "," + std::to_string(s.area_index) + "," + std::to_string(s.place_index);
 }
 
-std::string name_of(const FoundPlace& p) { return utf8_from_cp437(display_place_name(p.name)); }
+std::string name_of(const FoundPlace& p) { return platform::utf8_from_cp437(display_place_name(p.name)); }
 const char* kind_of(const FoundPlace& p) { return p.tide_station ? "tide station" : "town"; }
 
 const char* match_key(NameMatch m) {
