@@ -87,6 +87,42 @@ enum class PlaceKind { tide_station, town, special_place };
 
 PlaceKind classify_selection(PlaceSelection selection, const Gazetteer& g = gazetteer);
 
+// One row of the gazetteer's place lists, as for_each_gazetteer_row hands it on.
+struct GazetteerRow {
+  PlaceSelection selection;
+  const char* name;  // as stored; headings included
+  const char* area;  // the county area or coastal region
+  bool tide_station;
+  std::int16_t latitude, longitude;
+};
+
+// Calls visit(row) for every row in menu order: the towns of the county
+// groups, then the station rows of the coastal regions, headings included.
+// Stops when visit gives true.
+template <typename Visit>
+void for_each_gazetteer_row(const Gazetteer& g, Visit visit) {
+  for (std::uint16_t r = 0; r < g.county_group_count; ++r) {
+    const CountyGroup& group = g.county_groups[r];
+    for (std::uint16_t a = 0; a < group.area_count; ++a) {
+      const CountyArea& area = group.areas[a];
+      for (std::uint16_t p = 0; p < area.town_count; ++p) {
+        const PlaceRecord& town = area.towns[p];
+        if (visit(GazetteerRow{{r, a, p}, town.name, area.name, false, town.latitude, town.longitude})) return;
+      }
+    }
+  }
+  for (std::uint16_t a = 0; a < g.coastal_region_count; ++a) {
+    const CoastalRegion& region = g.coastal_regions[a];
+    for (std::uint16_t p = 0; p < region.station_count; ++p) {
+      const TideStationRecord& station = region.stations[p];
+      if (visit(GazetteerRow{{g.county_group_count, a, p}, station.name, region.name, true, station.latitude,
+                             station.longitude})) {
+        return;
+      }
+    }
+  }
+}
+
 // A place name as shown outside the menus: without a leading '.', the
 // blanks after it and trailing blanks.
 std::string display_place_name(const char* name);

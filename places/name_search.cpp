@@ -39,25 +39,11 @@ char soundex_digit(char c) {
   }
 }
 
-// Calls visit(name, selection) for every row in menu order: towns first,
-// then station rows, headings included.  Stops when visit gives true.
+// Calls visit(name, selection) for every row in menu order, headings
+// included; stops when visit gives true.
 template <typename Visit>
 void for_each_row(const Gazetteer& g, Visit visit) {
-  for (std::uint16_t r = 0; r < g.county_group_count; ++r) {
-    const CountyGroup& group = g.county_groups[r];
-    for (std::uint16_t a = 0; a < group.area_count; ++a) {
-      const CountyArea& area = group.areas[a];
-      for (std::uint16_t p = 0; p < area.town_count; ++p) {
-        if (visit(area.towns[p].name, PlaceSelection{r, a, p})) return;
-      }
-    }
-  }
-  for (std::uint16_t a = 0; a < g.coastal_region_count; ++a) {
-    const CoastalRegion& region = g.coastal_regions[a];
-    for (std::uint16_t p = 0; p < region.station_count; ++p) {
-      if (visit(region.stations[p].name, PlaceSelection{g.county_group_count, a, p})) return;
-    }
-  }
+  for_each_gazetteer_row(g, [&](const GazetteerRow& row) { return visit(row.name, row.selection); });
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {

@@ -26,29 +26,15 @@ double radians(std::int16_t encoded) {
   return (encoded < 0 ? -degrees : degrees) * PI / 180.0;
 }
 
-// Every place of the gazetteer in menu order.
+// Every place of the gazetteer in menu order (no headings).
 template <typename Visit>
 void each_place(const Gazetteer& g, Visit visit) {
-  const auto groups = g.groups();
-  for (std::size_t r = 0; r < groups.size(); ++r) {
-    const auto areas = groups[r].area_rows();
-    for (std::size_t a = 0; a < areas.size(); ++a) {
-      const auto towns = areas[a].town_rows();
-      for (std::size_t p = 0; p < towns.size(); ++p) {
-        visit(FoundPlace{{static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(p)},
-                         towns[p].name, areas[a].name, false, towns[p].latitude, towns[p].longitude});
-      }
+  for_each_gazetteer_row(g, [&](const GazetteerRow& row) {
+    if (!is_heading_row(row.name)) {
+      visit(FoundPlace{row.selection, row.name, row.area, row.tide_station, row.latitude, row.longitude});
     }
-  }
-  const auto regions = g.regions();
-  for (std::size_t a = 0; a < regions.size(); ++a) {
-    const auto stations = regions[a].station_rows();
-    for (std::size_t p = 0; p < stations.size(); ++p) {
-      if (is_heading_row(stations[p].name)) continue;
-      visit(FoundPlace{{g.county_group_count, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(p)},
-                       stations[p].name, regions[a].name, true, stations[p].latitude, stations[p].longitude});
-    }
-  }
+    return false;
+  });
 }
 
 }  // namespace
