@@ -16,4 +16,16 @@ inline bool processor_has_avx2() {
 #endif
 }
 
+// Whether it executes the AVX-512 foundation and its doubleword and
+// quadword instructions, and the system keeps their registers (asked once;
+// false off x86).
+inline bool processor_has_avx512() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  return avx512;
+#else
+  return false;
+#endif
+}
+
 }  // namespace tw::platform
