@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <latch>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,22 +78,26 @@ std::string reference_days_text(const CurrentSettings& s) {
   return text;
 }
 
-// What the batch programs would write for the job: the chart's JSON, two
-// days of the report as JSON, and the reference search's days.
+// What the batch programs would make of the job: the chart's JSON and its
+// picture, two days of the report as JSON, and the reference search's days.
 struct Answers {
-  std::string chart, report, reference_days;
-  friend bool operator==(const Answers&, const Answers&) = default;
+  std::string chart;
+  std::vector<std::uint8_t> picture;
+  std::string report, reference_days;
 };
 
 Answers answers_of(const Job& job) {
-  const chart_tool::ChartToolOptions options = options_of(job);
+  chart_tool::ChartToolOptions options = options_of(job);
+  options.png_path = "";  // the picture is drawn (and no file written)
   Answers a;
   chart_tool::ChartPlace chart_place;
   if (const std::string refused = chart_tool::resolve_chart_place(options, chart_place); !refused.empty()) {
     a.chart = "refused: " + refused;
     return a;
   }
-  a.chart = chart_tool::chart_json(options, chart_place, *chart_tool::compute_chart_data(options, chart_place)).dump(2);
+  const std::unique_ptr<chart_tool::ChartData> chart = chart_tool::compute_chart_data(options, chart_place);
+  a.chart = chart_tool::chart_json(options, chart_place, *chart).dump(2);
+  a.picture = chart->picture->pixels();
 
   front_end::ResolvedPlace place;
   front_end::resolve_place(options.where, place);
@@ -136,6 +141,7 @@ void expect_threads_agree_with_alone() {
       SCOPED_TRACE(::testing::Message() << "thread " << t << ": " << job.place << " " << job.year << "-" << job.month
                                       << "-" << job.day);
       EXPECT_EQ(a.chart, alone[j].chart);
+      EXPECT_TRUE(a.picture == alone[j].picture) << "the chart's pictures differ";
       EXPECT_EQ(a.report, alone[j].report);
       EXPECT_EQ(a.reference_days, alone[j].reference_days);
     }
