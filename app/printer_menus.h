@@ -2,8 +2,8 @@
 // port": the 124 printer models on six pages that cascade to the right, and
 // the menu of outputs the chosen model prints to.
 //
-// `choose_printer` runs them; `printer_model` and `output_port` of the settings
-// change together, and only when a port is chosen.
+// `choose_printer` runs them; `printer_model` and `output_port` of the
+// settings change together, and only when a port is chosen.
 #pragma once
 
 #include <string>
