@@ -1,8 +1,7 @@
 // The chart display as the main menu runs it ("Graphically display the
-// predictions", show_chart): graphics mode on whatever
-// adapter is present, the chart drawn, then the keys and the mouse while it
-// is shown (a time cursor, printing, the view toggle, leaving), and back to
-// text mode.
+// predictions", show_chart): graphics mode on whatever adapter is present,
+// the chart drawn, then the keys and the mouse while it is shown (a time
+// cursor, printing, the view toggle, leaving), and back to text mode.
 //
 // Keys: Left and Right move the time cursor by a column (6 minutes),
 // Ctrl+Left and Ctrl+Right by 10 (an hour); mouse motion moves it one column
