@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/output_file.h"
@@ -78,14 +77,17 @@ std::uint32_t pack_eight(std::uint64_t v) {
   return static_cast<std::uint32_t>(v | (v >> 16));
 }
 
-// The pixels as PNG rows: a filter byte (0, none) and the packed indexes.
-std::vector<std::uint8_t> png_rows(const GraphicsSurface& surface) {
+// The pixels as PNG rows: a filter byte (0, none) and the packed indexes,
+// every byte written (the buffer is not cleared first: a program that
+// writes one picture pays for each page it touches).
+std::unique_ptr<std::uint8_t[]> png_rows(const GraphicsSurface& surface, std::size_t& size) {
   const std::size_t width = static_cast<std::size_t>(surface.width());
   const std::size_t row_bytes = 1 + (width + 1) / 2;
-  std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(surface.height()));
+  size = row_bytes * static_cast<std::size_t>(surface.height());
+  std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[size]);
   const std::uint8_t* pixel = surface.pixels().data();
   for (std::size_t y = 0; y < static_cast<std::size_t>(surface.height()); ++y, pixel += width) {
-    std::uint8_t* row = rows.data() + y * row_bytes;
+    std::uint8_t* row = rows.get() + y * row_bytes;
     row[0] = 0;
     std::size_t x = 0;
     for (; x + 8 <= width; x += 8) {
@@ -127,7 +129,8 @@ bool encode_png(const GraphicsSurface& surface, std::string& out, std::string& e
     error = "out of memory for the PNG compressor";
     return false;
   }
-  const std::vector<std::uint8_t> rows = png_rows(surface);
+  std::size_t rows_size = 0;
+  const std::unique_ptr<std::uint8_t[]> rows = png_rows(surface, rows_size);
 
   out.clear();
   out.append("\x89PNG\r\n\x1A\n", 8);
@@ -147,17 +150,18 @@ bool encode_png(const GraphicsSurface& surface, std::string& out, std::string& e
     out += static_cast<char>(c.b);
   }
   close_chunk(out, chunk);
-  chunk = open_chunk(out, "IDAT");
-  const std::size_t data_at = out.size();
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size());
-  out.resize(data_at + bound);
-  const std::size_t compressed =
-      libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), out.data() + data_at, bound);
-  if (compressed == 0) {
+  // Into a buffer of the worst case's size, of which only the pages the
+  // compressed bytes take are ever touched.
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows_size);
+  const std::unique_ptr<char[]> compressed(new char[bound]);
+  const std::size_t compressed_size =
+      libdeflate_zlib_compress(compressor.get(), rows.get(), rows_size, compressed.get(), bound);
+  if (compressed_size == 0) {
     error = "the PNG's pixels did not compress";
     return false;
   }
-  out.resize(data_at + compressed);
+  chunk = open_chunk(out, "IDAT");
+  out.append(compressed.get(), compressed_size);
   close_chunk(out, chunk);
   close_chunk(out, open_chunk(out, "IEND"));
   return true;
