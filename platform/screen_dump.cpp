@@ -44,7 +44,7 @@ namespace {
 // in the high nibble), each row unfiltered, the 16 colours the screen shows
 // as its palette, compressed once by libdeflate into one zlib stream.
 constexpr int PNG_COLOURS = 16;
-constexpr int DEFLATE_LEVEL = 6;
+constexpr int DEFLATE_LEVEL = 5;  // a quarter faster than 6 on a chart, 1 % larger
 
 void put_u32(std::string& out, std::uint32_t v) {
   const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
