@@ -128,10 +128,14 @@ function constants_of(s) {
   if (names.length > CONSTITUENTS.length || names.some((n, k) => n !== CONSTITUENTS[k])) {
     throw new Error(`${s.id}: constituents ${names.join(",")} are not the program's 37 in its order`);
   }
-  // A list cut short leaves the last constituents out: they are zero.
+  // A list cut short leaves the last constituents out: they are zero.  A
+  // phase outside 0..360 (New Brunswick's SSA is given as 429) is the same
+  // angle reduced into that range.
   return CONSTITUENTS.map((name, k) => {
     const c = list[k];
-    return c && c.amplitude !== 0 ? `${decimal(c.amplitude)}/${decimal(c.phase)}` : "0/0";
+    if (!c || c.amplitude === 0) return "0/0";
+    const phase = ((c.phase % 360) + 360) % 360;
+    return `${decimal(c.amplitude)}/${phase === c.phase ? decimal(c.phase) : decimal(Math.fround(phase))}`;
   });
 }
 
