@@ -16,12 +16,6 @@
 
 namespace tw {
 
-// How long the curve takes to pass from one year's sum to the next, centred
-// on 00:00 UT of 1 January: long enough that the passage's own slope (the
-// two sums differ by a few hundredths of a foot) moves no extreme by more
-// than seconds.
-inline constexpr double NEW_YEAR_BLEND_HOURS = 24.0;
-
 // A high or low water.
 struct TideTurn {
   double unix_seconds = 0.0;  // UT, seconds since 1970-01-01 00:00
@@ -40,7 +34,8 @@ HarmonicSum noaa_year_sum(const NoaaStation& harmonic, int year, double origin_u
 
 // A harmonic station's curve over a span: the sums of every year from the
 // one before `first_unix_seconds` to the one after `last_unix_seconds`, all
-// counted from `origin_unix_seconds`, joined at each New Year over
+// counted from `origin_unix_seconds`, joined at each New Year (00:00 UT on
+// 1 January, the origin of a year's equilibrium arguments) over
 // NEW_YEAR_BLEND_HOURS.
 YearSums noaa_year_sums(const NoaaStation& harmonic, double first_unix_seconds, double last_unix_seconds,
                         double origin_unix_seconds);

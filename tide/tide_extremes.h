@@ -69,6 +69,12 @@ std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& sum, double f
 std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double first_hours, double last_hours,
                                             int height_percent);
 
+// How long a curve takes to pass from one year's sum to the next, centred
+// on the next year's origin: long enough that the passage's own slope (the
+// two sums differ by a few hundredths of a foot) moves no extreme by more
+// than seconds.
+inline constexpr double NEW_YEAR_BLEND_HOURS = 24.0;
+
 // One curve from the harmonic sums of consecutive years (each year's node
 // factors and equilibrium arguments, all sums with the same origin): the sum
 // of year k holds up to borders[k], the sum of year k + 1 after it, and
@@ -79,7 +85,7 @@ std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double fi
 struct YearSums {
   std::vector<HarmonicSum> sums;
   std::vector<double> borders;  // hours after the origin; sums.size() - 1 of them, increasing
-  double blend_hours = 24.0;
+  double blend_hours = NEW_YEAR_BLEND_HOURS;
 };
 
 // The curve's height at `hours` after the origin.

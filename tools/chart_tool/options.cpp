@@ -93,7 +93,7 @@ unknown place (nothing is written).)");
   if (app.count("--constituents") > 0) {
     if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
     for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--view", "--height", "--json",
-                              "--png", "--print", "--out"}) {
+                              "--png", "--print", "--out", "--tides"}) {
       if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
     }
     options.constituents = ConstituentsOption{year, constituents_path};
