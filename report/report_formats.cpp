@@ -101,7 +101,7 @@ void append_wrapped(std::string& out, const std::string& text) {
 // The heading lines of NOAA's tide: the station, how it is predicted, the datum.
 void append_noaa_source(std::string& out, const NoaaStation& s) {
   if (s.kind == NoaaStationKind::harmonic) {
-    append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", from its own harmonic constants");
+    append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", from its harmonic constants");
   } else {
     append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", subordinate to " +
                             noaa_station_text(reference_station(s)) + ": high water " +

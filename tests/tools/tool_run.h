@@ -43,19 +43,24 @@ class ToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (quoted for the shell by the
-  // caller) and TZ unset.
+  // caller), TZ and TIDEWICKER_TIDES unset.
   ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
+
+  // The same with variables of the environment set ("NAME=VALUE ...").
+  ToolRun run_with(const std::string& environment, const std::string& arguments) {
+    return run_piped(arguments, "", environment);
+  }
 
   // The same with the tool's standard output piped into `reader` (a shell
   // command) when one is given; its exit status is the tool's, never the
   // reader's.  Every run ends within 60 s, so a tool that hangs fails the
   // test instead of holding it.
-  ToolRun run_piped(const std::string& arguments, const std::string& reader) {
+  ToolRun run_piped(const std::string& arguments, const std::string& reader, const std::string& environment = "") {
     namespace fs = std::filesystem;
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
     const fs::path status_file = dir_ / "status";
-    const std::string tool = "env -u TZ timeout 60 '" + tool_ + "' " + arguments;
+    const std::string tool = "env -u TZ -u TIDEWICKER_TIDES " + environment + " timeout 60 '" + tool_ + "' " + arguments;
     const std::string command =
         "cd '" + dir_.string() + "' && " +
         (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"
