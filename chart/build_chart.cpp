@@ -245,8 +245,13 @@ bool prepare_chart(ChartContext& chart) {
   if (tide_drawn(chart)) {
     if (!show_status(chart, "Calculating Oceanographics and Plotting ...")) return false;
     if (s.noaa_tide) {
-      noaa_tide_heights(*settings.noaa_station, static_cast<double>(s.chart_start), COLUMN_SECONDS, LAST_CHART_COLUMN,
-                        s.noaa_heights.data());
+      const auto first = static_cast<double>(s.chart_start);
+      const double last = first + (LAST_CHART_COLUMN - 1) * COLUMN_SECONDS;
+      if (s.noaa_run != nullptr && s.noaa_run->covers(first, last)) {
+        s.noaa_run->heights(first, COLUMN_SECONDS, LAST_CHART_COLUMN, s.noaa_heights.data());
+      } else {
+        noaa_tide_heights(*settings.noaa_station, first, COLUMN_SECONDS, LAST_CHART_COLUMN, s.noaa_heights.data());
+      }
     } else {
       prepare_tide(*settings.harmonic_station, s.tide_years.table_for(settings.prediction_year),
                    settings.tide_time_offset, tide_date(settings), s.tide);

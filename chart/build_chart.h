@@ -17,6 +17,7 @@
 #include "chart/chart_texts.h"
 #include "chart/chart_time.h"
 #include "settings/current_settings.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_model.h"
 
 namespace tw {
@@ -47,6 +48,9 @@ struct ChartState {
   // the station's MLLW, slot i - 1 for column i.
   bool noaa_tide = false;
   std::array<float, CHART_COLUMNS> noaa_heights{};
+  // Set by a caller that drew NOAA's tide for a longer span already (a
+  // report of many days): the columns are taken from it where it covers them.
+  const NoaaTideRun* noaa_run = nullptr;
 
   bool working_shown = false;
   bool stopped = false;  // a Ctrl-Break stopped the chart

@@ -237,8 +237,8 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
 // prepares it, with the tables `tables` says.
 class RunTides {
  public:
-  RunTides(const CurrentSettings& settings, LocalClock clock, ReportTideTables tables)
-      : settings_(settings), clock_(clock), tables_(tables) {}
+  RunTides(const CurrentSettings& settings, LocalClock clock, ReportTideTables tables, const NoaaTideRun* run)
+      : settings_(settings), clock_(clock), tables_(tables), run_(run) {}
 
   void fill(std::vector<DayReport>& days) {
     if (days.empty()) return;
@@ -274,7 +274,7 @@ class RunTides {
     const double from = static_cast<double>(days.front().midnight.unix_seconds) - MARGIN_SECONDS;
     const double to = static_cast<double>(days.back().next_midnight.unix_seconds) + MARGIN_SECONDS;
     std::size_t k = 0;
-    for (const TideTurn& turn : noaa_tide_turns(*settings_.noaa_station, from, to)) {
+    for (const TideTurn& turn : run_->turns(from, to)) {
       const Found f = found(turn.unix_seconds, turn.height_feet, turn.high);
       while (k < days.size() && f.tide.time.unix_seconds >= days[k].next_midnight.unix_seconds) ++k;
       if (k < days.size() && in_day(days[k], f.tide.time)) days[k].tides.push_back(f.tide);
@@ -352,6 +352,7 @@ class RunTides {
   const CurrentSettings& settings_;
   LocalClock clock_;
   ReportTideTables tables_;
+  const NoaaTideRun* run_;  // NOAA's tide of the whole run
 };
 
 }  // namespace
@@ -417,6 +418,19 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
   std::vector<DayReport> reports;
   reports.reserve(static_cast<std::size_t>(std::max(days, 0)));
   const auto work = std::make_unique<ChartWork>();
+  // NOAA's tide of the whole run at once, from the first day's chart to the
+  // last one's: each day's chart takes its columns from it.
+  std::optional<NoaaTideRun> noaa_run;
+  const bool tide = tide_station && settings.harmonic_station != nullptr;
+  if (tide && noaa_tides_shown(settings) && days > 0) {
+    const std::int64_t last_day = days_since_1970(settings.prediction_year, settings.month, settings.day) + days - 1;
+    const CivilDate last = date_from_days_since_1970(last_day);
+    const auto from = static_cast<double>(chart_start(settings.prediction_year, settings.month, settings.day, settings.time_zone));
+    const auto to = static_cast<double>(column_instant(chart_start(last.year, last.month, last.day, settings.time_zone),
+                                                       LAST_CHART_COLUMN));
+    noaa_run.emplace(*settings.noaa_station, from, to);
+    work->state.noaa_run = &*noaa_run;
+  }
   CurrentSettings day = settings;
   for (int k = 0; k < days; ++k) {
     reports.push_back(report_of_day(day, tide_station, local_clock, *work));
@@ -432,7 +446,8 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
       day.day = 1;
     }
   }
-  if (tide_station && settings.harmonic_station != nullptr) RunTides(settings, local_clock, tables).fill(reports);
+  work->state.noaa_run = nullptr;
+  if (tide) RunTides(settings, local_clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
   for (DayReport& r : reports) r.reasons = reasons_of(r);
   return reports;
 }

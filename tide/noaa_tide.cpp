@@ -16,8 +16,13 @@ constexpr double RADIANS = PI / 180.0;
 constexpr double SECONDS_PER_HOUR = 3600.0;
 constexpr double SECONDS_PER_DAY = 86400.0;
 // Reference extremes beyond a span on either side, so that every instant of
-// it lies between two of them even for a diurnal tide.
-constexpr double BRACKET_SECONDS = 27.0 * SECONDS_PER_HOUR;
+// it lies between two of them: half a day, more should a stand of a mixed
+// tide leave none there.
+constexpr double BRACKET_SECONDS = 13.0 * SECONDS_PER_HOUR;
+constexpr double WIDE_BRACKET_SECONDS = 27.0 * SECONDS_PER_HOUR;
+// A harmonic station's own extremes need only the samples next to the span:
+// one step of 6 minutes.
+constexpr double COLUMN_SECONDS_MARGIN = 360.0;
 
 double new_year_unix_seconds(int year) { return static_cast<double>(days_since_1970(year, 0, 1)) * SECONDS_PER_DAY; }
 
@@ -30,85 +35,6 @@ double feet(double metres) { return metres / METRES_PER_FOOT; }
 double corrected_feet(const NoaaStation& s, bool high, double reference_feet) {
   const double correction = high ? s.height_high : s.height_low;
   return s.height_type == HeightCorrection::ratio ? reference_feet * correction : reference_feet + feet(correction);
-}
-
-// A subordinate extreme and the reference extreme it is made from.
-struct MappedTurn {
-  TideTurn reference;
-  TideTurn turn;
-};
-
-// The subordinate station's extremes from the reference's between `from`
-// and `to` (widened by the offsets), in time order.
-std::vector<MappedTurn> mapped_turns(const NoaaStation& s, double from, double to) {
-  const NoaaStation& reference = reference_station(s);
-  const double widest =
-      std::max(std::abs(s.time_offset_high_minutes), std::abs(s.time_offset_low_minutes)) * 60.0;
-  const double first = from - widest, last = to + widest;
-  const YearSums curve = noaa_year_sums(reference, first, last, first);
-  std::vector<MappedTurn> mapped;
-  for (const TideExtreme& e : find_year_sums_extremes(curve, 0.0, (last - first) / SECONDS_PER_HOUR)) {
-    const TideTurn ref{first + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high};
-    const double offset = (e.high ? s.time_offset_high_minutes : s.time_offset_low_minutes) * 60.0;
-    mapped.push_back({ref, {ref.unix_seconds + offset, corrected_feet(s, e.high, ref.height_feet), e.high}});
-  }
-  // Unequal offsets could make two extremes change places; leave such a
-  // pair out, so that the rest alternate in time order.
-  for (std::size_t k = 1; k < mapped.size();) {
-    if (mapped[k].turn.unix_seconds <= mapped[k - 1].turn.unix_seconds) {
-      mapped.erase(mapped.begin() + static_cast<std::ptrdiff_t>(k - 1), mapped.begin() + static_cast<std::ptrdiff_t>(k + 1));
-      k = k > 1 ? k - 1 : 1;
-    } else {
-      ++k;
-    }
-  }
-  return mapped;
-}
-
-// Heights of the harmonic curve `curve` (origin `origin`) at n instants
-// `step` seconds apart from `first`.
-void curve_heights(const YearSums& curve, double origin, double first, double step, int n, double* out) {
-  year_sums_heights(curve, (first - origin) / SECONDS_PER_HOUR, step / SECONDS_PER_HOUR, n, out);
-}
-
-void subordinate_heights(const NoaaStation& s, double first, double step, int count, float* out) {
-  const double last = first + step * (count - 1);
-  const std::vector<MappedTurn> turns = mapped_turns(s, first - BRACKET_SECONDS, last + BRACKET_SECONDS);
-  const NoaaStation& reference = reference_station(s);
-  const double origin = first - BRACKET_SECONDS;
-  const YearSums curve = noaa_year_sums(reference, origin - BRACKET_SECONDS, last + 2 * BRACKET_SECONDS, origin);
-  std::vector<double> ref_heights;
-  int i = 0;
-  for (std::size_t k = 0; k + 1 < turns.size() && i < count; ++k) {
-    const MappedTurn& a = turns[k];
-    const MappedTurn& b = turns[k + 1];
-    // The columns of this stretch, before b's instant.  (Columns before the
-    // first extreme cannot occur, the extremes bracket the span; should one,
-    // it stays level at that extreme.)
-    int n = 0;
-    while (i + n < count && first + step * (i + n) < b.turn.unix_seconds) ++n;
-    if (n == 0) continue;
-    // The reference's instants of these columns are evenly spaced too.
-    const double scale =
-        (b.reference.unix_seconds - a.reference.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds);
-    const double t0 = a.reference.unix_seconds + (first + step * i - a.turn.unix_seconds) * scale;
-    ref_heights.resize(static_cast<std::size_t>(n));
-    curve_heights(curve, origin, t0, step * scale, n, ref_heights.data());
-    const double range = b.reference.height_feet - a.reference.height_feet;
-    double share_before = 0.0;
-    for (int m = 0; m < n; ++m) {
-      const double column = first + step * (i + m);
-      double share = range != 0.0 ? (ref_heights[static_cast<std::size_t>(m)] - a.reference.height_feet) / range
-                                   : (column - a.turn.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds);
-      // Held inside [0, 1] and never turning back, so that the curve keeps
-      // its direction between the extremes whatever rounding does.
-      share = std::clamp(share, share_before, 1.0);
-      share_before = share;
-      out[i + m] = static_cast<float>(a.turn.height_feet + share * (b.turn.height_feet - a.turn.height_feet));
-    }
-    i += n;
-  }
-  for (; i < count; ++i) out[i] = turns.empty() ? 0.0f : static_cast<float>(turns.back().turn.height_feet);
 }
 
 }  // namespace
@@ -147,35 +73,116 @@ YearSums noaa_year_sums(const NoaaStation& harmonic, double first_unix_seconds, 
   return curve;
 }
 
-std::vector<TideTurn> noaa_tide_turns(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds) {
-  std::vector<TideTurn> turns;
-  if (!(to_unix_seconds > from_unix_seconds)) return turns;
-  if (station.kind == NoaaStationKind::harmonic) {
-    const YearSums curve = noaa_year_sums(station, from_unix_seconds, to_unix_seconds, from_unix_seconds);
-    for (const TideExtreme& e :
-         find_year_sums_extremes(curve, 0.0, (to_unix_seconds - from_unix_seconds) / SECONDS_PER_HOUR)) {
-      turns.push_back({from_unix_seconds + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high});
+NoaaTideRun::NoaaTideRun(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds)
+    : station_(&station), from_(from_unix_seconds), to_(std::max(to_unix_seconds, from_unix_seconds)) {
+  build(BRACKET_SECONDS);
+  const bool bracketed = station.kind == NoaaStationKind::harmonic ||
+                         (!turns_.empty() && turns_.front().turn.unix_seconds <= from_ &&
+                          turns_.back().turn.unix_seconds >= to_);
+  if (!bracketed) build(WIDE_BRACKET_SECONDS);
+}
+
+void NoaaTideRun::build(double margin_seconds) {
+  const NoaaStation& s = *station_;
+  const NoaaStation& reference = reference_station(s);
+  const bool subordinate = s.kind == NoaaStationKind::subordinate;
+  const double widest = subordinate ? std::max(std::abs(s.time_offset_high_minutes), std::abs(s.time_offset_low_minutes)) * 60.0
+                                    : 0.0;
+  const double margin = subordinate ? widest + margin_seconds : COLUMN_SECONDS_MARGIN;
+  // On the 6-minute grid of UT, where the chart's columns lie, whatever the span.
+  origin_ = std::floor((from_ - margin) / COLUMN_SECONDS_MARGIN) * COLUMN_SECONDS_MARGIN;
+  const double last = to_ + margin;
+  curve_ = noaa_year_sums(reference, origin_, last, origin_);
+  const double span_hours = (last - origin_) / SECONDS_PER_HOUR;
+  samples_ = sample_year_sums(curve_, 0.0, span_hours);
+  turns_.clear();
+  for (const TideExtreme& e : find_year_sums_extremes(curve_, samples_, 0.0, span_hours)) {
+    const TideTurn ref{origin_ + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high};
+    if (!subordinate) {
+      turns_.push_back({ref, ref});
+      continue;
     }
-    return turns;
+    const double offset = (e.high ? s.time_offset_high_minutes : s.time_offset_low_minutes) * 60.0;
+    turns_.push_back({ref, {ref.unix_seconds + offset, corrected_feet(s, e.high, ref.height_feet), e.high}});
   }
-  for (const MappedTurn& m : mapped_turns(station, from_unix_seconds, to_unix_seconds)) {
-    if (m.turn.unix_seconds >= from_unix_seconds && m.turn.unix_seconds < to_unix_seconds) turns.push_back(m.turn);
+  // Unequal offsets could make two extremes change places; leave such a
+  // pair out, so that the rest alternate in time order.
+  for (std::size_t k = 1; k < turns_.size();) {
+    if (turns_[k].turn.unix_seconds <= turns_[k - 1].turn.unix_seconds) {
+      turns_.erase(turns_.begin() + static_cast<std::ptrdiff_t>(k - 1), turns_.begin() + static_cast<std::ptrdiff_t>(k + 1));
+      k = k > 1 ? k - 1 : 1;
+    } else {
+      ++k;
+    }
   }
-  return turns;
+}
+
+double NoaaTideRun::reference_height(double unix_seconds) const {
+  return sampled_height(samples_, (unix_seconds - origin_) / SECONDS_PER_HOUR);
+}
+
+std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_unix_seconds) const {
+  std::vector<TideTurn> found;
+  for (const MappedTurn& m : turns_) {
+    if (m.turn.unix_seconds >= from_unix_seconds && m.turn.unix_seconds < to_unix_seconds) found.push_back(m.turn);
+  }
+  return found;
+}
+
+void NoaaTideRun::heights(double first, double step, int count, float* out) const {
+  if (station_->kind == NoaaStationKind::harmonic) {
+    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(reference_height(first + step * i));
+    return;
+  }
+  // Between two of the station's extremes, the reference's curve between
+  // the two it comes from, re-timed and re-scaled.
+  std::size_t k = 0;
+  double share_before = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const double t = first + step * i;
+    while (k + 2 < turns_.size() && turns_[k + 1].turn.unix_seconds <= t) {
+      ++k;
+      share_before = 0.0;
+    }
+    if (turns_.size() < 2) {
+      out[i] = turns_.empty() ? 0.0f : static_cast<float>(turns_.front().turn.height_feet);
+      continue;
+    }
+    const MappedTurn& a = turns_[k];
+    const MappedTurn& b = turns_[k + 1];
+    const double along = std::clamp((t - a.turn.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds), 0.0, 1.0);
+    const double tau = a.reference.unix_seconds + along * (b.reference.unix_seconds - a.reference.unix_seconds);
+    const double range = b.reference.height_feet - a.reference.height_feet;
+    // Held inside [0, 1] and never turning back: the reference runs steadily
+    // from one extreme to the next, so this only keeps rounding (or a stand
+    // too short for the 6-minute samples) from making an extreme of its own.
+    double share = range != 0.0 ? (reference_height(tau) - a.reference.height_feet) / range : along;
+    share = std::clamp(share, share_before, 1.0);
+    share_before = share;
+    out[i] = static_cast<float>(a.turn.height_feet + share * (b.turn.height_feet - a.turn.height_feet));
+  }
+}
+
+std::vector<TideTurn> noaa_tide_turns(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds) {
+  if (!(to_unix_seconds > from_unix_seconds)) return {};
+  return NoaaTideRun(station, from_unix_seconds, to_unix_seconds).turns(from_unix_seconds, to_unix_seconds);
 }
 
 void noaa_tide_heights(const NoaaStation& station, double first_unix_seconds, double step_seconds, int count,
                        float* out) {
   if (count <= 0) return;
+  const double last = first_unix_seconds + step_seconds * (count - 1);
   if (station.kind == NoaaStationKind::subordinate) {
-    subordinate_heights(station, first_unix_seconds, step_seconds, count, out);
+    NoaaTideRun(station, first_unix_seconds, last).heights(first_unix_seconds, step_seconds, count, out);
     return;
   }
-  const double last = first_unix_seconds + step_seconds * (count - 1);
-  const YearSums curve = noaa_year_sums(station, first_unix_seconds, last, first_unix_seconds);
-  std::vector<double> heights(static_cast<std::size_t>(count));
-  curve_heights(curve, first_unix_seconds, first_unix_seconds, step_seconds, count, heights.data());
-  for (int i = 0; i < count; ++i) out[i] = static_cast<float>(heights[static_cast<std::size_t>(i)]);
+  // A harmonic station's heights need no extremes: its curve's samples.
+  const double origin = std::floor(first_unix_seconds / COLUMN_SECONDS_MARGIN) * COLUMN_SECONDS_MARGIN;
+  const YearSums curve = noaa_year_sums(station, origin, last, origin);
+  const CurveSamples samples = sample_year_sums(curve, 0.0, (last - origin) / SECONDS_PER_HOUR);
+  for (int i = 0; i < count; ++i) {
+    out[i] = static_cast<float>(sampled_height(samples, (first_unix_seconds + step_seconds * i - origin) / SECONDS_PER_HOUR));
+  }
 }
 
 double noaa_mean_sea_level_feet(const NoaaStation& station) {

@@ -40,6 +40,48 @@ HarmonicSum noaa_year_sum(const NoaaStation& harmonic, int year, double origin_u
 YearSums noaa_year_sums(const NoaaStation& harmonic, double first_unix_seconds, double last_unix_seconds,
                         double origin_unix_seconds);
 
+// NOAA's tide of a station over a span, computed once: the curve of its
+// harmonic station (its reference, for a subordinate station) sampled every
+// 6 minutes over the span widened by the offsets and half a day either
+// side, that curve's extremes and from them the station's; then any number
+// of questions within the span.  A report makes one for its whole run and
+// each day's chart takes its columns from it.  Nothing changes after it is
+// made, so threads may share one.
+class NoaaTideRun {
+ public:
+  NoaaTideRun(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds);
+
+  // The span asked for.
+  double from_unix_seconds() const { return from_; }
+  double to_unix_seconds() const { return to_; }
+  bool covers(double first_unix_seconds, double last_unix_seconds) const {
+    return first_unix_seconds >= from_ && last_unix_seconds <= to_;
+  }
+
+  // The station's high and low waters from `from` up to `to` (within the span), as noaa_tide_turns.
+  std::vector<TideTurn> turns(double from_unix_seconds, double to_unix_seconds) const;
+
+  // The station's heights at `count` instants within the span, as noaa_tide_heights.
+  void heights(double first_unix_seconds, double step_seconds, int count, float* out) const;
+
+ private:
+  // A station's extreme and the harmonic station's it is made from (the
+  // same for a harmonic station).
+  struct MappedTurn {
+    TideTurn reference;
+    TideTurn turn;
+  };
+  void build(double margin_seconds);
+  double reference_height(double unix_seconds) const;
+
+  const NoaaStation* station_;
+  double from_, to_;
+  double origin_ = 0.0;  // the curve's hours count from here
+  YearSums curve_;
+  CurveSamples samples_;
+  std::vector<MappedTurn> turns_;
+};
+
 // Every high and low water of the station from `from` up to `to` (UT
 // seconds since 1970), in time order, heights in feet above its MLLW.
 //   A subordinate station's are its reference's, found over the span

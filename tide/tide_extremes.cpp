@@ -94,6 +94,19 @@ class PhaseRotation {
   // weight 0).
   double rate() const { return weighted(rate_weight_, s_); }
   double height_less_mean() const { return weighted(height_weight_, c_); }
+  // Both at once.
+  void rate_and_height_less_mean(double& rate, double& height) const {
+    double r[4] = {0.0, 0.0, 0.0, 0.0}, h[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int j = 0; j < slots_; j += 4) {
+      for (int q = 0; q < 4; ++q) {
+        const auto k = static_cast<std::size_t>(j + q);
+        r[q] += rate_weight_[k] * s_[k];
+        h[q] += height_weight_[k] * c_[k];
+      }
+    }
+    rate = (r[0] + r[1]) + (r[2] + r[3]);
+    height = (h[0] + h[1]) + (h[2] + h[3]);
+  }
 
   void advance() {
     for (int j = 0; j < slots_; ++j) {
@@ -237,7 +250,7 @@ double year_sums_height(const YearSums& curve, double hours) { return curve_valu
 
 namespace {
 
-// Walks a YearSums curve over a grid of instants, giving the rate or the
+// Walks a YearSums curve over a grid of instants, giving the rate and the
 // height at each: inside a year by rotating that year's phases, inside a
 // passage by evaluating both sums.
 class CurveWalk {
@@ -245,18 +258,13 @@ class CurveWalk {
   CurveWalk(const YearSums& curve, double start_hours, double step_hours)
       : curve_(curve), start_(start_hours), step_(step_hours) {}
 
-  // The rate (or height) at grid instant i; i must not go down from one call to the next.
-  double rate(int i) { return at(i, true); }
-  double height(int i) { return at(i, false); }
-
- private:
-  double at(int i, bool rate) {
+  // The value at grid instant i; i must not go down from one call to the next.
+  CurveValue at(int i) {
     const double hours = start_ + i * step_;
     const Place p = place_of(curve_, hours);
     if (p.passage) {
       rotation_sum_ = NONE;
-      const CurveValue v = curve_value(curve_, hours);
-      return rate ? v.rate : v.height;
+      return curve_value(curve_, hours);
     }
     if (rotation_sum_ != p.sum) {
       rotation_.reset(curve_.sums[p.sum], hours, step_);
@@ -265,9 +273,13 @@ class CurveWalk {
       for (; rotation_index_ < i; ++rotation_index_) rotation_.advance();
     }
     rotation_index_ = i;
-    return rate ? rotation_.rate() : curve_.sums[p.sum].mean + rotation_.height_less_mean();
+    CurveValue v;
+    rotation_.rate_and_height_less_mean(v.rate, v.height);
+    v.height += curve_.sums[p.sum].mean;
+    return v;
   }
 
+ private:
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
   const YearSums& curve_;
   double start_, step_;
@@ -278,24 +290,43 @@ class CurveWalk {
 
 }  // namespace
 
-std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours) {
-  std::vector<TideExtreme> found;
-  if (!(last_hours > first_hours) || curve.sums.empty()) return found;
+CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double last_hours) {
+  CurveSamples samples;
+  if (curve.sums.empty() || !(last_hours >= first_hours)) return samples;
   const double first_step = std::floor(first_hours / STEP_HOURS);
   const int steps = static_cast<int>(std::ceil(last_hours / STEP_HOURS) - first_step);
-  const double start = first_step * STEP_HOURS;
-  CurveWalk walk(curve, start, STEP_HOURS);
+  samples.first_hours = first_step * STEP_HOURS;
+  samples.height.resize(static_cast<std::size_t>(steps) + 1);
+  samples.rate.resize(static_cast<std::size_t>(steps) + 1);
+  CurveWalk walk(curve, samples.first_hours, STEP_HOURS);
+  for (int i = 0; i <= steps; ++i) {
+    const CurveValue v = walk.at(i);
+    samples.height[static_cast<std::size_t>(i)] = v.height;
+    samples.rate[static_cast<std::size_t>(i)] = v.rate;
+  }
+  return samples;
+}
+
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const CurveSamples& samples,
+                                                 double first_hours, double last_hours) {
+  std::vector<TideExtreme> found;
+  if (!(last_hours > first_hours) || samples.rate.empty()) return found;
   const auto derivs = [&curve](double x, double& first, double& second) {
     const CurveValue v = curve_value(curve, x);
     first = v.rate;
     second = v.curvature;
   };
-  double previous = walk.rate(0);
-  for (int step = 1; step <= steps; ++step) {
-    const double rate = walk.rate(step);
+  // The samples from the last at or before first_hours to the first at or after last_hours.
+  const auto index_of = [&samples](double hours) { return (hours - samples.first_hours) / STEP_HOURS; };
+  const auto last_index = static_cast<std::ptrdiff_t>(samples.rate.size()) - 1;
+  const std::ptrdiff_t from = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(std::floor(index_of(first_hours))), 0, last_index);
+  const std::ptrdiff_t to = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(std::ceil(index_of(last_hours))), 0, last_index);
+  double previous = samples.rate[static_cast<std::size_t>(from)];
+  for (std::ptrdiff_t i = from + 1; i <= to; ++i) {
+    const double rate = samples.rate[static_cast<std::size_t>(i)];
     if (turns(previous, rate)) {
-      const double a = start + (step - 1) * STEP_HOURS;
-      const double b = start + step * STEP_HOURS;
+      const double a = samples.first_hours + static_cast<double>(i - 1) * STEP_HOURS;
+      const double b = samples.first_hours + static_cast<double>(i) * STEP_HOURS;
       const double hours = rate == 0.0 ? b : refine_root(derivs, a, b, previous, rate);
       if (hours >= first_hours && hours < last_hours) {
         found.push_back({hours, curve_value(curve, hours).height, previous > 0.0});
@@ -306,13 +337,23 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double f
   return found;
 }
 
-void year_sums_heights(const YearSums& curve, double first_hours, double step_hours, int count, double* out) {
-  if (curve.sums.empty()) {
-    std::fill(out, out + std::max(count, 0), 0.0);
-    return;
-  }
-  CurveWalk walk(curve, first_hours, step_hours);
-  for (int i = 0; i < count; ++i) out[i] = walk.height(i);
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours) {
+  return find_year_sums_extremes(curve, sample_year_sums(curve, first_hours, last_hours), first_hours, last_hours);
+}
+
+double sampled_height(const CurveSamples& samples, double hours) {
+  if (samples.height.empty()) return 0.0;
+  const double x = (hours - samples.first_hours) / STEP_HOURS;
+  const auto last = samples.height.size() - 1;
+  if (!(x > 0.0)) return samples.height.front();
+  if (x >= static_cast<double>(last)) return samples.height.back();
+  const auto i = static_cast<std::size_t>(x);
+  const double t = x - static_cast<double>(i);
+  // Cubic Hermite: heights h0, h1 and slopes per step at the two ends.
+  const double h0 = samples.height[i], h1 = samples.height[i + 1];
+  const double m0 = samples.rate[i] * STEP_HOURS, m1 = samples.rate[i + 1] * STEP_HOURS;
+  const double t2 = t * t, t3 = t2 * t;
+  return (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
 }
 
 }  // namespace tw

@@ -91,14 +91,30 @@ struct YearSums {
 // The curve's height at `hours` after the origin.
 double year_sums_height(const YearSums& curve, double hours);
 
+// A curve's height and rate every 6 minutes (TIDE_STEP_MINUTES) from
+// `first_hours`: within a year by rotating phases, inside a passage by
+// evaluating both sums.
+struct CurveSamples {
+  double first_hours = 0.0;
+  std::vector<double> height;  // feet
+  std::vector<double> rate;    // feet per hour
+};
+
+// Samples on the 6-minute grid of the origin, from the last grid instant at
+// or before `first_hours` to the first at or after `last_hours`.
+CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double last_hours);
+
 // Every high and low water of the curve from `first_hours` to `last_hours`,
-// in time order: sampled and refined as find_harmonic_extremes does, the
-// samples within a year taken by rotating phases.
+// in time order: bracketed by the sign changes of the sampled rate and
+// refined on the curve as find_harmonic_extremes does.  `samples` must
+// cover the span (sample_year_sums of it).
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const CurveSamples& samples,
+                                                 double first_hours, double last_hours);
 std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours);
 
-// The curve's heights at `count` instants, `step_hours` apart from
-// `first_hours`, into out[0, count): by rotating phases within a year, by
-// direct evaluation inside a passage.
-void year_sums_heights(const YearSums& curve, double first_hours, double step_hours, int count, double* out);
+// The curve's height between its samples: the cubic that has the heights
+// and rates of the two samples around `hours` (within a millionth of a foot
+// of the curve); the first or last sample's height outside them.
+double sampled_height(const CurveSamples& samples, double hours);
 
 }  // namespace tw
