@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tide/constituents.h"
+#include "tools/generated_file.h"
 
 namespace {
 
@@ -396,23 +397,6 @@ std::string row_tables(const std::vector<Station>& stations) {
   return out.str();
 }
 
-bool write_file(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -429,7 +413,7 @@ int main(int argc, char** argv) {
     const GazetteerRows rows = read_gazetteer_rows(gazetteer, errors);
     const std::vector<Station> stations = Reader(noaa, errors).stations(rows);
     if (errors.empty()) {
-      if (!write_file(output, what == "stations" ? station_tables(stations) : row_tables(stations))) {
+      if (!tw::generators::write_generated_file(output, what == "stations" ? station_tables(stations) : row_tables(stations))) {
         std::cerr << output << ": cannot be written\n";
         return 1;
       }
