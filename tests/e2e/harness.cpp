@@ -34,14 +34,25 @@ std::filesystem::path make_run_dir() {
   return pattern;
 }
 
+// The user's state directory of the runs in `dir` (where a profile rewritten
+// in place is copied meanwhile): beside it, of its own, so that no run
+// touches the state of the user running the tests, and open to "nobody".
+std::filesystem::path state_directory_for(const std::filesystem::path& dir) {
+  std::filesystem::path state = dir.string() + "-state";
+  if (::mkdir(state.c_str(), 0777) == 0) ::chmod(state.c_str(), 0777);
+  return state;
+}
+
 // The test's environment without any TIDEWICKER_ variable, plus the run's own.
-std::vector<std::string> program_environment(ScriptVia via, const std::vector<std::string>& extra) {
+std::vector<std::string> program_environment(const std::filesystem::path& dir, ScriptVia via,
+                                             const std::vector<std::string>& extra) {
   std::vector<std::string> env;
+  env.insert(env.end(), extra.begin(), extra.end());  // first, so that they win
   for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "TIDEWICKER_", 11) != 0) env.emplace_back(*e);
+    if (std::strncmp(*e, "TIDEWICKER_", 11) != 0 && std::strncmp(*e, "XDG_STATE_HOME=", 15) != 0) env.emplace_back(*e);
   env.emplace_back("TIDEWICKER_DISPLAY=headless");
   if (via == ScriptVia::file) env.emplace_back("TIDEWICKER_SCRIPT=keys.txt");
-  env.insert(env.end(), extra.begin(), extra.end());
+  env.emplace_back("XDG_STATE_HOME=" + state_directory_for(dir).string());
   return env;
 }
 
@@ -77,7 +88,7 @@ bool nobody(RunAs& as) {
 // that even a program in a read-only directory can write them.
 pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs& as,
                     const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {}) {
-  const std::vector<std::string> env_strings = program_environment(via, environment);
+  const std::vector<std::string> env_strings = program_environment(dir, via, environment);
   std::vector<char*> env;
   for (const std::string& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
@@ -123,7 +134,10 @@ RunDirectory::~RunDirectory() {
   if (path_.empty()) return;
   ::chmod(path_.c_str(), 0700);
   std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(path_.string() + "-state", ignored);
 }
+
+std::filesystem::path RunDirectory::state_path() const { return path_.string() + "-state"; }
 
 bool RunDirectory::has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
@@ -168,7 +182,9 @@ ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
 
 ProgramRun::~ProgramRun() {
   std::error_code ignored;
-  if (own_dir_ && !dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  if (!own_dir_ || dir_.empty()) return;
+  std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(dir_.string() + "-state", ignored);
 }
 
 StartedProgram::StartedProgram(std::string_view script, const std::filesystem::path& dir) : dir_(dir) {

@@ -26,6 +26,8 @@ class RunDirectory {
   RunDirectory& operator=(const RunDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The XDG_STATE_HOME of its runs, beside it.
+  std::filesystem::path state_path() const;
   std::string file(const std::string& name) const;  // empty when missing
   bool has(const std::string& name) const;
 
