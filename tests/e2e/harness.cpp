@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -155,6 +156,16 @@ bool others_may_run(const std::filesystem::path& program) {
   return true;
 }
 
+std::vector<std::string> profile_files(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("userpro")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool read_only_runs_possible() {
   RunAs as;
   return ::geteuid() != 0 || (nobody(as) && others_may_run(TIDEWICKER_BINARY));
@@ -168,14 +179,15 @@ ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
   std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
   for (const auto& [name, contents] : options.files) std::ofstream(dir_ / name, std::ios::binary) << contents;
   RunAs as;
-  if (options.read_only_dir) {
+  const bool unprivileged = options.read_only_dir || options.unprivileged || options.sticky_dir;
+  if (unprivileged) {
     if (::geteuid() == 0 && !nobody(as)) return;
-    ::chmod(dir_.c_str(), 0555);
+    ::chmod(dir_.c_str(), options.read_only_dir ? 0555 : options.sticky_dir ? 01777 : 0777);
   }
   const pid_t child = spawn_program(dir_, options.via, as, options.environment, options.arguments);
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child) exit_code_ = exit_code_of(status);
-  if (options.read_only_dir) ::chmod(dir_.c_str(), 0700);
+  if (unprivileged) ::chmod(dir_.c_str(), 0700);
   out_ = read_all(dir_ / ".stdout");
   err_ = read_all(dir_ / ".stderr");
 }
