@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "platform/output_file.h"
 #include "shell/actions.h"
 #include "shell/headings.h"
 #include "shell/info_screen.h"
@@ -127,8 +128,10 @@ int shut_down(Session& session) {
   if (!saved) {
     // On the user's own screen: a terminal leaves its full-screen page first.
     session.platform.release_display();
-    std::fputs(PROFILE_FAILURE_MESSAGE, stdout);
     std::fflush(stdout);
+    // Where standard output takes nothing (a full disk, a closed pipe) the
+    // line goes to standard error instead: the user is told either way.
+    if (!platform::write_output_file("-", PROFILE_FAILURE_MESSAGE).empty()) std::fputs(PROFILE_FAILURE_MESSAGE, stderr);
     return PROFILE_FAILURE_STATUS;  // so that a script can tell
   }
   return 0;

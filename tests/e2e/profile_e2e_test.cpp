@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/kill_at_step.h"
 
 namespace tw::e2e {
 namespace {
@@ -41,18 +41,8 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// The environment that preloads the library killing the program just
-// before its `step`th change to a file (none: 0), counting the steps into
-// `log` when one is named.
 std::vector<std::string> killing_at(long step, const fs::path& log = {}) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> environment = {
-      std::string("LD_PRELOAD=") + TIDEWICKER_KILL_AT_STEP,
-      // The sanitizers' run time comes from the program, after the preloaded library.
-      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
-  if (step > 0) environment.push_back("KILL_AT_STEP=" + std::to_string(step));
-  if (!log.empty()) environment.push_back("KILL_STEP_LOG=" + log.string());
-  return environment;
+  return testing::kill_at_step_environment(TIDEWICKER_KILL_AT_STEP, step, log.string());
 }
 
 // The writing of the profile at the end of a run, killed just before each
