@@ -33,6 +33,10 @@ constexpr std::string_view SHORT_TEMPORARY_STEM = ".tidewicker";
 // The first word of a copy kept for a rewrite in place.
 constexpr std::string_view COPY_MAGIC = "tidewicker-in-place-copy-1";
 
+// How long a rewrite in place waits for another writer's lock on the file: 2 s.
+constexpr int LOCK_TRIES = 200;
+constexpr useconds_t LOCK_RETRY_US = 10000;
+
 constexpr std::string_view PLANTED_LINK = "it is a symbolic link that another user owns in a shared sticky directory";
 constexpr std::string_view NOT_OURS_TO_REPLACE =
     "it is another user's file in a sticky directory, which only its owner may replace";
@@ -165,7 +169,9 @@ bool sticky_directory_keeps(const std::string& path, const struct stat& st) {
 // "" when a file at `path` may be rewritten in place under `rules`: we may
 // read it (for the copy) and keep a copy in the rules' directory.
 std::string in_place_refusal(const std::string& path, const OutputRules& rules) {
-  if (rules.in_place_copy_directory.empty()) return "it cannot be replaced here, and no copy of it can be kept to rewrite it in place";
+  if (rules.in_place_copy_directory.empty()) {
+    return "it cannot be replaced here, and no copy of it can be kept to rewrite it in place";
+  }
   if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return reason_of(errno);
   // The copy's directory, or the nearest one above it that exists, must take it.
   fs::path dir = fs::path(rules.in_place_copy_directory);
@@ -675,8 +681,11 @@ bool OutputFile::commit_replace() {
 // either the old contents, or the new ones, or a copy from which the next
 // recover_in_place_rewrite() puts the old ones back.
 bool OutputFile::commit_in_place() {
-  // One writer at a time, and no recovery while a writer is at work.
-  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  // One writer at a time, and no recovery while a writer is at work.  A
+  // lock that some other program holds for good does not hold the exit up:
+  // after a while the file is rewritten all the same.
+  for (int tries = 0; tries < LOCK_TRIES && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; ++tries) {
+    ::usleep(LOCK_RETRY_US);
   }
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(reason_of(errno));

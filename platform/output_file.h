@@ -2,12 +2,12 @@
 // printer streams, key-script dumps, the user profile, reports.
 //
 // What stands at the path decides how it is written:
-// - a regular file, or nothing yet: the bytes go to a temporary file beside
-//   it ("NAME.new-PID-N"), which is flushed to disk and renamed over the
-//   path only when the output is committed; the old file keeps its place
-//   and its contents until then, and the new one gets its permissions.  An
-//   output that fails or is abandoned removes its temporary and leaves what
-//   was there as it was;
+// - a regular file, or nothing yet: the bytes go to a temporary file in its
+//   directory, which is flushed to disk and takes the path's place (renamed
+//   over the old file) only when the output is committed; the old file
+//   keeps its place and its contents until then, and the new one gets its
+//   permissions.  An output that fails or is abandoned removes its
+//   temporary and leaves what was there as it was;
 // - anything else that exists (a character device, a FIFO, a terminal, a
 //   socket): written directly, never unlinked, renamed over or truncated.
 //   A FIFO is opened without waiting, so one that no process reads is
@@ -26,7 +26,9 @@
 // is another user's file in a sticky directory, which we could not rename
 // over.  The temporary is an unnamed file (O_TMPFILE) where the file system
 // makes them, so that a writer killed before its commit leaves nothing; it
-// gets a name only to be renamed over the old file.
+// gets a name ("NAME.new-PID-N", or ".tidewicker.new-PID-N" where that
+// would be too long a name) only to be renamed over the old file, and is
+// named so from the start where unnamed files cannot be made.
 // A reader that closed its end (a pipe into `head`) is a write error like
 // any other: the SIGPIPE it raises is held back and taken, so the program
 // is not killed by it, whatever its signal settings.

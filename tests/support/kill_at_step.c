@@ -6,9 +6,12 @@
  * stop a writer between any two of its steps, deterministically.  With
  * KILL_STEP_LOG=FILE every counted call is appended to FILE as one line,
  * "N NAME", so that a first run without a kill tells how many steps there
- * are.  Nothing of this is counted or logged for the log itself. */
+ * are.  Nothing of this is counted or logged for the log itself.  With
+ * NO_UNNAMED_FILES=1 an open of an unnamed file (O_TMPFILE) fails as on a
+ * file system that makes none (EOPNOTSUPP), uncounted. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -48,6 +51,14 @@ static int is_regular(int fd) {
 
 static int changes_files(int flags) { return (flags & (O_CREAT | O_TRUNC)) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
 
+/* True when this open is to fail as on a file system without unnamed files. */
+static int refused_unnamed(int flags) {
+  const char *no = getenv("NO_UNNAMED_FILES");
+  if ((flags & O_TMPFILE) != O_TMPFILE || no == NULL || strcmp(no, "1") != 0) return 0;
+  errno = EOPNOTSUPP;
+  return 1;
+}
+
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
 static mode_t mode_argument(int flags, va_list arguments) {
@@ -59,6 +70,7 @@ int open(const char *path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  if (refused_unnamed(flags)) return -1;
   if (changes_files(flags)) step("open");
   return NEXT(open)(path, flags, mode);
 }
@@ -68,6 +80,7 @@ int open64(const char *path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  if (refused_unnamed(flags)) return -1;
   if (changes_files(flags)) step("open");
   return NEXT(open64)(path, flags, mode);
 }
@@ -77,6 +90,7 @@ int openat(int dir, const char *path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  if (refused_unnamed(flags)) return -1;
   if (changes_files(flags)) step("openat");
   return NEXT(openat)(dir, path, flags, mode);
 }
@@ -86,6 +100,7 @@ int openat64(int dir, const char *path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
+  if (refused_unnamed(flags)) return -1;
   if (changes_files(flags)) step("openat");
   return NEXT(openat64)(dir, path, flags, mode);
 }

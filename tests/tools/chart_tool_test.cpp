@@ -475,41 +475,56 @@ TEST_F(ChartTool, ReadOnlyOutputsAreRefused) {
   EXPECT_TRUE(holds_only({"kept"}));
 }
 
+// The environment words of a run with the preloaded library: killed before
+// its `step`th change to a file (none: 0), its steps counted into `log`,
+// and with or without unnamed temporary files.
+std::string preloaded(long step, bool unnamed_files, const std::string& log = "") {
+  return environment_words(tw::testing::kill_at_step_environment(TIDEWICKER_KILL_AT_STEP, step, log, unnamed_files));
+}
+
 // Names up to the longest a directory takes (255 bytes) are written, and
-// replaced, with nothing left beside them.
+// replaced, with nothing left beside them: with unnamed temporaries, and
+// where the file system makes none (the temporary's name is then a short
+// one).
 TEST_F(ChartTool, LongestOutputNamesAreWritten) {
   const std::string name = std::string(250, 'c') + ".json";
-  for (int run_number = 0; run_number < 2; ++run_number) {
-    const ToolRun r = run("--place Trenton --date 10-30 --json " + name);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const bool unnamed_files : {true, false}) {
+    for (int run_number = 0; run_number < 2; ++run_number) {
+      const ToolRun r = run_as(preloaded(0, unnamed_files), "--place Trenton --date 10-30 --json " + name);
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
+    EXPECT_EQ(slurp(dir_ / name).rfind("{", 0), 0u);
+    EXPECT_TRUE(holds_only({name})) << (unnamed_files ? "unnamed" : "named") << " temporaries";
   }
-  EXPECT_EQ(slurp(dir_ / name).rfind("{", 0), 0u);
-  EXPECT_TRUE(holds_only({name}));
 }
 
 // The tool killed just before each step of writing its output over an old
 // one (by a preloaded library) leaves the old output or the new one, whole;
 // what a kill left beside it is gone after the next run, which also removes
 // the temporaries of other writers that died, but not of one that runs.
+// With unnamed temporaries, and with named ones.
 TEST_F(ChartTool, KilledWhileWritingLeavesTheOldOrTheNewOutput) {
   const std::string arguments = "--place Trenton --date 10-30 --json out.json";
   const std::string steps_log = (dir_ / "steps.log").string();
-  std::ofstream(dir_ / "out.json") << "old";
-  const ToolRun whole = run_as(environment_words(tw::testing::kill_at_step_environment(TIDEWICKER_KILL_AT_STEP, 0, steps_log)), arguments);
-  ASSERT_EQ(whole.exit_code, 0) << whole.err;
-  const std::string new_json = slurp(dir_ / "out.json");
-  const std::size_t steps = lines_in(slurp(steps_log));
-  std::filesystem::remove(steps_log);
-  ASSERT_GE(steps, 3u);
-  for (std::size_t step = 1; step <= steps; ++step) {
+  for (const bool unnamed_files : {true, false}) {
+    const std::string how = unnamed_files ? "unnamed temporaries" : "named temporaries";
     std::ofstream(dir_ / "out.json") << "old";
-    const ToolRun killed =
-        run_as(environment_words(tw::testing::kill_at_step_environment(TIDEWICKER_KILL_AT_STEP, static_cast<long>(step))), arguments);
-    EXPECT_EQ(killed.exit_code, 128 + SIGKILL) << step;
-    const std::string found = slurp(dir_ / "out.json");
-    EXPECT_TRUE(found == "old" || found == new_json) << "killed before step " << step << ": " << found.substr(0, 80);
-    ASSERT_EQ(run(arguments).exit_code, 0);
-    EXPECT_TRUE(holds_only({"out.json"})) << "after a kill before step " << step;
+    const ToolRun whole = run_as(preloaded(0, unnamed_files, steps_log), arguments);
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const std::string new_json = slurp(dir_ / "out.json");
+    const std::size_t steps = lines_in(slurp(steps_log));
+    std::filesystem::remove(steps_log);
+    ASSERT_GE(steps, 3u) << how;
+    for (std::size_t step = 1; step <= steps; ++step) {
+      const std::string at = how + ", killed before step " + std::to_string(step);
+      std::ofstream(dir_ / "out.json") << "old";
+      const ToolRun killed = run_as(preloaded(static_cast<long>(step), unnamed_files), arguments);
+      EXPECT_EQ(killed.exit_code, 128 + SIGKILL) << at;
+      const std::string found = slurp(dir_ / "out.json");
+      EXPECT_TRUE(found == "old" || found == new_json) << at << ": " << found.substr(0, 80);
+      ASSERT_EQ(run(arguments).exit_code, 0);
+      EXPECT_TRUE(holds_only({"out.json"})) << at;
+    }
   }
 
   const pid_t dead = ::fork();
