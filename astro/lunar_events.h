@@ -11,6 +11,16 @@
 
 namespace tw {
 
+// The samples of the searches below, on grids of day numbers: the
+// transits' every two hours (the hour angle moves some 29 degrees between
+// them), the phases' every half day (the phase angle some 6 degrees); the
+// bracket of a phase's precise instant, 3 minutes either side of the one
+// the series' own Sun gives (within 15" of the precise Sun's, 30 s of a
+// phase).
+inline constexpr double MOON_TRANSIT_SAMPLE_DAYS = 2.0 / 24.0;
+inline constexpr double PHASE_SAMPLE_DAYS = 0.5;
+inline constexpr double PHASE_BRACKET_DAYS = 3.0 / 1440.0;
+
 // The Moon's local hour angle, radians in [-pi, pi): 0 on the meridian
 // above the pole (upper transit), -pi or pi below it (lower transit).
 //   In: day number d; the site's longitude, radians, east positive.
@@ -55,6 +65,9 @@ double moon_phase_angle(double d);
 // the Moon between the Sun (one astronomical unit away) and the Earth (at
 // the distance the horizontal parallax gives).
 double moon_illuminated_fraction(double d);
+// The same from the Moon's apparent latitude, longitude and parallax and
+// the Sun's longitude (with nutation, no aberration) at the instant.
+double illuminated_fraction_of(double latitude, double longitude, double parallax, double sun_longitude);
 
 enum class PrincipalPhase { new_moon, first_quarter, full_moon, last_quarter };
 
@@ -67,6 +80,12 @@ struct PhaseInstant {
   double day_number = 0.0;
 };
 std::optional<PhaseInstant> principal_phase_between(double from, double to);
+
+// A principal phase placed with the precise Sun, from the instant `rough`
+// at which the series' own Sun puts it: four times the phase angle with
+// ERFA's Sun passes zero in the bracket around it (refined to a second),
+// and its quarter is the nearest to that angle.
+PhaseInstant precise_phase(double rough);
 
 // The eight names of the phases, as a day's table gives them.
 enum class PhaseName {
@@ -90,5 +109,7 @@ std::string_view phase_name_text(PhaseName name);
 PhaseName day_phase_name(double from, double to);
 // The same when the day's principal phase (principal_phase_between) is known.
 PhaseName day_phase_name(const std::optional<PhaseInstant>& principal, double from, double to);
+// The crescent or gibbous of a phase angle (moon_phase_angle).
+PhaseName crescent_or_gibbous(double phase_angle);
 
 }  // namespace tw

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "astro/day_events.h"
-#include "astro/horizon_events.h"
 #include "astro/time_scale.h"
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
 #include "report/best_periods.h"
+#include "report/report_sky.h"
 #include "tide/noaa_tide.h"
 #include "tide/tide_extremes.h"
 
@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
-constexpr double UNIX_EPOCH_DAY_NUMBER = 25567.5;  // 1970-01-01 00:00 UT on the astronomy's time scale
 constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the curve's scale, which cancels
 
 // Days of at least this many hours of daylight add to the curve (each hour
@@ -29,23 +28,8 @@ constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the c
 constexpr double LONG_DAY_HOURS = 13.0;
 constexpr std::size_t MOST_REASONS = 4;
 
-double day_number_of(std::int64_t unix_seconds) {
-  return UNIX_EPOCH_DAY_NUMBER + static_cast<double>(unix_seconds) / SECONDS_PER_DAY;
-}
-
-std::int64_t to_minute(double unix_seconds) {
-  return static_cast<std::int64_t>(std::floor((unix_seconds + 30.0) / 60.0)) * 60;
-}
-
-// The place's clock at an instant: its standard zone, an hour ahead while
-// the local-time rule says daylight-saving time is in force (as the chart
-// reads its columns).
 ReportTime report_time(double unix_seconds, int time_zone, LocalClock clock) {
-  ReportTime t;
-  t.unix_seconds = to_minute(unix_seconds);
-  const bool dst = clock(t.unix_seconds).daylight_saving;
-  t.utc_offset_minutes = -(time_zone - (dst ? 1 : 0)) * 60;
-  return t;
+  return report_time_at(unix_seconds, time_zone, clock);
 }
 
 // The instant the place's clock reads `hour`:00 on a date: that hour of
@@ -73,44 +57,6 @@ DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds,
   w.first_column = static_cast<int>((w.midnight - chart_start_seconds) / COLUMN_SECONDS) + 1;
   w.last_column = static_cast<int>((w.next_midnight - chart_start_seconds) / COLUMN_SECONDS);
   return w;
-}
-
-// The events a search around the day finds that belong to it: those whose
-// rounded minute falls in the local day.  The searches of neighbouring
-// days find an event near midnight at the same instant, so it lands on
-// exactly one of them.
-struct DaySpan {
-  const DayWindow& window;
-  int time_zone;
-  LocalClock clock;
-
-  // The span to search, day numbers: the day, widened so that every event
-  // rounded onto its first or last minute is among those found.
-  double search_from() const { return day_number_of(window.midnight - 90); }
-  double search_to() const { return day_number_of(window.next_midnight + 30); }
-
-  std::optional<ReportTime> in_day(double day_number) const {
-    const ReportTime t = report_time((day_number - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, time_zone, clock);
-    if (t.unix_seconds < window.midnight || t.unix_seconds >= window.next_midnight) return std::nullopt;
-    return t;
-  }
-};
-
-// The sun's and the moon's rises and sets, and the moon's transits.
-void sky_events_of_day(const CurrentSettings& s, const DaySpan& span, DayReport& r) {
-  const double latitude = radians_from_degrees(site_degrees(s.latitude));
-  const double east_longitude = -radians_from_degrees(site_degrees(s.longitude));
-  const double from = span.search_from(), to = span.search_to();
-  for (const Body body : {Body::sun, Body::moon}) {
-    std::vector<ReportTime>& rises = body == Body::sun ? r.sunrises : r.moonrises;
-    std::vector<ReportTime>& sets = body == Body::sun ? r.sunsets : r.moonsets;
-    for (const HorizonEvent& e : horizon_events(body, from, to, latitude, east_longitude)) {
-      if (const auto t = span.in_day(e.day_number)) (e.rising ? rises : sets).push_back(*t);
-    }
-  }
-  for (const TransitEvent& e : moon_transit_events(from, to, east_longitude)) {
-    if (const auto t = span.in_day(e.day_number)) (e.upper ? r.moon_upper_transits : r.moon_lower_transits).push_back(*t);
-  }
 }
 
 std::vector<std::string> reasons_of(const DayReport& r) {
@@ -216,22 +162,14 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
     r.clock_change = report_time(static_cast<double>(after), settings.time_zone, clock);
   }
 
-  // Sun and moon: the report's own searches over the local day; the moon's
-  // figures of the chart (its percentage, nearness and marks) from its day 1.
-  const DaySpan span{w, settings.time_zone, clock};
-  sky_events_of_day(settings, span, r);
-  const std::int64_t noon = local_instant(r.year, r.month, r.day, 12, settings.time_zone, clock);
-  r.illumination_percent = 100.0 * moon_illuminated_fraction(day_number_of(noon));
+  // The moon's figures of the chart (its percentage, nearness and marks)
+  // from its day 1; the sun and moon events come from the report's own
+  // searches over the run (fill_report_sky).
   const DayEvents& day = work.days[1];
   r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
   const MoonMarks marks = moon_marks(work.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
-
-  const std::optional<PhaseInstant> principal = principal_phase_between(span.search_from(), span.search_to());
-  r.phase_instant = principal ? span.in_day(principal->day_number) : std::nullopt;
-  r.phase = day_phase_name(r.phase_instant ? principal : std::nullopt, day_number_of(w.midnight),
-                           day_number_of(w.next_midnight));
 
   const BestCurve curve = best_scale(chart.activity_curve, chart.layout);
   auto column_time = [&](int column) {
@@ -374,6 +312,14 @@ class RunTides {
 
 }  // namespace
 
+ReportTime report_time_at(double unix_seconds, int time_zone, LocalClock clock) {
+  ReportTime t;
+  t.unix_seconds = static_cast<std::int64_t>(std::floor((unix_seconds + 30.0) / 60.0)) * 60;
+  const bool dst = clock(t.unix_seconds).daylight_saving;
+  t.utc_offset_minutes = -(time_zone - (dst ? 1 : 0)) * 60;
+  return t;
+}
+
 std::string clock_text(ReportTime t) {
   const std::int64_t local = local_seconds(t);
   const std::int64_t of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
@@ -464,6 +410,7 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     }
   }
   work->state.noaa_run = nullptr;
+  fill_report_sky(settings, local_clock, reports);
   if (tide) RunTides(settings, local_clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
   for (DayReport& r : reports) r.reasons = reasons_of(r);
   return reports;

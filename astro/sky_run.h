@@ -1,0 +1,71 @@
+// The report's sky over a run of days at once: every rise and set of the
+// Sun and the Moon, every transit of the Moon and every principal phase,
+// the same events that horizon_events, moon_transit_events and
+// principal_phase_between find day by day, found in one pass over the run.
+//
+// The searches sample on fixed grids of day numbers, so the days of a run
+// share their samples: each is worked out once, and the refinements of all
+// the run's events go side by side through the lanes of the lockstep steps
+// (LaneSteps::sky, eight lanes wide with AVX-512), each taking the passes
+// the day's own search takes.
+//
+// The lanes' elementary functions are not the C library's, so the values
+// differ from the scalar functions' in their last bits, and a refinement,
+// which stops within about a second of its zero at an iterate that depends
+// on those bits, may end up to some tenths of a second from the scalar
+// search's.  So that every minute shown is the scalar search's: a sample
+// nearer zero than its sign is certain is the scalar one, and an instant
+// within a second of the rounding of its minute (hh:mm:30) is refined again
+// by the scalar search from its bracket (some 3 % of them; the edges of the
+// days' spans lie at such instants too, so every event lands on the day
+// the scalar search gives it).  A phase's precise Sun is ERFA's Earth at
+// the rough instant, carried over the few minutes of the bracket by its
+// velocity, acceleration and jerk (within 1e-12 rad of ERFA's own there),
+// one ephemeris call per phase instead of five.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "astro/horizon_events.h"
+#include "astro/lunar_events.h"
+
+namespace tw {
+
+// A principal phase with the instant the series' own Sun gives it, from
+// which the precise one was found.
+struct RunPhase {
+  PhaseInstant phase;
+  double rough = 0.0;
+};
+
+struct SkyRun {
+  std::vector<HorizonEvent> sun, moon;  // time order
+  std::vector<TransitEvent> transits;   // time order
+  std::vector<RunPhase> phases;         // time order of `rough`
+};
+
+// Every event of the Sun and the Moon at a place from `from` (included) to
+// `to` (excluded), day numbers; the phases of [from - PHASE_BRACKET_DAYS,
+// to + PHASE_BRACKET_DAYS), so that principal_phase_in answers for any span
+// within [from, to).  Latitude and longitude in radians, north and east
+// positive.
+SkyRun sky_run(double from, double to, double latitude, double east_longitude);
+
+// Only the principal phases, as sky_run finds them.
+std::vector<RunPhase> run_phases(double from, double to);
+
+// The first principal phase in [from, to), a span within the run's, as
+// principal_phase_between(from, to) finds it.
+std::optional<PhaseInstant> principal_phase_in(const std::vector<RunPhase>& phases, double from, double to);
+
+// moon_phase_angle and moon_illuminated_fraction at many instants (day
+// numbers, UT), into out (of the same size): within a few units in the last
+// place of theirs, and theirs exactly near a quarter turn of the angle (a
+// change of the day's phase name) and near the rounding of a tenth of a
+// percent of the fraction.
+void moon_phase_angles(std::span<const double> instants, std::span<double> out);
+void moon_illuminated_fractions(std::span<const double> instants, std::span<double> out);
+
+}  // namespace tw
