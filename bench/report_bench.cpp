@@ -80,7 +80,7 @@ void BM_ReportYearAsJson(benchmark::State& state) {
   const ReportPlace place = report_place(settings, true, false, 3);
   for (auto _ : state) {
     const auto days = compute_report(settings, true, 365, platform::local_time);
-    benchmark::DoNotOptimize(report_json(place, days).dump(2));
+    benchmark::DoNotOptimize(report_json_text(place, days));
   }
 }
 BENCHMARK(BM_ReportYearAsJson)->Unit(benchmark::kMillisecond);

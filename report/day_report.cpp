@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "astro/day_events.h"
@@ -320,23 +321,62 @@ ReportTime report_time_at(double unix_seconds, int time_zone, LocalClock clock) 
   return t;
 }
 
-std::string clock_text(ReportTime t) {
-  const std::int64_t local = local_seconds(t);
-  const std::int64_t of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60));
-  return text;
+namespace {
+
+char* two_digits(char* p, int value) {
+  p[0] = static_cast<char>('0' + value / 10);
+  p[1] = static_cast<char>('0' + value % 10);
+  return p + 2;
 }
 
-std::string iso_local_time(ReportTime t) {
+// "06:03" of a clock's seconds since 1970, into p; the end.
+char* clock_digits(char* p, std::int64_t local_seconds) {
+  const std::int64_t of_day = ((local_seconds % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
+  p = two_digits(p, static_cast<int>(of_day / 3600));
+  *p++ = ':';
+  return two_digits(p, static_cast<int>(of_day / 60 % 60));
+}
+
+}  // namespace
+
+std::string clock_text(ReportTime t) {
+  char text[CLOCK_TEXT_SIZE];
+  return std::string(text, clock_digits(text, local_seconds(t)));
+}
+
+std::size_t write_iso_local_time(ReportTime t, char* out) {
   const std::int64_t local = local_seconds(t);
   const std::int64_t days = local >= 0 ? local / SECONDS_PER_DAY : -((-local + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
   const CivilDate date = date_from_days_since_1970(days);
   const int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%s%c%02d:%02d", date.year, date.month + 1, date.day,
-                clock_text(t).c_str(), t.utc_offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
-  return text;
+  if (date.year < 0 || date.year > 9999 || offset >= 100 * 60) {
+    // Beyond four digits of year or two of offset hours: as printf writes them.
+    char text[ISO_TIME_TEXT_CAPACITY + 1];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%s%c%02d:%02d", date.year, date.month + 1, date.day,
+                                clock_text(t).c_str(), t.utc_offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    const auto size = static_cast<std::size_t>(std::clamp(n, 0, ISO_TIME_TEXT_CAPACITY));
+    std::memcpy(out, text, size);
+    return size;
+  }
+  char* p = out;
+  p = two_digits(p, date.year / 100);
+  p = two_digits(p, date.year % 100);
+  *p++ = '-';
+  p = two_digits(p, date.month + 1);
+  *p++ = '-';
+  p = two_digits(p, date.day);
+  *p++ = 'T';
+  p = clock_digits(p, local);
+  *p++ = t.utc_offset_minutes < 0 ? '-' : '+';
+  p = two_digits(p, offset / 60);
+  *p++ = ':';
+  p = two_digits(p, offset % 60);
+  return static_cast<std::size_t>(p - out);
+}
+
+std::string iso_local_time(ReportTime t) {
+  char text[ISO_TIME_TEXT_CAPACITY];
+  return std::string(text, write_iso_local_time(t, text));
 }
 
 ReportPlace report_place(const CurrentSettings& settings, bool tide_station, bool by_coordinates,

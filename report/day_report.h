@@ -134,8 +134,14 @@ ReportTime report_time_at(double unix_seconds, int time_zone, LocalClock clock);
 constexpr std::int64_t local_seconds(ReportTime t) { return t.unix_seconds + t.utc_offset_minutes * 60; }
 
 // "06:03": the local clock reading.
+inline constexpr int CLOCK_TEXT_SIZE = 5;
 std::string clock_text(ReportTime t);
 // "2026-07-04T06:03-04:00": the local date and time with the UTC offset.
 std::string iso_local_time(ReportTime t);
+// The same into out (room for ISO_TIME_TEXT_CAPACITY bytes; 22 are written
+// for the years 0 to 9999), without a terminating zero; the number of
+// bytes written.
+inline constexpr int ISO_TIME_TEXT_CAPACITY = 40;
+std::size_t write_iso_local_time(ReportTime t, char* out);
 
 }  // namespace tw

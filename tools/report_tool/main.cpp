@@ -54,7 +54,7 @@ std::string report_bytes(const tw::report_tool::ReportToolOptions& options, std:
   switch (options.format) {
     case report_tool::Format::text: return platform::utf8_from_cp437(report_text(where, days));
     case report_tool::Format::csv: return report_csv(where, days);
-    case report_tool::Format::json: return report_json(where, days).dump(2) + "\n";
+    case report_tool::Format::json: return report_json_text(where, days) + "\n";
     case report_tool::Format::ics: return report_ics(where, days, calendar_stamp());
   }
   return {};
