@@ -29,17 +29,17 @@ constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the c
 constexpr double LONG_DAY_HOURS = 13.0;
 constexpr std::size_t MOST_REASONS = 4;
 
-ReportTime report_time(double unix_seconds, int time_zone, LocalClock clock) {
+ReportTime report_time(double unix_seconds, int time_zone, const ClockReader& clock) {
   return report_time_at(unix_seconds, time_zone, clock);
 }
 
 // The instant the place's clock reads `hour`:00 on a date: that hour of
 // standard time, or an hour earlier when daylight-saving time is in force then.
-std::int64_t local_instant(int year, int month, int day, int hour, int time_zone, LocalClock clock) {
+std::int64_t local_instant(int year, int month, int day, int hour, int time_zone, const ClockReader& clock) {
   const std::int64_t standard =
       days_since_1970(year, month, day) * SECONDS_PER_DAY + (time_zone + hour) * SECONDS_PER_HOUR;
   const std::int64_t daylight = standard - SECONDS_PER_HOUR;
-  return clock(daylight).daylight_saving ? daylight : standard;
+  return clock.daylight_saving(daylight) ? daylight : standard;
 }
 
 struct DayWindow {
@@ -48,7 +48,7 @@ struct DayWindow {
   int first_column = 0, last_column = 0;  // the day's columns of the chart
 };
 
-DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, LocalClock clock) {
+DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, const ClockReader& clock) {
   DayWindow w;
   w.chart_start = chart_start_seconds;
   w.midnight = local_instant(s.prediction_year, s.month, s.day, 0, s.time_zone, clock);
@@ -138,7 +138,7 @@ std::vector<std::string> reasons_of(const DayReport& r) {
   return reasons;
 }
 
-DayReport report_of_day(const CurrentSettings& settings, bool tide_station, LocalClock clock, ChartWork& work) {
+DayReport report_of_day(const CurrentSettings& settings, bool tide_station, const ClockReader& clock, ChartWork& work) {
   DayReport r;
   r.year = settings.prediction_year;
   r.month = settings.month;
@@ -147,7 +147,8 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   r.tide_station = tide_station && settings.harmonic_station != nullptr;
 
   work.state.skip_astronomy = false;
-  compute_chart(settings, r.tide_station ? TIDE_VIEW : 0, CHART_SCREEN_LINES, work, clock);
+  work.state.texts = false;  // only the numbers are read
+  compute_chart(settings, r.tide_station ? TIDE_VIEW : 0, CHART_SCREEN_LINES, work, clock.clock());
   const ChartState& chart = work.state;
   const DayWindow w = day_window(settings, chart.chart_start, clock);
   r.midnight = report_time(static_cast<double>(w.midnight), settings.time_zone, clock);
@@ -155,10 +156,10 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   if (r.midnight.utc_offset_minutes != r.next_midnight.utc_offset_minutes) {
     // The first minute on the other clock, by halving the day.
     std::int64_t before = w.midnight, after = w.next_midnight;
-    const bool dst_before = clock(before).daylight_saving;
+    const bool dst_before = clock.daylight_saving(before);
     while (after - before > 60) {
       const std::int64_t middle = before + (after - before) / 120 * 60;
-      (clock(middle).daylight_saving == dst_before ? before : after) = middle;
+      (clock.daylight_saving(middle) == dst_before ? before : after) = middle;
     }
     r.clock_change = report_time(static_cast<double>(after), settings.time_zone, clock);
   }
@@ -193,7 +194,7 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
 // prepares it, with the tables `tables` says.
 class RunTides {
  public:
-  RunTides(const CurrentSettings& settings, LocalClock clock, ReportTideTables tables, const NoaaTideRun* run)
+  RunTides(const CurrentSettings& settings, const ClockReader& clock, ReportTideTables tables, const NoaaTideRun* run)
       : settings_(settings), clock_(clock), tables_(tables), run_(run) {}
 
   void fill(std::vector<DayReport>& days) {
@@ -306,17 +307,17 @@ class RunTides {
   }
 
   const CurrentSettings& settings_;
-  LocalClock clock_;
+  const ClockReader& clock_;
   ReportTideTables tables_;
   const NoaaTideRun* run_;  // NOAA's tide of the whole run
 };
 
 }  // namespace
 
-ReportTime report_time_at(double unix_seconds, int time_zone, LocalClock clock) {
+ReportTime report_time_at(double unix_seconds, int time_zone, const ClockReader& clock) {
   ReportTime t;
   t.unix_seconds = static_cast<std::int64_t>(std::floor((unix_seconds + 30.0) / 60.0)) * 60;
-  const bool dst = clock(t.unix_seconds).daylight_saving;
+  const bool dst = clock.daylight_saving(t.unix_seconds);
   t.utc_offset_minutes = -(time_zone - (dst ? 1 : 0)) * 60;
   return t;
 }
@@ -434,9 +435,10 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     noaa_run.emplace(*settings.noaa_station, from, to);
     work->state.noaa_run = &*noaa_run;
   }
+  const ClockReader clock(local_clock);
   CurrentSettings day = settings;
   for (int k = 0; k < days; ++k) {
-    reports.push_back(report_of_day(day, tide_station, local_clock, *work));
+    reports.push_back(report_of_day(day, tide_station, clock, *work));
     // The next date, into the next year after 31 December.
     if (day.day < days_in_month(day.prediction_year, day.month)) {
       ++day.day;
@@ -450,8 +452,8 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     }
   }
   work->state.noaa_run = nullptr;
-  fill_report_sky(settings, local_clock, reports);
-  if (tide) RunTides(settings, local_clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
+  fill_report_sky(settings, clock, reports);
+  if (tide) RunTides(settings, clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
   for (DayReport& r : reports) r.reasons = reasons_of(r);
   return reports;
 }

@@ -128,7 +128,7 @@ ReportPlace report_place(const CurrentSettings& settings, bool tide_station, boo
 // whole minute, with the offset of the place's clock at that minute (its
 // standard zone, an hour ahead while the local-time rule says
 // daylight-saving time is in force, as the chart reads its columns).
-ReportTime report_time_at(double unix_seconds, int time_zone, LocalClock clock);
+ReportTime report_time_at(double unix_seconds, int time_zone, const ClockReader& clock);
 
 // The local clock reading of a report time: local seconds since 1970.
 constexpr std::int64_t local_seconds(ReportTime t) { return t.unix_seconds + t.utc_offset_minutes * 60; }

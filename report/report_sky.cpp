@@ -26,7 +26,7 @@ double day_number_of(std::int64_t unix_seconds) {
 struct DaySpan {
   const DayReport& day;
   int time_zone;
-  LocalClock clock;
+  const ClockReader& clock;
 
   double search_from() const { return day_number_of(day.midnight.unix_seconds - 90); }
   double search_to() const { return day_number_of(day.next_midnight.unix_seconds + 30); }
@@ -41,10 +41,10 @@ struct DaySpan {
 
 // The instant the place's clock reads 12:00 on the day: noon of standard
 // time, or an hour earlier while daylight-saving time is in force then.
-std::int64_t noon_of(const DayReport& d, int time_zone, LocalClock clock) {
+std::int64_t noon_of(const DayReport& d, int time_zone, const ClockReader& clock) {
   const std::int64_t standard = days_since_1970(d.year, d.month, d.day) * 86400 + (time_zone + 12) * 3600;
   const std::int64_t daylight = standard - 3600;
-  return clock(daylight).daylight_saving ? daylight : standard;
+  return clock.daylight_saving(daylight) ? daylight : standard;
 }
 
 double middle_of(const DayReport& d) {
@@ -56,7 +56,7 @@ void set_phase(DayReport& r, const DaySpan& span, const std::optional<PhaseInsta
   if (r.phase_instant) r.phase = day_phase_name(principal, 0.0, 0.0);
 }
 
-void day_by_day(const CurrentSettings& s, LocalClock clock, double latitude, double east_longitude,
+void day_by_day(const CurrentSettings& s, const ClockReader& clock, double latitude, double east_longitude,
                 std::vector<DayReport>& days) {
   for (DayReport& r : days) {
     const DaySpan span{r, s.time_zone, clock};
@@ -87,7 +87,7 @@ std::optional<std::size_t> day_of(const std::vector<DayReport>& days, const Repo
   return static_cast<std::size_t>(after - days.begin());
 }
 
-void whole_run(const CurrentSettings& s, LocalClock clock, double latitude, double east_longitude,
+void whole_run(const CurrentSettings& s, const ClockReader& clock, double latitude, double east_longitude,
                std::vector<DayReport>& days) {
   const DaySpan first{days.front(), s.time_zone, clock}, last{days.back(), s.time_zone, clock};
   const SkyRun run = sky_run(first.search_from(), last.search_to(), latitude, east_longitude);
@@ -125,7 +125,7 @@ void whole_run(const CurrentSettings& s, LocalClock clock, double latitude, doub
 
 }  // namespace
 
-void fill_report_sky(const CurrentSettings& settings, LocalClock clock, std::vector<DayReport>& days,
+void fill_report_sky(const CurrentSettings& settings, const ClockReader& clock, std::vector<DayReport>& days,
                      SkySearch search) {
   if (days.empty()) return;
   const double latitude = radians_from_degrees(site_degrees(settings.latitude));

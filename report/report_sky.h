@@ -22,7 +22,7 @@ enum class SkySearch { whole_run, day_by_day };
 // each day and a minute more either side on fixed grids of samples, and an
 // event belongs to the day its rounded minute falls in, so each is on
 // exactly one day.
-void fill_report_sky(const CurrentSettings& settings, LocalClock clock, std::vector<DayReport>& days,
+void fill_report_sky(const CurrentSettings& settings, const ClockReader& clock, std::vector<DayReport>& days,
                      SkySearch search = SkySearch::whole_run);
 
 }  // namespace tw

@@ -50,7 +50,7 @@ void expect_run_as_day_by_day(const CurrentSettings& settings, int days) {
     d.moon_upper_transits.clear();
     d.moon_lower_transits.clear();
   }
-  fill_report_sky(settings, platform::local_time, reference, SkySearch::day_by_day);
+  fill_report_sky(settings, ClockReader(platform::local_time), reference, SkySearch::day_by_day);
   for (std::size_t k = 0; k < run.size(); ++k) expect_same_sky(run[k], reference[k]);
 }
 
