@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cpu_features.h"
+#include "tide/phase_rotation.h"
+#include "tide/phase_rotation_kernel.h"
+
 namespace tw {
 
 namespace {
@@ -13,6 +17,23 @@ constexpr double STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
 constexpr double STEPS_PER_HOUR = 60.0 / TIDE_STEP_MINUTES;
 constexpr double SETTLED_HOURS = 1.0 / 3600.0;  // a second
 constexpr int NEWTON_LIMIT = 30;
+
+// The height of a sum at t and its first and second derivative, in one
+// pass over the terms (each term's arithmetic as height() and
+// derivatives() form it, so the same bits).
+void height_and_derivatives(const HarmonicSum& t, double hours, double& height, double& first, double& second) {
+  height = t.mean;
+  first = 0.0;
+  second = 0.0;
+  for (int j = 0; j < t.count; ++j) {
+    const HarmonicTerm& c = t.term[static_cast<std::size_t>(j)];
+    const double x = c.phase0 + c.speed * hours;
+    const double sine = std::sin(x), cosine = std::cos(x);
+    height += c.amplitude * cosine;
+    first -= c.amplitude * c.speed * sine;
+    second -= c.amplitude * c.speed * c.speed * cosine;
+  }
+}
 
 // The first and second derivative of a sum at t.
 void derivatives(const HarmonicSum& t, double hours, double& first, double& second) {
@@ -68,7 +89,7 @@ double refine_root(const Derivatives& derivs, double a, double b, double rate_a,
 bool turns(double previous, double rate) { return (previous > 0.0 && rate <= 0.0) || (previous < 0.0 && rate >= 0.0); }
 
 // Each constituent's sin and cos of its phase on a grid of instants, `step`
-// hours apart, advanced by one rotation per step.
+// hours apart, advanced by one rotation per step (phase_rotation.h).
 class PhaseRotation {
  public:
   PhaseRotation() = default;
@@ -89,46 +110,19 @@ class PhaseRotation {
     }
   }
 
-  // The rate at the current instant, in four partial sums that do not wait
-  // for one another (slots up to a multiple of four; the unused ones have
-  // weight 0).
-  double rate() const { return weighted(rate_weight_, s_); }
-  double height_less_mean() const { return weighted(height_weight_, c_); }
-  // Both at once.
-  void rate_and_height_less_mean(double& rate, double& height) const {
-    double r[4] = {0.0, 0.0, 0.0, 0.0}, h[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int j = 0; j < slots_; j += 4) {
-      for (int q = 0; q < 4; ++q) {
-        const auto k = static_cast<std::size_t>(j + q);
-        r[q] += rate_weight_[k] * s_[k];
-        h[q] += height_weight_[k] * c_[k];
-      }
-    }
-    rate = (r[0] + r[1]) + (r[2] + r[3]);
-    height = (h[0] + h[1]) + (h[2] + h[3]);
-  }
-
-  void advance() {
-    for (int j = 0; j < slots_; ++j) {
-      const auto k = static_cast<std::size_t>(j);
-      const double sn = s_[k] * rc_[k] + c_[k] * rs_[k];
-      c_[k] = c_[k] * rc_[k] - s_[k] * rs_[k];
-      s_[k] = sn;
-    }
+  // `count` samples from the current instant on (a step on first when
+  // `advance_first`), leaving the phases at the last of them.
+  void samples(int count, bool advance_first, double* rate, double* height_less_mean) {
+    static const RotationSamples kernel = rotation_samples();
+    const RotationArrays arrays{slots_,           s_.data(), c_.data(), rs_.data(), rc_.data(), rate_weight_.data(),
+                                height_weight_.data()};
+    kernel(arrays, count, advance_first, rate, height_less_mean);
   }
 
  private:
   using Slots = std::array<double, CONSTITUENT_SLOTS>;
-  double weighted(const Slots& weight, const Slots& value) const {
-    double sum[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int j = 0; j < slots_; j += 4) {
-      for (int q = 0; q < 4; ++q) sum[q] += weight[static_cast<std::size_t>(j + q)] * value[static_cast<std::size_t>(j + q)];
-    }
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
-  }
-
   int slots_ = 0;
-  alignas(16) Slots s_{}, c_{}, rs_{}, rc_{}, rate_weight_{}, height_weight_{};
+  alignas(64) Slots s_{}, c_{}, rs_{}, rc_{}, rate_weight_{}, height_weight_{};
 };
 
 // The passage between two years' sums: where each instant of a YearSums
@@ -165,8 +159,7 @@ struct CurveValue {
 
 CurveValue value_of(const HarmonicSum& sum, double hours) {
   CurveValue v;
-  v.height = height(sum, hours);
-  derivatives(sum, hours, v.rate, v.curvature);
+  height_and_derivatives(sum, hours, v.height, v.rate, v.curvature);
   return v;
 }
 
@@ -222,11 +215,12 @@ std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double fir
   const int steps = static_cast<int>(std::ceil(last_hours / STEP_HOURS) - first_step);
   const double start = first_step * STEP_HOURS;
   PhaseRotation phases(t, start, STEP_HOURS);
+  std::vector<double> rates(static_cast<std::size_t>(std::max(steps, 0)) + 1);
+  phases.samples(static_cast<int>(rates.size()), false, rates.data(), nullptr);
   const auto derivs = [&t](double x, double& first, double& second) { derivatives(t, x, first, second); };
-  double previous = phases.rate();
+  double previous = rates[0];
   for (int step = 1; step <= steps; ++step) {
-    phases.advance();
-    const double rate = phases.rate();
+    const double rate = rates[static_cast<std::size_t>(step)];
     if (turns(previous, rate)) {
       const double a = start + (step - 1) * STEP_HOURS;
       const double b = start + step * STEP_HOURS;
@@ -248,61 +242,40 @@ std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double fi
 
 double year_sums_height(const YearSums& curve, double hours) { return curve_value(curve, hours).height; }
 
-namespace {
-
-// Walks a YearSums curve over a grid of instants, giving the rate and the
-// height at each: inside a year by rotating that year's phases, inside a
-// passage by evaluating both sums.
-class CurveWalk {
- public:
-  CurveWalk(const YearSums& curve, double start_hours, double step_hours)
-      : curve_(curve), start_(start_hours), step_(step_hours) {}
-
-  // The value at grid instant i; i must not go down from one call to the next.
-  CurveValue at(int i) {
-    const double hours = start_ + i * step_;
-    const Place p = place_of(curve_, hours);
-    if (p.passage) {
-      rotation_sum_ = NONE;
-      return curve_value(curve_, hours);
-    }
-    if (rotation_sum_ != p.sum) {
-      rotation_.reset(curve_.sums[p.sum], hours, step_);
-      rotation_sum_ = p.sum;
-    } else {
-      for (; rotation_index_ < i; ++rotation_index_) rotation_.advance();
-    }
-    rotation_index_ = i;
-    CurveValue v;
-    rotation_.rate_and_height_less_mean(v.rate, v.height);
-    v.height += curve_.sums[p.sum].mean;
-    return v;
-  }
-
- private:
-  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-  const YearSums& curve_;
-  double start_, step_;
-  PhaseRotation rotation_;
-  std::size_t rotation_sum_ = NONE;
-  int rotation_index_ = 0;
-};
-
-}  // namespace
-
 CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double last_hours) {
   CurveSamples samples;
   if (curve.sums.empty() || !(last_hours >= first_hours)) return samples;
   const double first_step = std::floor(first_hours / STEP_HOURS);
   const int steps = static_cast<int>(std::ceil(last_hours / STEP_HOURS) - first_step);
   samples.first_hours = first_step * STEP_HOURS;
-  samples.height.resize(static_cast<std::size_t>(steps) + 1);
-  samples.rate.resize(static_cast<std::size_t>(steps) + 1);
-  CurveWalk walk(curve, samples.first_hours, STEP_HOURS);
-  for (int i = 0; i <= steps; ++i) {
-    const CurveValue v = walk.at(i);
-    samples.height[static_cast<std::size_t>(i)] = v.height;
-    samples.rate[static_cast<std::size_t>(i)] = v.rate;
+  const auto count = static_cast<std::size_t>(steps) + 1;
+  samples.height.resize(count);
+  samples.rate.resize(count);
+  // Inside a passage both sums are evaluated; elsewhere the year's phases
+  // are rotated, from where they are set at the first sample of each
+  // stretch of one year's sum.
+  PhaseRotation rotation;
+  const auto hours_of = [&](std::size_t i) { return samples.first_hours + static_cast<double>(i) * STEP_HOURS; };
+  for (std::size_t i = 0; i < count;) {
+    const Place p = place_of(curve, hours_of(i));
+    if (p.passage) {
+      const CurveValue v = curve_value(curve, hours_of(i));
+      samples.height[i] = v.height;
+      samples.rate[i] = v.rate;
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < count) {
+      const Place q = place_of(curve, hours_of(end));
+      if (q.passage || q.sum != p.sum) break;
+      ++end;
+    }
+    const HarmonicSum& sum = curve.sums[p.sum];
+    rotation.reset(sum, hours_of(i), STEP_HOURS);
+    rotation.samples(static_cast<int>(end - i), false, samples.rate.data() + i, samples.height.data() + i);
+    for (std::size_t k = i; k < end; ++k) samples.height[k] += sum.mean;
+    i = end;
   }
   return samples;
 }
@@ -354,6 +327,19 @@ double sampled_height(const CurveSamples& samples, double hours) {
   const double m0 = samples.rate[i] * STEP_HOURS, m1 = samples.rate[i + 1] * STEP_HOURS;
   const double t2 = t * t, t3 = t2 * t;
   return (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
+}
+
+void rotation_samples_generic(const RotationArrays& phases, int count, bool advance_first, double* rate,
+                              double* height_less_mean) {
+  sample_phases(phases, count, advance_first, rate, height_less_mean);
+}
+
+RotationSamples rotation_samples() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (platform::processor_has_avx512()) return &rotation_samples_avx512;
+  if (platform::processor_has_avx2()) return &rotation_samples_avx2;
+#endif
+  return &rotation_samples_generic;
 }
 
 }  // namespace tw

@@ -1,0 +1,43 @@
+// The sampling step of the high and low waters: every constituent's sine
+// and cosine turned on by one step of the grid, and the sums of the rate
+// and the height at each grid instant.  Three builds of one source
+// (phase_rotation_kernel.h): for any x86-64, for AVX2 and for AVX-512,
+// without fused multiply-adds, each lane doing the plain loop's arithmetic
+// in its order, so that all give the bits of the plain loops; the widest
+// the processor runs is chosen at run time.
+#pragma once
+
+namespace tw {
+
+// The phases in plain arrays of `slots` doubles (a multiple of four; the
+// arrays hold a multiple of eight, the slots after `slots` all zero).
+struct RotationArrays {
+  int slots = 0;
+  double* s = nullptr;  // sin and cos of each constituent's phase at the current instant
+  double* c = nullptr;
+  const double* rs = nullptr;  // sin and cos of the phase it turns by in one step
+  const double* rc = nullptr;
+  const double* rate_weight = nullptr;    // -amplitude x speed (feet per hour)
+  const double* height_weight = nullptr;  // amplitude (feet)
+};
+
+// `count` samples into rate[0, count) (and height_less_mean, unless null):
+// the first at the phases as they stand (turned on one step first when
+// `advance_first`), each next one a step on.  The rate of an instant is
+// ((r0 + r1) + (r2 + r3)) for four partial sums r_q of weight x sine over
+// the slots q, q + 4, q + 8, ... in turn; the height likewise with the cosines.
+using RotationSamples = void (*)(const RotationArrays& phases, int count, bool advance_first, double* rate,
+                                 double* height_less_mean);
+
+void rotation_samples_generic(const RotationArrays& phases, int count, bool advance_first, double* rate,
+                              double* height_less_mean);
+// Only where the processor has them (platform/cpu_features.h).
+void rotation_samples_avx2(const RotationArrays& phases, int count, bool advance_first, double* rate,
+                           double* height_less_mean);
+void rotation_samples_avx512(const RotationArrays& phases, int count, bool advance_first, double* rate,
+                             double* height_less_mean);
+
+// The widest build the processor runs.
+RotationSamples rotation_samples();
+
+}  // namespace tw

@@ -1,0 +1,14 @@
+// The sampling step of the high and low waters for AVX2 (compiled with
+// -mavx2 and without fused multiply-adds, see CMakeLists.txt); called only
+// where the processor has it.
+#define ROTATION_LANES 4
+#include "tide/phase_rotation_kernel.h"
+
+namespace tw {
+
+void rotation_samples_avx2(const RotationArrays& phases, int count, bool advance_first, double* rate,
+                           double* height_less_mean) {
+  sample_phases(phases, count, advance_first, rate, height_less_mean);
+}
+
+}  // namespace tw
