@@ -4,12 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include <erfa.h>
-
 #include "astro/crossing_search.h"
 #include "astro/delta_t.h"
 #include "astro/lane_steps_api.h"
-#include "astro/moon.h"
 #include "astro/time_scale.h"
 
 namespace tw {
@@ -31,13 +28,6 @@ constexpr double SIGN_MARGIN = 1e-12;
 // nearer than this to the rounding of its minute (hh:mm:30) is refined again
 // by the scalar search, so that every minute shown is that search's.
 constexpr double MINUTE_MARGIN_SECONDS = 1.0;
-constexpr double JULIAN_DATE_OF_DAY_NUMBER_0 = 2415020.0;
-constexpr double EARTH_RADIUS_KM = 6378.14;
-constexpr double ASTRONOMICAL_UNIT_KM = 149597870.7;
-// The Sun's and the Moon's gravitational parameters, AU^3 / day^2: the
-// square of Gauss's constant, and that times the Moon's mass in the Sun's.
-constexpr double SUN_GM = 0.01720209895 * 0.01720209895;
-constexpr double MOON_GM = SUN_GM * 3.6943e-8;
 
 // The instants of a grid of `step` days from the last at or before `from`
 // to the first at or after `to`, as crossing::each_zero samples them.
@@ -197,194 +187,7 @@ std::vector<double> certain_zeros(const Bracketed& zeros, G g) {
   return at;
 }
 
-// ERFA's Sun near an instant: the Earth's heliocentric position and
-// velocity from eraEpv00 there, carried to nearby instants by the
-// acceleration of the Sun's and the Moon's pull and the jerk of the Sun's
-// (over 3 minutes within 1e-13 AU of the ephemeris: the planets' pull is
-// left out), rotated onto the mean ecliptic of date by eraEcm06 at the
-// instant itself, as precise_sun_longitude does.
-class NearSun {
- public:
-  explicit NearSun(double tt) : origin_(tt) {
-    const double julian_date = tt + JULIAN_DATE_OF_DAY_NUMBER_0;
-    double heliocentric[2][3], barycentric[2][3];
-    eraEpv00(julian_date, 0.0, heliocentric, barycentric);
-    double r2 = 0.0, pv = 0.0;
-    for (int i = 0; i < 3; ++i) {
-      p_[i] = heliocentric[0][i];
-      v_[i] = heliocentric[1][i];
-      r2 += p_[i] * p_[i];
-      pv += p_[i] * v_[i];
-    }
-    const double r3 = r2 * std::sqrt(r2);
-    // The Earth's pull toward the Moon (the series' place, good to far
-    // better than the 1e-6 this term needs), in the ephemeris' axes.
-    double moon_longitude = 0.0, moon_latitude = 0.0, parallax = 0.0;
-    moon_position(tt, moon_longitude, moon_latitude, parallax);
-    const double distance = EARTH_RADIUS_KM / std::sin(parallax) / ASTRONOMICAL_UNIT_KM;
-    double ecliptic[3] = {distance * std::cos(moon_latitude) * std::cos(moon_longitude),
-                          distance * std::cos(moon_latitude) * std::sin(moon_longitude),
-                          distance * std::sin(moon_latitude)};
-    double to_ecliptic[3][3];
-    eraEcm06(julian_date, 0.0, to_ecliptic);
-    double moon[3];
-    eraTrxp(to_ecliptic, ecliptic, moon);
-    const double moon_pull = MOON_GM / (distance * distance * distance);
-    for (int i = 0; i < 3; ++i) {
-      a_[i] = -SUN_GM * p_[i] / r3 + moon_pull * moon[i];
-      j_[i] = -SUN_GM * (v_[i] / r3 - 3.0 * pv * p_[i] / (r3 * r2));
-    }
-  }
-
-  // The Sun's geometric ecliptic longitude, mean equinox of date, at day
-  // number tt (Terrestrial Time), in [0, 2 pi).
-  double longitude(double tt) const {
-    const double t = tt - origin_;
-    double sun[3];
-    for (int i = 0; i < 3; ++i) sun[i] = -(p_[i] + t * (v_[i] + t * (a_[i] / 2.0 + t * j_[i] / 6.0)));
-    double to_ecliptic[3][3];
-    eraEcm06(tt + JULIAN_DATE_OF_DAY_NUMBER_0, 0.0, to_ecliptic);
-    double ecliptic[3];
-    eraRxp(to_ecliptic, sun, ecliptic);
-    double lambda = std::atan2(ecliptic[1], ecliptic[0]);
-    normalise_range(lambda, TWO_PI);
-    return lambda;
-  }
-
- private:
-  double origin_;
-  double p_[3], v_[3], a_[3], j_[3];
-};
-
-// The principal phases whose rough instants the series' own Sun gives,
-// placed with the precise Sun as precise_phase places them.
-std::vector<RunPhase> place_phases(const std::vector<double>& roughs) {
-  const SkyLanes lanes;
-  std::vector<NearSun> suns;
-  std::vector<RunPhase> phases(roughs.size());
-  suns.reserve(roughs.size());
-  for (const double rough : roughs) suns.emplace_back(terrestrial_day_number(rough));
-  // The precise phase angle at instants near the phases' (suns[which[i]]).
-  std::vector<SkyInstant> in;
-  std::vector<SkyValues> out;
-  const auto precise_angles = [&](const std::vector<std::size_t>& which, const std::vector<double>& instants,
-                                  std::vector<double>& angles) {
-    in.clear();
-    for (const double d : instants) in.push_back(lanes.instant(d));
-    lanes.values(in, SKY_MOON, out);
-    angles.resize(instants.size());
-    for (std::size_t i = 0; i < instants.size(); ++i) {
-      double angle = out[i].moon_series_longitude - suns[which[i]].longitude(in[i].tt);
-      normalise_range(angle, TWO_PI);
-      angles[i] = angle;
-    }
-  };
-  const auto quarters = [&](const std::vector<std::size_t>& which, const std::vector<double>& instants,
-                            std::vector<double>& values) {
-    precise_angles(which, instants, values);
-    for (double& v : values) v = signed_angle(4.0 * v);
-  };
-  // The bracket's ends, then the refinement where they bracket a zero.
-  std::vector<std::size_t> which, ends_of;
-  std::vector<double> ends, values;
-  for (std::size_t k = 0; k < roughs.size(); ++k) {
-    for (const double end : {roughs[k] - PHASE_BRACKET_DAYS, roughs[k] + PHASE_BRACKET_DAYS}) {
-      which.push_back(k);
-      ends.push_back(end);
-    }
-  }
-  quarters(which, ends, values);
-  std::vector<Refinement> refinements;
-  std::vector<std::size_t> refined;
-  for (std::size_t k = 0; k < roughs.size(); ++k) {
-    phases[k].rough = roughs[k];
-    phases[k].phase.day_number = roughs[k];
-    const double ga = values[2 * k], gb = values[2 * k + 1];
-    if (ga < 0.0 && gb >= 0.0) {
-      refinements.emplace_back(ends[2 * k], ga, ends[2 * k + 1], gb, false);
-      refined.push_back(k);
-    }
-  }
-  refine_all(refinements, [&](const std::vector<std::size_t>& r, const std::vector<double>& instants, std::vector<double>& v) {
-    std::vector<std::size_t> phase_of(r.size());
-    for (std::size_t i = 0; i < r.size(); ++i) phase_of[i] = refined[r[i]];
-    quarters(phase_of, instants, v);
-  });
-  for (std::size_t i = 0; i < refinements.size(); ++i) phases[refined[i]].phase.day_number = refinements[i].result;
-  // Each phase's quarter: the nearest to its precise angle.
-  which.clear();
-  std::vector<double> instants;
-  for (std::size_t k = 0; k < phases.size(); ++k) {
-    which.push_back(k);
-    instants.push_back(phases[k].phase.day_number);
-  }
-  precise_angles(which, instants, values);
-  for (std::size_t k = 0; k < phases.size(); ++k) {
-    const auto quarter = static_cast<int>(std::lround(values[k] / (PI / 2.0))) % 4;
-    phases[k].phase.phase = static_cast<PrincipalPhase>(quarter);
-  }
-  return phases;
-}
-
 }  // namespace
-
-std::vector<RunPhase> run_phases(double from, double to) {
-  const SkyLanes lanes;
-  // principal_phase_between's samples over the widened span: four times
-  // the phase angle passes zero at every principal phase.
-  const auto scalar_quarters = [](double d) { return signed_angle(4.0 * moon_phase_angle(d)); };
-  const std::vector<double> samples = grid(from - PHASE_BRACKET_DAYS, to + PHASE_BRACKET_DAYS, PHASE_SAMPLE_DAYS);
-  std::vector<SkyValues> values;
-  lanes.values(samples, SKY_SUN | SKY_MOON, values);
-  std::vector<double> g(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) g[i] = signed_angle(4.0 * phase_angle_of(values[i]));
-  make_signs_certain(samples, g, scalar_quarters);
-  Bracketed zeros = bracket(samples, g, PI, true);
-  refine_all(zeros.refinements, [&](const std::vector<std::size_t>&, const std::vector<double>& instants,
-                                    std::vector<double>& out) {
-    lanes.values(instants, SKY_SUN | SKY_MOON, values);
-    for (std::size_t i = 0; i < instants.size(); ++i) out[i] = signed_angle(4.0 * phase_angle_of(values[i]));
-  });
-  // A rough instant or a precise one near the rounding of its minute is
-  // the scalar search's own, from the same bracket (the edges of every
-  // day's span lie at such an instant too).
-  std::vector<double> roughs;
-  std::vector<std::size_t> placed, scalar;
-  for (std::size_t k = 0; k < zeros.refinements.size(); ++k) {
-    const double rough = zeros.refinements[k].result;
-    if (!minute_is_certain(rough)) {
-      scalar.push_back(k);
-    } else if (rough >= from - PHASE_BRACKET_DAYS && rough < to + PHASE_BRACKET_DAYS) {
-      roughs.push_back(rough);
-      placed.push_back(k);
-    }
-  }
-  std::vector<RunPhase> phases;
-  const std::vector<RunPhase> found = place_phases(roughs);
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    if (minute_is_certain(found[i].phase.day_number)) {
-      phases.push_back(found[i]);
-    } else {
-      scalar.push_back(placed[i]);
-    }
-  }
-  for (const std::size_t k : scalar) {
-    const double rough = scalar_zero(zeros, k, scalar_quarters);
-    if (rough >= from - PHASE_BRACKET_DAYS && rough < to + PHASE_BRACKET_DAYS) phases.push_back({precise_phase(rough), rough});
-  }
-  std::sort(phases.begin(), phases.end(), [](const RunPhase& a, const RunPhase& b) { return a.rough < b.rough; });
-  return phases;
-}
-
-std::optional<PhaseInstant> principal_phase_in(const std::vector<RunPhase>& phases, double from, double to) {
-  // principal_phase_between's choice: the first rough passage of its
-  // widened span whose precise instant lies in the span.
-  for (const RunPhase& p : phases) {
-    if (p.rough < from - PHASE_BRACKET_DAYS || p.rough >= to + PHASE_BRACKET_DAYS) continue;
-    if (p.phase.day_number >= from && p.phase.day_number < to) return p.phase;
-  }
-  return std::nullopt;
-}
 
 SkyRun sky_run(double from, double to, double latitude, double east_longitude) {
   SkyRun run;
@@ -467,7 +270,6 @@ SkyRun sky_run(double from, double to, double latitude, double east_longitude) {
               [](const TransitEvent& a, const TransitEvent& b) { return a.day_number < b.day_number; });
   }
 
-  run.phases = run_phases(from, to);
   return run;
 }
 

@@ -1,7 +1,8 @@
 // The report's sky over a run of days at once: every rise and set of the
-// Sun and the Moon, every transit of the Moon and every principal phase,
-// the same events that horizon_events, moon_transit_events and
-// principal_phase_between find day by day, found in one pass over the run.
+// Sun and the Moon and every transit of the Moon, the same events that
+// horizon_events and moon_transit_events find day by day, found in one
+// pass over the run.  (The principal phases come from a table made at
+// build time by the scalar search itself: phase_table.h.)
 //
 // The searches sample on fixed grids of day numbers, so the days of a run
 // share their samples: each is worked out once, and the refinements of all
@@ -18,10 +19,7 @@
 // within a second of the rounding of its minute (hh:mm:30) is refined again
 // by the scalar search from its bracket (some 3 % of them; the edges of the
 // days' spans lie at such instants too, so every event lands on the day
-// the scalar search gives it).  A phase's precise Sun is ERFA's Earth at
-// the rough instant, carried over the few minutes of the bracket by its
-// velocity, acceleration and jerk (within 1e-12 rad of ERFA's own there),
-// one ephemeris call per phase instead of five.
+// the scalar search gives it).
 #pragma once
 
 #include <optional>
@@ -33,32 +31,15 @@
 
 namespace tw {
 
-// A principal phase with the instant the series' own Sun gives it, from
-// which the precise one was found.
-struct RunPhase {
-  PhaseInstant phase;
-  double rough = 0.0;
-};
-
 struct SkyRun {
   std::vector<HorizonEvent> sun, moon;  // time order
   std::vector<TransitEvent> transits;   // time order
-  std::vector<RunPhase> phases;         // time order of `rough`
 };
 
-// Every event of the Sun and the Moon at a place from `from` (included) to
-// `to` (excluded), day numbers; the phases of [from - PHASE_BRACKET_DAYS,
-// to + PHASE_BRACKET_DAYS), so that principal_phase_in answers for any span
-// within [from, to).  Latitude and longitude in radians, north and east
-// positive.
+// Every rise, set and transit at a place from `from` (included) to `to`
+// (excluded), day numbers.  Latitude and longitude in radians, north and
+// east positive.
 SkyRun sky_run(double from, double to, double latitude, double east_longitude);
-
-// Only the principal phases, as sky_run finds them.
-std::vector<RunPhase> run_phases(double from, double to);
-
-// The first principal phase in [from, to), a span within the run's, as
-// principal_phase_between(from, to) finds it.
-std::optional<PhaseInstant> principal_phase_in(const std::vector<RunPhase>& phases, double from, double to);
 
 // moon_phase_angle and moon_illuminated_fraction at many instants (day
 // numbers, UT), into out (of the same size): within a few units in the last

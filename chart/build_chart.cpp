@@ -27,6 +27,7 @@ struct Walk {
   int previous_offset = 0;
   float previous_height = 0.0f;
   float height_before = 0.0f;
+  bool drawing = true;  // the canvas draws (ChartCanvas::draws)
 };
 
 void progress_blink(void* context) { blink_working(*static_cast<ChartContext*>(context)); }
@@ -57,19 +58,19 @@ void walk_tide(ChartContext& chart, Walk& walk, int i) {
   if (i >= bonus::TIDE_FIRST_COLUMN) {
     // Offsets grow downwards on the screen: a growing offset is a falling tide.
     if (offset - walk.previous_offset >= bonus::TIDE_FAST_CHANGE) {
-      chart.canvas.draw_tide_fill(i, offset);
+      if (walk.drawing) chart.canvas.draw_tide_fill(i, offset);
       s.activity_curve[static_cast<std::size_t>(i)] += bonus::TIDE_FALLING;
     } else if (walk.previous_offset - offset >= bonus::TIDE_FAST_CHANGE) {
-      chart.canvas.draw_tide_fill(i, offset);
+      if (walk.drawing) chart.canvas.draw_tide_fill(i, offset);
       s.activity_curve[static_cast<std::size_t>(i)] += bonus::TIDE_RISING;
     }
     const float h = walk.previous_height;
-    if ((h > height && h > walk.height_before) || (h < height && h < walk.height_before)) {
+    if (walk.drawing && ((h > height && h > walk.height_before) || (h < height && h < walk.height_before))) {
       chart.canvas.draw_high_low_tick(i - 1);
     }
   }
   walk.previous_offset = offset;
-  chart.canvas.draw_tide_sample(i, offset);
+  if (walk.drawing) chart.canvas.draw_tide_sample(i, offset);
   walk.height_before = walk.previous_height;
   walk.previous_height = height;
 }
@@ -103,7 +104,7 @@ void walk_moon(ChartContext& chart, Walk& walk, int i, double t) {
   // The last column closes an interval still open, as if the moon set there.
   const bool up = i != LAST_CHART_COLUMN && moon_is_up(day.moonrise, day.moonset, t);
   if (up) {
-    chart.canvas.draw_moon_tick(i);
+    if (walk.drawing) chart.canvas.draw_moon_tick(i);
     if (walk.moon_start == 0) {
       walk.moon_start = i;
       walk.moon_start_day = walk.day_index;
@@ -118,7 +119,7 @@ void walk_sun(ChartContext& chart, Walk& walk, int i, double t) {
   ActivityCurve& curve = chart.state.activity_curve;
   const DayEvents& day = chart.days[static_cast<std::size_t>(walk.day_index)];
   if (sun_is_up(day.sunrise, day.sunset, t)) {
-    chart.canvas.draw_sun_tick(i);
+    if (walk.drawing) chart.canvas.draw_sun_tick(i);
     if (walk.sun_start == 0) walk.sun_start = i;
     return;
   }
@@ -156,6 +157,7 @@ bool walk_columns(ChartContext& chart) {
   const ClockReader reader(chart.local_clock);
   const std::array<int, DAY_EVENT_DAYS> day_shift = day_clock_shifts(chart, reader);
   Walk walk;
+  walk.drawing = chart.canvas.draws();
   walk.baseline = day_baseline(chart.days, 0);
   if (tide_drawn(chart)) {
     walk.tide_factor = chart_tide_percent(s, chart.settings) / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
@@ -175,7 +177,7 @@ bool walk_columns(ChartContext& chart) {
         ++walk.day_index;
         walk.baseline = day_baseline(chart.days, walk.day_index);
       }
-      chart.canvas.draw_hour_mark(i, clock.hour, s.day_labels[static_cast<std::size_t>(walk.day_index)]);
+      if (walk.drawing) chart.canvas.draw_hour_mark(i, clock.hour, s.day_labels[static_cast<std::size_t>(walk.day_index)]);
     }
     // The clock hour in the clock the day's events are given in: they differ
     // only in the hours around a change to or from daylight-saving time, when

@@ -21,6 +21,10 @@ class ChartCanvas {
  public:
   virtual ~ChartCanvas() = default;
 
+  // False for a canvas that draws nothing at all, whose calls the column
+  // walk then leaves out.
+  virtual bool draws() const { return true; }
+
   // A new drawing begins: the state's layout, scale and view hold until the next.
   virtual void begin_drawing(const ChartState& state) = 0;
   // The whole screen black, then copy drawing (before a redraw).
@@ -65,6 +69,7 @@ class ChartCanvas {
 // Draws nothing.
 class NullCanvas final : public ChartCanvas {
  public:
+  bool draws() const override { return false; }
   void begin_drawing(const ChartState&) override {}
   void clear() override {}
   void draw_titles(std::string_view) override {}

@@ -110,18 +110,25 @@ void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, Co
 void column_clocks(std::int64_t start, int time_zone, const ClockReader& reader, ColumnClocks& clocks) {
   clocks = {};
   std::int64_t instant = column_instant(start, 1);
-  bool daylight_saving = reader.daylight_saving(instant);
   std::optional<std::int64_t> next = reader.next_change(instant);
+  ColumnClock clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column, instant += COLUMN_SECONDS) {
     if (!next) {
       hourly_column_clocks(start, time_zone, reader, clocks);
       return;
     }
     if (instant >= *next) {
-      daylight_saving = reader.daylight_saving(instant);
+      clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
       next = reader.next_change(instant);
+    } else if (column > 1) {
+      // Six minutes on, on the same clock.
+      clock.minute += COLUMN_SECONDS / 60;
+      if (clock.minute >= 60) {
+        clock.minute -= 60;
+        clock.hour = clock.hour == 23 ? 0 : clock.hour + 1;
+      }
     }
-    clocks[static_cast<std::size_t>(column - 1)] = clock_at(instant, time_zone, daylight_saving);
+    clocks[static_cast<std::size_t>(column - 1)] = clock;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "astro/day_events.h"
 #include "astro/horizon_events.h"
 #include "astro/lunar_events.h"
+#include "astro/phase_table.h"
 #include "astro/sky_run.h"
 #include "astro/time_scale.h"
 
@@ -104,12 +105,16 @@ void whole_run(const CurrentSettings& s, const ClockReader& clock, double latitu
   }
   // The phase of each day, the phase angle at the middle of the days
   // without one and the lit share at noon of every day, side by side.
+  // The phases from the table (every span the program reaches lies in it),
+  // else by each day's own search.
+  const auto phases = tabled_phases(first.search_from() - PHASE_BRACKET_DAYS, last.search_to() + PHASE_BRACKET_DAYS);
   std::vector<double> noons, middles;
   std::vector<std::size_t> unnamed;
   for (std::size_t k = 0; k < days.size(); ++k) {
     DayReport& r = days[k];
     const DaySpan span{r, s.time_zone, clock};
-    set_phase(r, span, principal_phase_in(run.phases, span.search_from(), span.search_to()));
+    const double from = span.search_from(), to = span.search_to();
+    set_phase(r, span, phases ? principal_phase_in(*phases, from, to) : principal_phase_between(from, to));
     if (!r.phase_instant) {
       unnamed.push_back(k);
       middles.push_back(middle_of(r));

@@ -12,9 +12,10 @@
 namespace tw {
 
 // How the events are searched for: over the whole run at once (sky_run,
-// the program's way), or day by day with the plain scalar searches
-// (horizon_events, moon_transit_events, principal_phase_between), the
-// yardstick the run is held to.
+// and the phases from the table of phase_table.h: the program's way), or
+// day by day with the plain scalar searches (horizon_events,
+// moon_transit_events, principal_phase_between), the yardstick the run is
+// held to.
 enum class SkySearch { whole_run, day_by_day };
 
 // Fills the sky fields of `days` (consecutive local days whose midnight and

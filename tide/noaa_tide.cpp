@@ -136,7 +136,16 @@ void NoaaTideRun::heights(double first, double step, int count, float* out) cons
   }
   // Between two of the station's extremes, the reference's curve between
   // the two it comes from, re-timed and re-scaled.
+  // The pair of extremes around the first instant, as the steps below
+  // would reach it from the span's first pair (in time order, so by
+  // halving): k is the last with turns_[k].turn at or before it, but
+  // never the last turn itself.
   std::size_t k = 0;
+  if (turns_.size() > 2) {
+    const auto after = std::upper_bound(turns_.begin() + 1, turns_.end() - 1, first,
+                                        [](double t, const MappedTurn& m) { return t < m.turn.unix_seconds; });
+    k = static_cast<std::size_t>(after - (turns_.begin() + 1));
+  }
   double share_before = 0.0;
   for (int i = 0; i < count; ++i) {
     const double t = first + step * i;

@@ -314,21 +314,6 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double f
   return find_year_sums_extremes(curve, sample_year_sums(curve, first_hours, last_hours), first_hours, last_hours);
 }
 
-double sampled_height(const CurveSamples& samples, double hours) {
-  if (samples.height.empty()) return 0.0;
-  const double x = (hours - samples.first_hours) / STEP_HOURS;
-  const auto last = samples.height.size() - 1;
-  if (!(x > 0.0)) return samples.height.front();
-  if (x >= static_cast<double>(last)) return samples.height.back();
-  const auto i = static_cast<std::size_t>(x);
-  const double t = x - static_cast<double>(i);
-  // Cubic Hermite: heights h0, h1 and slopes per step at the two ends.
-  const double h0 = samples.height[i], h1 = samples.height[i + 1];
-  const double m0 = samples.rate[i] * STEP_HOURS, m1 = samples.rate[i + 1] * STEP_HOURS;
-  const double t2 = t * t, t3 = t2 * t;
-  return (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
-}
-
 void rotation_samples_generic(const RotationArrays& phases, int count, bool advance_first, double* rate,
                               double* height_less_mean) {
   sample_phases(phases, count, advance_first, rate, height_less_mean);

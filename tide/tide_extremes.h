@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "tide/tide_model.h"
@@ -114,7 +115,24 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double f
 
 // The curve's height between its samples: the cubic that has the heights
 // and rates of the two samples around `hours` (within a millionth of a foot
-// of the curve); the first or last sample's height outside them.
-double sampled_height(const CurveSamples& samples, double hours);
+// of the curve); the first or last sample's height outside them.  Inline,
+// for the loops that take a chart's columns from the samples.
+inline constexpr double CURVE_STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
+inline double sampled_height(const CurveSamples& samples, double hours) {
+  if (samples.height.empty()) return 0.0;
+  const double x = (hours - samples.first_hours) / CURVE_STEP_HOURS;
+  const auto last = static_cast<std::ptrdiff_t>(samples.height.size()) - 1;
+  if (!(x > 0.0)) return samples.height.front();
+  if (x >= static_cast<double>(last)) return samples.height.back();
+  // Signed conversions (x lies in (0, last)): single instructions.
+  const auto i = static_cast<std::ptrdiff_t>(x);
+  const double t = x - static_cast<double>(i);
+  // Cubic Hermite: heights h0, h1 and slopes per step at the two ends.
+  const auto k = static_cast<std::size_t>(i);
+  const double h0 = samples.height[k], h1 = samples.height[k + 1];
+  const double m0 = samples.rate[k] * CURVE_STEP_HOURS, m1 = samples.rate[k + 1] * CURVE_STEP_HOURS;
+  const double t2 = t * t, t3 = t2 * t;
+  return (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
+}
 
 }  // namespace tw

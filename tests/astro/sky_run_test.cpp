@@ -1,11 +1,14 @@
 // The report's sky over a run of days (sky_run) against the day-by-day
 // scalar searches it replaces, from 1900 to 2100: every rise, set and
-// transit at six places in two days of every year, and every principal
-// phase of the two centuries, the same events on the same minutes.  (The
-// lanes' sine and cosine are not the C library's: a refinement may stop
-// at another iterate, within tenths of a second of the scalar one, and
-// where that could move a minute the run takes the scalar search's.)
+// transit at six places in two days of every year, the same events on the
+// same minutes (the lanes' sine and cosine are not the C library's: a
+// refinement may stop at another iterate, within tenths of a second of the
+// scalar one, and where that could move a minute the run takes the scalar
+// search's); and the table of the principal phases against the search that
+// made it.
 #include "astro/sky_run.h"
+
+#include "astro/phase_table.h"
 
 #include <gtest/gtest.h>
 
@@ -72,47 +75,36 @@ TEST(SkyRun, RisesSetsAndTransitsAsTheDayByDaySearches) {
   EXPECT_LT(worst * 86400.0, 0.5);
 }
 
-TEST(SkyRun, EveryPrincipalPhaseFrom1900To2100AsTheScalarSearch) {
-  const double from = day_number_from_date(1, 1.0, 1900), to = day_number_from_date(1, 1.0, 2101);
-  const std::vector<RunPhase> phases = run_phases(from, to);
-  ASSERT_GT(phases.size(), 9900u);
-  double worst = 0.0;
-  for (std::size_t k = 0; k < phases.size(); ++k) {
-    const PhaseInstant& p = phases[k].phase;
-    if (k > 0) {
-      // One after another in their order, none left out.
-      const PhaseInstant& before = phases[k - 1].phase;
-      EXPECT_EQ(static_cast<int>(p.phase), (static_cast<int>(before.phase) + 1) % 4) << p.day_number;
-      EXPECT_GT(p.day_number - before.day_number, 5.5);
-      EXPECT_LT(p.day_number - before.day_number, 9.0);
-    }
-    if (p.day_number < from + 1.0 || p.day_number > to - 1.0) continue;
-    const auto reference = principal_phase_between(p.day_number - 0.25, p.day_number + 0.25);
-    ASSERT_TRUE(reference.has_value()) << p.day_number;
-    EXPECT_EQ(reference->phase, p.phase) << p.day_number;
-    EXPECT_EQ(minute_of(reference->day_number), minute_of(p.day_number)) << p.day_number;
-    worst = std::max(worst, std::fabs(reference->day_number - p.day_number));
+// The table holds every phase of the span, in order, and answers for any
+// day as the search of that day does, to the last bit.
+TEST(PhaseTable, EveryPhaseAsTheScalarSearchPlacesIt) {
+  const std::span<const FoundPhase> table = phase_table();
+  ASSERT_GT(table.size(), 9990u);
+  EXPECT_LT(phase_table_from(), day_number_from_date(1, 1.0, 1900) - 1.0);
+  EXPECT_GT(phase_table_to(), day_number_from_date(1, 1.0, 2102) + 1.0);
+  for (std::size_t k = 1; k < table.size(); ++k) {
+    EXPECT_EQ(static_cast<int>(table[k].phase), (static_cast<int>(table[k - 1].phase) + 1) % 4) << table[k].day_number;
+    EXPECT_GT(table[k].day_number - table[k - 1].day_number, 5.5);
+    EXPECT_LT(table[k].day_number - table[k - 1].day_number, 9.0);
   }
-  std::printf("%zu phases, worst difference %.3g s\n", phases.size(), worst * 86400.0);
-  EXPECT_LT(worst * 86400.0, 0.5);
-}
-
-// A run answers for any span within it as the search of that span does.
-TEST(SkyRun, PhaseOfADayFromTheRunsPhases) {
-  const double from = day_number_from_date(3, 1.0, 2026);
-  const std::vector<RunPhase> phases = run_phases(from, from + 40.0);
+  // Spans of a day, a tenth of a day apart, around every twentieth phase
+  // and on through the weeks between.
   int found = 0;
-  for (double day = from; day + 1.0 < from + 40.0; day += 0.37) {
-    const auto run = principal_phase_in(phases, day, day + 1.0);
-    const auto reference = principal_phase_between(day, day + 1.0);
-    ASSERT_EQ(run.has_value(), reference.has_value()) << day;
-    if (!run) continue;
-    ++found;
-    EXPECT_EQ(run->phase, reference->phase);
-    EXPECT_EQ(minute_of(run->day_number), minute_of(reference->day_number));
-    EXPECT_NEAR(run->day_number, reference->day_number, 0.5 / 86400.0);
+  for (std::size_t k = 0; k + 1 < table.size(); k += 20) {
+    for (double day = table[k].day_number - 1.05; day < table[k].day_number + 0.1; day += 0.1) {
+      const auto phases = tabled_phases(day - PHASE_BRACKET_DAYS, day + 1.0 + PHASE_BRACKET_DAYS);
+      ASSERT_TRUE(phases.has_value()) << day;
+      const auto tabled = principal_phase_in(*phases, day, day + 1.0);
+      const auto searched = principal_phase_between(day, day + 1.0);
+      ASSERT_EQ(tabled.has_value(), searched.has_value()) << day;
+      if (!tabled) continue;
+      ++found;
+      EXPECT_EQ(tabled->phase, searched->phase) << day;
+      EXPECT_EQ(tabled->day_number, searched->day_number) << day;
+    }
   }
-  EXPECT_GT(found, 10);
+  EXPECT_GT(found, 4000);
+  EXPECT_FALSE(tabled_phases(phase_table_from() - 1.0, phase_table_from() + 1.0).has_value());
 }
 
 }  // namespace
