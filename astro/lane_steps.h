@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "astro/lane_math.h"
+#include "platform/lane_math.h"
 #include "astro/horizon_events.h"
 #include "astro/lane_steps_api.h"
 #include "astro/moon_series_table.h"

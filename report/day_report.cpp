@@ -258,18 +258,21 @@ class RunTides {
   std::vector<TideExtreme> day_extremes(const DayReport& d, double start, double first, double last,
                                         int first_year) const {
     const int percent = settings_.tide_height_percent;
-    if (tables_ == ReportTideTables::as_on_the_chart) return find_tide_extremes(state_of(d, first_year), first, last, percent);
+    // They only go to print (find_harmonic_extremes: the lanes' refinement).
+    if (tables_ == ReportTideTables::as_on_the_chart) {
+      return find_tide_extremes(state_of(d, first_year), first, last, percent, true);
+    }
     for (const int year : {d.year, d.year + 1}) {
       const double new_year =
           (static_cast<double>(days_since_1970(year, 0, 1) * SECONDS_PER_DAY + settings_.time_zone * SECONDS_PER_HOUR) -
            start) / SECONDS_PER_HOUR;
       if (last < new_year - NEW_YEAR_BLEND_HOURS / 2 || first > new_year + NEW_YEAR_BLEND_HOURS / 2) continue;
       const YearSums curve{{harmonic_sum_of(state_of(d, year - 1)), harmonic_sum_of(state_of(d, year))}, {new_year}};
-      std::vector<TideExtreme> found = find_year_sums_extremes(curve, first, last);
+      std::vector<TideExtreme> found = find_year_sums_extremes(curve, first, last, PrintedExtremes{percent / 100.0});
       for (TideExtreme& e : found) e.height_feet *= percent / 100.0;
       return found;
     }
-    return find_tide_extremes(state_of(d, d.year), first, last, percent);
+    return find_tide_extremes(state_of(d, d.year), first, last, percent, true);
   }
 
   void fill_1994(std::vector<DayReport>& days) {

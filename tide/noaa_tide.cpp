@@ -96,7 +96,11 @@ void NoaaTideRun::build(double margin_seconds) {
   const double span_hours = (last - origin_) / SECONDS_PER_HOUR;
   samples_ = sample_year_sums(curve_, 0.0, span_hours);
   turns_.clear();
-  for (const TideExtreme& e : find_year_sums_extremes(curve_, samples_, 0.0, span_hours)) {
+  // A harmonic station's extremes only go to print; a subordinate
+  // station's curve is drawn through those of its reference, which are
+  // therefore found with the library's arithmetic throughout.
+  const auto printed = subordinate ? std::nullopt : std::optional<PrintedExtremes>(PrintedExtremes{});
+  for (const TideExtreme& e : find_year_sums_extremes(curve_, samples_, 0.0, span_hours, printed)) {
     const TideTurn ref{origin_ + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high};
     if (!subordinate) {
       turns_.push_back({ref, ref});

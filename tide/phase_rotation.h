@@ -37,7 +37,31 @@ void rotation_samples_avx2(const RotationArrays& phases, int count, bool advance
 void rotation_samples_avx512(const RotationArrays& phases, int count, bool advance_first, double* rate,
                              double* height_less_mean);
 
-// The widest build the processor runs.
+// A harmonic sum laid out for the lanes: `slots` terms (a multiple of
+// eight, the slots after the sum's terms all zero).
+struct HarmonicLanes {
+  int slots = 0;
+  double mean = 0.0;
+  const double* phase0 = nullptr;
+  const double* speed = nullptr;
+  const double* amplitude = nullptr;
+  const double* rate_weight = nullptr;       // -amplitude x speed
+  const double* curvature_weight = nullptr;  // -amplitude x speed^2
+};
+
+// The sum's height at `hours`, its rate and its curvature into value[0, 3):
+// every term's sine and cosine side by side in the lanes (platform/
+// lane_math.h, within a few units in the last place of the C library's),
+// the terms of each summed in four partial sums as the sampling step sums
+// them, the same bits in every build.
+using HarmonicValue = void (*)(const HarmonicLanes& sum, double hours, double* value);
+
+void harmonic_value_generic(const HarmonicLanes& sum, double hours, double* value);
+void harmonic_value_avx2(const HarmonicLanes& sum, double hours, double* value);
+void harmonic_value_avx512(const HarmonicLanes& sum, double hours, double* value);
+
+// The widest builds the processor runs.
 RotationSamples rotation_samples();
+HarmonicValue harmonic_value();
 
 }  // namespace tw

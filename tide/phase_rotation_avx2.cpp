@@ -1,6 +1,6 @@
-// The sampling step of the high and low waters for AVX2 (compiled with
-// -mavx2 and without fused multiply-adds, see CMakeLists.txt); called only
-// where the processor has it.
+// The sampling and refining steps of the high and low waters for AVX2
+// (compiled with -mavx2 and without fused multiply-adds, see
+// CMakeLists.txt); called only where the processor has it.
 #define ROTATION_LANES 4
 #include "tide/phase_rotation_kernel.h"
 
@@ -10,5 +10,7 @@ void rotation_samples_avx2(const RotationArrays& phases, int count, bool advance
                            double* height_less_mean) {
   sample_phases(phases, count, advance_first, rate, height_less_mean);
 }
+
+void harmonic_value_avx2(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
 
 }  // namespace tw

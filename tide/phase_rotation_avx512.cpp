@@ -1,6 +1,7 @@
-// The sampling step of the high and low waters for AVX-512, eight
-// constituents a vector (compiled with -mavx512f and without fused
-// multiply-adds, see CMakeLists.txt); called only where the processor has it.
+// The sampling and refining steps of the high and low waters for AVX-512,
+// eight constituents a vector (compiled with -mavx512f and without fused
+// multiply-adds, see CMakeLists.txt); called only where the processor has
+// it.
 #define ROTATION_LANES 8
 #include "tide/phase_rotation_kernel.h"
 
@@ -10,5 +11,7 @@ void rotation_samples_avx512(const RotationArrays& phases, int count, bool advan
                              double* height_less_mean) {
   sample_phases(phases, count, advance_first, rate, height_less_mean);
 }
+
+void harmonic_value_avx512(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
 
 }  // namespace tw

@@ -10,6 +10,8 @@
 #ifndef ROTATION_LANES
 #define ROTATION_LANES 4
 #endif
+#define TW_LANE_WIDTH ROTATION_LANES
+#include "platform/lane_math.h"
 
 namespace tw {
 namespace {
@@ -43,6 +45,32 @@ inline void sample_phases(const RotationArrays& a, int count, bool advance_first
     rate[n] = folded(r);
     if (height != nullptr) height[n] = folded(h);
   }
+}
+
+// The four partial sums of a vector of products: its lanes, or with eight
+// the first four and then the second four, so that the sum of slot j goes
+// to partial sum j % 4 in slot order whatever the width.
+inline void add_products(PartialSums& sums, RotationVector products) {
+#if ROTATION_LANES == 8
+  sums += __builtin_shufflevector(products, products, 0, 1, 2, 3);
+  sums += __builtin_shufflevector(products, products, 4, 5, 6, 7);
+#else
+  sums += products;
+#endif
+}
+
+inline void sum_derivatives(const HarmonicLanes& a, double hours, double* value) {
+  PartialSums h = {0.0, 0.0, 0.0, 0.0}, r = {0.0, 0.0, 0.0, 0.0}, k = {0.0, 0.0, 0.0, 0.0};
+  for (int j = 0; j < a.slots; j += ROTATION_LANES) {
+    const RotationVector x = load_lanes(a.phase0 + j) + load_lanes(a.speed + j) * hours;
+    const lanes::SinCos sc = lanes::sincos(x);
+    add_products(h, load_lanes(a.amplitude + j) * sc.c);
+    add_products(r, load_lanes(a.rate_weight + j) * sc.s);
+    add_products(k, load_lanes(a.curvature_weight + j) * sc.c);
+  }
+  value[0] = a.mean + folded(h);
+  value[1] = folded(r);
+  value[2] = folded(k);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/cpu_features.h"
 #include "tide/phase_rotation.h"
@@ -84,6 +85,57 @@ double refine_root(const Derivatives& derivs, double a, double b, double rate_a,
   return x;
 }
 
+// A sum laid out for the lanes' refinement (phase_rotation.h).
+class LaneSum {
+ public:
+  explicit LaneSum(const HarmonicSum& sum) {
+    lanes_.slots = (sum.count + 7) / 8 * 8;
+    lanes_.mean = sum.mean;
+    for (int j = 0; j < sum.count; ++j) {
+      const auto k = static_cast<std::size_t>(j);
+      const HarmonicTerm& term = sum.term[k];
+      phase0_[k] = term.phase0;
+      speed_[k] = term.speed;
+      amplitude_[k] = term.amplitude;
+      rate_weight_[k] = -term.amplitude * term.speed;
+      curvature_weight_[k] = -term.amplitude * term.speed * term.speed;
+    }
+    lanes_.phase0 = phase0_.data();
+    lanes_.speed = speed_.data();
+    lanes_.amplitude = amplitude_.data();
+    lanes_.rate_weight = rate_weight_.data();
+    lanes_.curvature_weight = curvature_weight_.data();
+  }
+  LaneSum(const LaneSum&) = delete;
+  LaneSum& operator=(const LaneSum&) = delete;
+
+  // Height, rate and curvature at `hours`.
+  void value(double hours, double& height, double& rate, double& curvature) const {
+    static const HarmonicValue kernel = harmonic_value();
+    double v[3];
+    kernel(lanes_, hours, v);
+    height = v[0];
+    rate = v[1];
+    curvature = v[2];
+  }
+
+ private:
+  using Slots = std::array<double, CONSTITUENT_SLOTS>;
+  HarmonicLanes lanes_;
+  alignas(64) Slots phase0_{}, speed_{}, amplitude_{}, rate_weight_{}, curvature_weight_{};
+};
+
+// Whether the minute and the printed digits of an extreme found by the
+// lanes are those the library's arithmetic gives (see find_harmonic_extremes).
+bool printed_alike(double hours, double height_feet, const PrintedExtremes& printed) {
+  constexpr double MINUTE_MARGIN = 0.010 / 60.0;  // 10 ms, in minutes
+  constexpr double HEIGHT_MARGIN = 1e-7;          // 1e-9 ft, in hundredths
+  const double minutes = hours * 60.0;
+  const double hundredths = height_feet * printed.height_scale * 100.0;
+  return std::fabs(minutes - std::floor(minutes) - 0.5) > MINUTE_MARGIN &&
+         std::fabs(hundredths - std::floor(hundredths) - 0.5) > HEIGHT_MARGIN;
+}
+
 // A sign change of the rate between two samples: a high water when it
 // falls from positive.
 bool turns(double previous, double rate) { return (previous > 0.0 && rate <= 0.0) || (previous < 0.0 && rate >= 0.0); }
@@ -163,11 +215,14 @@ CurveValue value_of(const HarmonicSum& sum, double hours) {
   return v;
 }
 
-CurveValue curve_value(const YearSums& curve, double hours) {
+// The curve's value at an instant from the values of its sums (value(k,
+// hours): sum k's).
+template <typename SumValue>
+CurveValue curve_value_of(const YearSums& curve, double hours, const SumValue& value) {
   const Place p = place_of(curve, hours);
-  if (!p.passage) return value_of(curve.sums[p.sum], hours);
-  const CurveValue a = value_of(curve.sums[p.sum], hours);
-  const CurveValue b = value_of(curve.sums[p.sum + 1], hours);
+  if (!p.passage) return value(p.sum, hours);
+  const CurveValue a = value(p.sum, hours);
+  const CurveValue b = value(p.sum + 1, hours);
   // w = (1 - cos(pi x)) / 2 and its derivatives in hours.
   const double k = PI / curve.blend_hours;
   const double w = (1.0 - std::cos(PI * p.x)) / 2.0;
@@ -179,6 +234,10 @@ CurveValue curve_value(const YearSums& curve, double hours) {
   v.curvature = a.curvature + w * (b.curvature - a.curvature) + 2.0 * w1 * (b.rate - a.rate) +
                 w2 * (b.height - a.height);
   return v;
+}
+
+CurveValue curve_value(const YearSums& curve, double hours) {
+  return curve_value_of(curve, hours, [&curve](std::size_t k, double h) { return value_of(curve.sums[k], h); });
 }
 
 }  // namespace
@@ -206,7 +265,8 @@ double tide_height_at(const TideState& prepared, double hours) { return height(h
 
 double tide_rate_at(const TideState& prepared, double hours) { return harmonic_rate(harmonic_sum_of(prepared), hours); }
 
-std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double first_hours, double last_hours) {
+std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double first_hours, double last_hours,
+                                                const std::optional<PrintedExtremes>& printed) {
   std::vector<TideExtreme> found;
   if (!(last_hours > first_hours)) return found;
   // Sample on the grid of steps: from the last step at or before
@@ -218,14 +278,31 @@ std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double fir
   std::vector<double> rates(static_cast<std::size_t>(std::max(steps, 0)) + 1);
   phases.samples(static_cast<int>(rates.size()), false, rates.data(), nullptr);
   const auto derivs = [&t](double x, double& first, double& second) { derivatives(t, x, first, second); };
+  const std::optional<LaneSum> lanes = printed ? std::optional<LaneSum>(std::in_place, t) : std::nullopt;
+  const auto lane_derivs = [&lanes](double x, double& first, double& second) {
+    double height = 0.0;
+    lanes->value(x, height, first, second);
+  };
   double previous = rates[0];
   for (int step = 1; step <= steps; ++step) {
     const double rate = rates[static_cast<std::size_t>(step)];
     if (turns(previous, rate)) {
       const double a = start + (step - 1) * STEP_HOURS;
       const double b = start + step * STEP_HOURS;
-      const double hours = rate == 0.0 ? b : refine_root(derivs, a, b, previous, rate);
-      if (hours >= first_hours && hours < last_hours) found.push_back({hours, height(t, hours), previous > 0.0});
+      double hours = b, feet = 0.0;
+      if (rate != 0.0 && lanes) {
+        hours = refine_root(lane_derivs, a, b, previous, rate);
+        double first = 0.0, second = 0.0;
+        lanes->value(hours, feet, first, second);
+        if (!printed_alike(hours, feet, *printed)) {
+          hours = refine_root(derivs, a, b, previous, rate);
+          feet = height(t, hours);
+        }
+      } else {
+        if (rate != 0.0) hours = refine_root(derivs, a, b, previous, rate);
+        feet = height(t, hours);
+      }
+      if (hours >= first_hours && hours < last_hours) found.push_back({hours, feet, previous > 0.0});
     }
     if (rate != 0.0) previous = rate;
   }
@@ -233,9 +310,11 @@ std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double fir
 }
 
 std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double first_hours, double last_hours,
-                                            int height_percent) {
-  std::vector<TideExtreme> found = find_harmonic_extremes(harmonic_sum_of(prepared), first_hours, last_hours);
+                                            int height_percent, bool printed) {
   const double ratio = height_percent / 100.0;
+  std::vector<TideExtreme> found =
+      find_harmonic_extremes(harmonic_sum_of(prepared), first_hours, last_hours,
+                             printed ? std::optional<PrintedExtremes>(PrintedExtremes{ratio}) : std::nullopt);
   for (TideExtreme& e : found) e.height_feet *= ratio;
   return found;
 }
@@ -281,11 +360,28 @@ CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double 
 }
 
 std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const CurveSamples& samples,
-                                                 double first_hours, double last_hours) {
+                                                 double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed) {
   std::vector<TideExtreme> found;
   if (!(last_hours > first_hours) || samples.rate.empty()) return found;
   const auto derivs = [&curve](double x, double& first, double& second) {
     const CurveValue v = curve_value(curve, x);
+    first = v.rate;
+    second = v.curvature;
+  };
+  std::vector<std::unique_ptr<LaneSum>> lanes;
+  if (printed) {
+    for (const HarmonicSum& sum : curve.sums) lanes.push_back(std::make_unique<LaneSum>(sum));
+  }
+  const auto lane_value = [&curve, &lanes](double x) {
+    return curve_value_of(curve, x, [&lanes](std::size_t k, double h) {
+      CurveValue v;
+      lanes[k]->value(h, v.height, v.rate, v.curvature);
+      return v;
+    });
+  };
+  const auto lane_derivs = [&lane_value](double x, double& first, double& second) {
+    const CurveValue v = lane_value(x);
     first = v.rate;
     second = v.curvature;
   };
@@ -300,23 +396,44 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const Cu
     if (turns(previous, rate)) {
       const double a = samples.first_hours + static_cast<double>(i - 1) * STEP_HOURS;
       const double b = samples.first_hours + static_cast<double>(i) * STEP_HOURS;
-      const double hours = rate == 0.0 ? b : refine_root(derivs, a, b, previous, rate);
-      if (hours >= first_hours && hours < last_hours) {
-        found.push_back({hours, curve_value(curve, hours).height, previous > 0.0});
+      double hours = b, feet = 0.0;
+      if (rate != 0.0 && printed) {
+        hours = refine_root(lane_derivs, a, b, previous, rate);
+        feet = lane_value(hours).height;
+        if (!printed_alike(hours, feet, *printed)) {
+          hours = refine_root(derivs, a, b, previous, rate);
+          feet = curve_value(curve, hours).height;
+        }
+      } else {
+        if (rate != 0.0) hours = refine_root(derivs, a, b, previous, rate);
+        feet = curve_value(curve, hours).height;
       }
+      if (hours >= first_hours && hours < last_hours) found.push_back({hours, feet, previous > 0.0});
     }
     if (rate != 0.0) previous = rate;
   }
   return found;
 }
 
-std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours) {
-  return find_year_sums_extremes(curve, sample_year_sums(curve, first_hours, last_hours), first_hours, last_hours);
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed) {
+  return find_year_sums_extremes(curve, sample_year_sums(curve, first_hours, last_hours), first_hours, last_hours,
+                                 printed);
 }
 
 void rotation_samples_generic(const RotationArrays& phases, int count, bool advance_first, double* rate,
                               double* height_less_mean) {
   sample_phases(phases, count, advance_first, rate, height_less_mean);
+}
+
+void harmonic_value_generic(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
+
+HarmonicValue harmonic_value() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (platform::processor_has_avx512()) return &harmonic_value_avx512;
+  if (platform::processor_has_avx2()) return &harmonic_value_avx2;
+#endif
+  return &harmonic_value_generic;
 }
 
 RotationSamples rotation_samples() {

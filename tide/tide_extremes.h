@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "tide/tide_model.h"
@@ -63,12 +64,27 @@ double tide_rate_at(const TideState& prepared, double hours);
 //   until the step is below a second.  A derivative that falls from
 //   positive to negative is a high water.  Two extremes inside one 6-minute
 //   step (a stand of the tide shallower than the step can show) are not seen.
-std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& sum, double first_hours, double last_hours);
+//
+//   With `printed` (the extremes only go to print: a report's high and low
+//   waters), the refinement evaluates the sum with every term's sine and
+//   cosine side by side in vector lanes instead of the C library's, which
+//   gives instants and heights within some 1e-15 of the library's; an
+//   extreme within 10 ms of the rounding of its minute (the origin lying on
+//   a whole minute) or whose height times printed->height_scale lies within
+//   1e-9 ft of the rounding of a hundredth of a foot is refined again with
+//   the library's, so that every minute and digit printed is the same.
+//   Without it (the extremes also shape a curve: a subordinate station's),
+//   the library's throughout.
+struct PrintedExtremes {
+  double height_scale = 1.0;  // the printed height is height_feet x this
+};
+std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& sum, double first_hours, double last_hours,
+                                                const std::optional<PrintedExtremes>& printed = std::nullopt);
 
 // The same for a prepared state, the heights multiplied by
 // height_percent / 100, as the chart scales the whole tide.
 std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double first_hours, double last_hours,
-                                            int height_percent);
+                                            int height_percent, bool printed = false);
 
 // How long a curve takes to pass from one year's sum to the next, centred
 // on the next year's origin: long enough that the passage's own slope (the
@@ -110,8 +126,10 @@ CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double 
 // refined on the curve as find_harmonic_extremes does.  `samples` must
 // cover the span (sample_year_sums of it).
 std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const CurveSamples& samples,
-                                                 double first_hours, double last_hours);
-std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours);
+                                                 double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed = std::nullopt);
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed = std::nullopt);
 
 // The curve's height between its samples: the cubic that has the heights
 // and rates of the two samples around `hours` (within a millionth of a foot
