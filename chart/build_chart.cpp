@@ -165,12 +165,19 @@ bool walk_columns(ChartContext& chart) {
   }
   ColumnClocks clocks;
   column_clocks(s.chart_start, chart.settings.time_zone, reader, clocks);
+  const bool tide = tide_drawn(chart);
+  // minute / 60.0 for every minute, the very quotients.
+  static constexpr auto MINUTE_HOURS = [] {
+    std::array<double, 60> hours{};
+    for (int m = 0; m < 60; ++m) hours[static_cast<std::size_t>(m)] = m / 60.0;
+    return hours;
+  }();
   for (int i = 1; i <= LAST_CHART_COLUMN; ++i) {
     if (chart.host.poll_break()) return false;
     s.activity_curve[static_cast<std::size_t>(i)] += walk.baseline;
     const ColumnClock& clock = clocks[static_cast<std::size_t>(i - 1)];
     if (s.texts) s.column_times[static_cast<std::size_t>(i - 1)] = format_column_time(clock.hour, clock.minute);
-    if (tide_drawn(chart)) walk_tide(chart, walk, i);
+    if (tide) walk_tide(chart, walk, i);
     if (clock.minute == 0 && clock.hour % 2 == 0) {
       if (clock.hour == MIDNIGHT_HOUR && walk.day_index < DAY_EVENT_DAYS - 1) {
         // The midnight column itself still has the old day's baseline.
@@ -184,7 +191,7 @@ bool walk_columns(ChartContext& chart) {
     // the wall clock skips or repeats an hour (a moonrise in the repeated
     // hour would otherwise be passed twice).
     const int shift = day_shift[static_cast<std::size_t>(walk.day_index)] - (clock.daylight_saving ? 1 : 0);
-    const double t = clock.hour + clock.minute / 60.0 + shift;
+    const double t = clock.hour + MINUTE_HOURS[static_cast<std::size_t>(clock.minute)] + shift;
     walk_moon(chart, walk, i, t);
     walk_sun(chart, walk, i, t);
   }

@@ -135,7 +135,10 @@ std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_uni
 
 void NoaaTideRun::heights(double first, double step, int count, float* out) const {
   if (station_->kind == NoaaStationKind::harmonic) {
-    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(reference_height(first + step * i));
+    static const CurveHeights kernel = curve_heights();
+    const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),
+                             samples_.first_hours};
+    kernel(curve, first, step, origin_, count, out);
     return;
   }
   // Between two of the station's extremes, the reference's curve between
@@ -193,9 +196,9 @@ void noaa_tide_heights(const NoaaStation& station, double first_unix_seconds, do
   const double origin = std::floor(first_unix_seconds / COLUMN_SECONDS_MARGIN) * COLUMN_SECONDS_MARGIN;
   const YearSums curve = noaa_year_sums(station, origin, last, origin);
   const CurveSamples samples = sample_year_sums(curve, 0.0, (last - origin) / SECONDS_PER_HOUR);
-  for (int i = 0; i < count; ++i) {
-    out[i] = static_cast<float>(sampled_height(samples, (first_unix_seconds + step_seconds * i - origin) / SECONDS_PER_HOUR));
-  }
+  static const CurveHeights kernel = curve_heights();
+  kernel({samples.height.data(), samples.rate.data(), static_cast<long long>(samples.height.size()), samples.first_hours},
+         first_unix_seconds, step_seconds, origin, count, out);
 }
 
 double noaa_mean_sea_level_feet(const NoaaStation& station) {

@@ -7,6 +7,8 @@
 // the processor runs is chosen at run time.
 #pragma once
 
+#include "tide/tide_model.h"
+
 namespace tw {
 
 // The phases in plain arrays of `slots` doubles (a multiple of four; the
@@ -60,8 +62,30 @@ void harmonic_value_generic(const HarmonicLanes& sum, double hours, double* valu
 void harmonic_value_avx2(const HarmonicLanes& sum, double hours, double* value);
 void harmonic_value_avx512(const HarmonicLanes& sum, double hours, double* value);
 
+// The step of a curve's samples (tide_extremes.h), one chart column.
+inline constexpr double CURVE_STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
+
+// A curve's samples every CURVE_STEP_HOURS from first_hours.
+struct SampledCurve {
+  const double* height = nullptr;
+  const double* rate = nullptr;
+  long long count = 0;
+  double first_hours = 0.0;
+};
+
+// out[i] = sampled_height of the curve at the instant first + step x i
+// (seconds, hours counted from `origin`), as a float, for i < count: the
+// same arithmetic, the same bits, several columns at once.
+using CurveHeights = void (*)(const SampledCurve& curve, double first, double step, double origin, int count,
+                              float* out);
+
+void curve_heights_generic(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
+void curve_heights_avx2(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
+void curve_heights_avx512(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
+
 // The widest builds the processor runs.
 RotationSamples rotation_samples();
 HarmonicValue harmonic_value();
+CurveHeights curve_heights();
 
 }  // namespace tw

@@ -13,4 +13,8 @@ void rotation_samples_avx2(const RotationArrays& phases, int count, bool advance
 
 void harmonic_value_avx2(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
 
+void curve_heights_avx2(const SampledCurve& curve, double first, double step, double origin, int count, float* out) {
+  curve_heights(curve, first, step, origin, count, out);
+}
+
 }  // namespace tw

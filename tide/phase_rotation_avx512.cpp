@@ -14,4 +14,8 @@ void rotation_samples_avx512(const RotationArrays& phases, int count, bool advan
 
 void harmonic_value_avx512(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
 
+void curve_heights_avx512(const SampledCurve& curve, double first, double step, double origin, int count, float* out) {
+  curve_heights(curve, first, step, origin, count, out);
+}
+
 }  // namespace tw

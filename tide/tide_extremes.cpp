@@ -428,6 +428,18 @@ void rotation_samples_generic(const RotationArrays& phases, int count, bool adva
 
 void harmonic_value_generic(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
 
+void curve_heights_generic(const SampledCurve& curve, double first, double step, double origin, int count, float* out) {
+  curve_heights(curve, first, step, origin, count, out);
+}
+
+CurveHeights curve_heights() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (platform::processor_has_avx512()) return &curve_heights_avx512;
+  if (platform::processor_has_avx2()) return &curve_heights_avx2;
+#endif
+  return &curve_heights_generic;
+}
+
 HarmonicValue harmonic_value() {
 #if defined(__x86_64__) || defined(__i386__)
   if (platform::processor_has_avx512()) return &harmonic_value_avx512;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "tide/phase_rotation.h"
 #include "tide/tide_model.h"
 
 namespace tw {
@@ -135,7 +136,6 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double f
 // and rates of the two samples around `hours` (within a millionth of a foot
 // of the curve); the first or last sample's height outside them.  Inline,
 // for the loops that take a chart's columns from the samples.
-inline constexpr double CURVE_STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
 inline double sampled_height(const CurveSamples& samples, double hours) {
   if (samples.height.empty()) return 0.0;
   const double x = (hours - samples.first_hours) / CURVE_STEP_HOURS;
