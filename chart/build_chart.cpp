@@ -172,8 +172,9 @@ bool walk_columns(ChartContext& chart) {
     for (int m = 0; m < 60; ++m) hours[static_cast<std::size_t>(m)] = m / 60.0;
     return hours;
   }();
+  const bool can_break = chart.host.can_break();
   for (int i = 1; i <= LAST_CHART_COLUMN; ++i) {
-    if (chart.host.poll_break()) return false;
+    if (can_break && chart.host.poll_break()) return false;
     s.activity_curve[static_cast<std::size_t>(i)] += walk.baseline;
     const ColumnClock& clock = clocks[static_cast<std::size_t>(i - 1)];
     if (s.texts) s.column_times[static_cast<std::size_t>(i - 1)] = format_column_time(clock.hour, clock.minute);

@@ -100,6 +100,9 @@ class ChartHost {
   // One poll of the keyboard; true once a Ctrl-Break has asked the chart to
   // stop, and from then on.
   virtual bool poll_break() = 0;
+  // False for a host whose poll_break never stops the chart (and waits for
+  // nothing): the column walk then does not poll it at every column.
+  virtual bool can_break() const { return true; }
   virtual void delay_ms(int milliseconds) = 0;
 };
 
@@ -107,6 +110,7 @@ class ChartHost {
 class UninterruptedHost final : public ChartHost {
  public:
   bool poll_break() override { return false; }
+  bool can_break() const override { return false; }
   void delay_ms(int) override {}
 };
 

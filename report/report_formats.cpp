@@ -561,6 +561,11 @@ class JsonText {
       return;
     }
     out_ += '"';
+    if (std::none_of(value.begin(), value.end(), [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+      out_ += value;
+      out_ += '"';
+      return;
+    }
     for (const char c : value) {
       switch (c) {
         case '"': out_ += "\\\""; break;
