@@ -110,16 +110,16 @@ void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, Co
 void column_clocks(std::int64_t start, int time_zone, const ClockReader& reader, ColumnClocks& clocks) {
   clocks = {};
   std::int64_t instant = column_instant(start, 1);
-  std::optional<std::int64_t> next = reader.next_change(instant);
+  std::optional<std::int64_t> change = reader.next_change(instant);
   ColumnClock clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column, instant += COLUMN_SECONDS) {
-    if (!next) {
+    if (!change) {
       hourly_column_clocks(start, time_zone, reader, clocks);
       return;
     }
-    if (instant >= *next) {
+    if (instant >= *change) {
       clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
-      next = reader.next_change(instant);
+      change = reader.next_change(instant);
     } else if (column > 1) {
       // Six minutes on, on the same clock.
       clock.minute += COLUMN_SECONDS / 60;

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "tide/noaa_stations.h"
@@ -527,9 +529,17 @@ class JsonText {
   // The key of the next member; `name` needs no escaping.
   JsonText& key(std::string_view name) {
     next_element();
-    out_ += '"';
-    out_ += name;
-    out_ += "\": ";
+    char text[64];
+    if (name.size() + 4 > sizeof text) {
+      out_ += '"';
+      out_ += name;
+      out_ += "\": ";
+    } else {
+      text[0] = '"';
+      std::memcpy(text + 1, name.data(), name.size());
+      std::memcpy(text + 1 + name.size(), "\": ", 3);
+      out_.append(text, name.size() + 4);
+    }
     keyed_ = true;
     return *this;
   }
@@ -607,14 +617,13 @@ class JsonText {
   void open(char bracket) {
     element();
     out_ += bracket;
-    levels_.push_back(true);
+    empty_[static_cast<std::size_t>(depth_++)] = true;
   }
   void close(char bracket) {
-    const bool empty = levels_.back();
-    levels_.pop_back();
+    const bool empty = empty_[static_cast<std::size_t>(--depth_)];
     if (!empty) {
       out_ += '\n';
-      indent();
+      out_.append(static_cast<std::size_t>(2 * depth_), ' ');
     }
     out_ += bracket;
   }
@@ -622,19 +631,26 @@ class JsonText {
   void element() {
     if (keyed_) {
       keyed_ = false;
-    } else if (!levels_.empty()) {
+    } else if (depth_ > 0) {
       next_element();
     }
   }
+  // The separator and the line's indent, in one piece.
   void next_element() {
-    out_ += levels_.back() ? "\n" : ",\n";
-    levels_.back() = false;
-    indent();
+    bool& empty = empty_[static_cast<std::size_t>(depth_ - 1)];
+    char text[2 + 2 * MAX_DEPTH];
+    std::size_t n = 0;
+    if (!empty) text[n++] = ',';
+    text[n++] = '\n';
+    std::memset(text + n, ' ', static_cast<std::size_t>(2 * depth_));
+    out_.append(text, n + static_cast<std::size_t>(2 * depth_));
+    empty = false;
   }
-  void indent() { out_.append(2 * levels_.size(), ' '); }
 
+  static constexpr int MAX_DEPTH = 8;  // the report's documents nest five deep
   std::string& out_;
-  std::vector<bool> levels_;  // per open container: still empty
+  std::array<bool, MAX_DEPTH> empty_{};  // per open container: still empty
+  int depth_ = 0;
   bool keyed_ = false;
 };
 

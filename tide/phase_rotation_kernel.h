@@ -34,13 +34,28 @@ inline void turn_phases(const RotationArrays& a) {
 
 inline double folded(PartialSums r) { return (r[0] + r[1]) + (r[2] + r[3]); }
 
+// The partial sums (add_products, below) of a vector of products.
+inline void add_products(PartialSums& sums, RotationVector products);
+
 inline void sample_phases(const RotationArrays& a, int count, bool advance_first, double* rate, double* height) {
   for (int n = 0; n < count; ++n) {
-    if (n > 0 || advance_first) turn_phases(a);
     PartialSums r = {0.0, 0.0, 0.0, 0.0}, h = {0.0, 0.0, 0.0, 0.0};
-    for (int j = 0; j < a.slots; j += 4) {
-      r += load_four(a.rate_weight + j) * load_four(a.s + j);
-      if (height != nullptr) h += load_four(a.height_weight + j) * load_four(a.c + j);
+    const bool turn = n > 0 || advance_first;
+    // Each vector of slots turned and at once taken into the sums, from
+    // the registers: the slots in order, as turning them all first and
+    // summing them after.
+    for (int j = 0; j < a.slots; j += ROTATION_LANES) {
+      RotationVector s = load_lanes(a.s + j), c = load_lanes(a.c + j);
+      if (turn) {
+        const RotationVector rs = load_lanes(a.rs + j), rc = load_lanes(a.rc + j);
+        const RotationVector turned = s * rc + c * rs;
+        c = c * rc - s * rs;
+        s = turned;
+        store_lanes(a.s + j, s);
+        store_lanes(a.c + j, c);
+      }
+      add_products(r, load_lanes(a.rate_weight + j) * s);
+      if (height != nullptr) add_products(h, load_lanes(a.height_weight + j) * c);
     }
     rate[n] = folded(r);
     if (height != nullptr) height[n] = folded(h);
