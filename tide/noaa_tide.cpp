@@ -121,10 +121,6 @@ void NoaaTideRun::build(double margin_seconds) {
   }
 }
 
-double NoaaTideRun::reference_height(double unix_seconds) const {
-  return sampled_height(samples_, (unix_seconds - origin_) / SECONDS_PER_HOUR);
-}
-
 std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_unix_seconds) const {
   std::vector<TideTurn> found;
   for (const MappedTurn& m : turns_) {
@@ -153,29 +149,51 @@ void NoaaTideRun::heights(double first, double step, int count, float* out) cons
                                         [](double t, const MappedTurn& m) { return t < m.turn.unix_seconds; });
     k = static_cast<std::size_t>(after - (turns_.begin() + 1));
   }
+  if (turns_.size() < 2) {
+    for (int i = 0; i < count; ++i) out[i] = turns_.empty() ? 0.0f : static_cast<float>(turns_.front().turn.height_feet);
+    return;
+  }
+  // In blocks of columns: each column's pair of extremes and instant of the
+  // reference, then the reference's heights at all of them at once
+  // (curve_heights_at: sampled_height's arithmetic), then the shares.
+  static const CurveHeightsAt reference_heights = curve_heights_at();
+  const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),
+                           samples_.first_hours};
+  constexpr int BLOCK = 64;
   double share_before = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const double t = first + step * i;
-    while (k + 2 < turns_.size() && turns_[k + 1].turn.unix_seconds <= t) {
-      ++k;
-      share_before = 0.0;
+  for (int block = 0; block < count; block += BLOCK) {
+    const int n = std::min(BLOCK, count - block);
+    std::size_t pair[BLOCK];
+    double along[BLOCK], tau[BLOCK], reference[BLOCK];
+    bool new_pair[BLOCK];
+    for (int c = 0; c < n; ++c) {
+      const double t = first + step * (block + c);
+      new_pair[c] = false;
+      while (k + 2 < turns_.size() && turns_[k + 1].turn.unix_seconds <= t) {
+        ++k;
+        new_pair[c] = true;
+      }
+      const MappedTurn& a = turns_[k];
+      const MappedTurn& b = turns_[k + 1];
+      pair[c] = k;
+      along[c] = std::clamp((t - a.turn.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds), 0.0, 1.0);
+      tau[c] = a.reference.unix_seconds + along[c] * (b.reference.unix_seconds - a.reference.unix_seconds);
     }
-    if (turns_.size() < 2) {
-      out[i] = turns_.empty() ? 0.0f : static_cast<float>(turns_.front().turn.height_feet);
-      continue;
+    reference_heights(curve, tau, origin_, n, reference);
+    for (int c = 0; c < n; ++c) {
+      const MappedTurn& a = turns_[pair[c]];
+      const MappedTurn& b = turns_[pair[c] + 1];
+      if (new_pair[c]) share_before = 0.0;
+      const double range = b.reference.height_feet - a.reference.height_feet;
+      // Held inside [0, 1] and never turning back: the reference runs
+      // steadily from one extreme to the next, so this only keeps rounding
+      // (or a stand too short for the 6-minute samples) from making an
+      // extreme of its own.
+      double share = range != 0.0 ? (reference[c] - a.reference.height_feet) / range : along[c];
+      share = std::clamp(share, share_before, 1.0);
+      share_before = share;
+      out[block + c] = static_cast<float>(a.turn.height_feet + share * (b.turn.height_feet - a.turn.height_feet));
     }
-    const MappedTurn& a = turns_[k];
-    const MappedTurn& b = turns_[k + 1];
-    const double along = std::clamp((t - a.turn.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds), 0.0, 1.0);
-    const double tau = a.reference.unix_seconds + along * (b.reference.unix_seconds - a.reference.unix_seconds);
-    const double range = b.reference.height_feet - a.reference.height_feet;
-    // Held inside [0, 1] and never turning back: the reference runs steadily
-    // from one extreme to the next, so this only keeps rounding (or a stand
-    // too short for the 6-minute samples) from making an extreme of its own.
-    double share = range != 0.0 ? (reference_height(tau) - a.reference.height_feet) / range : along;
-    share = std::clamp(share, share_before, 1.0);
-    share_before = share;
-    out[i] = static_cast<float>(a.turn.height_feet + share * (b.turn.height_feet - a.turn.height_feet));
   }
 }
 

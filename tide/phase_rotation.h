@@ -83,9 +83,18 @@ void curve_heights_generic(const SampledCurve& curve, double first, double step,
 void curve_heights_avx2(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
 void curve_heights_avx512(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
 
+// The same at `count` instants (seconds), as doubles.
+using CurveHeightsAt = void (*)(const SampledCurve& curve, const double* instants, double origin, int count,
+                                double* out);
+
+void curve_heights_at_generic(const SampledCurve& curve, const double* instants, double origin, int count, double* out);
+void curve_heights_at_avx2(const SampledCurve& curve, const double* instants, double origin, int count, double* out);
+void curve_heights_at_avx512(const SampledCurve& curve, const double* instants, double origin, int count, double* out);
+
 // The widest builds the processor runs.
 RotationSamples rotation_samples();
 HarmonicValue harmonic_value();
 CurveHeights curve_heights();
+CurveHeightsAt curve_heights_at();
 
 }  // namespace tw

@@ -17,4 +17,8 @@ void curve_heights_avx2(const SampledCurve& curve, double first, double step, do
   curve_heights(curve, first, step, origin, count, out);
 }
 
+void curve_heights_at_avx2(const SampledCurve& curve, const double* instants, double origin, int count, double* out) {
+  curve_heights_at(curve, instants, origin, count, out);
+}
+
 }  // namespace tw

@@ -18,4 +18,8 @@ void curve_heights_avx512(const SampledCurve& curve, double first, double step, 
   curve_heights(curve, first, step, origin, count, out);
 }
 
+void curve_heights_at_avx512(const SampledCurve& curve, const double* instants, double origin, int count, double* out) {
+  curve_heights_at(curve, instants, origin, count, out);
+}
+
 }  // namespace tw

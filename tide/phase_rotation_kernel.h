@@ -88,19 +88,15 @@ inline void sum_derivatives(const HarmonicLanes& a, double hours, double* value)
   value[2] = folded(k);
 }
 
-inline void curve_heights(const SampledCurve& curve, double first, double step, double origin, int count, float* out) {
-  typedef double V __attribute__((vector_size(8 * ROTATION_LANES)));
+typedef double CurveVector __attribute__((vector_size(8 * ROTATION_LANES)));
+
+// sampled_height's arithmetic, lane by lane, at the instants `instant`
+// (seconds, hours counted from `origin`).
+inline CurveVector curve_height_lanes(const SampledCurve& curve, CurveVector instant, double origin) {
+  typedef CurveVector V;
   typedef long long L __attribute__((vector_size(8 * ROTATION_LANES)));
-  if (curve.count == 0) {
-    for (int i = 0; i < count; ++i) out[i] = 0.0f;
-    return;
-  }
   const double last = static_cast<double>(curve.count - 1);
-  V column;
-  for (int lane = 0; lane < ROTATION_LANES; ++lane) column[lane] = lane;
-  for (int i = 0; i < count; i += ROTATION_LANES) {
-    // sampled_height's arithmetic, lane by lane.
-    const V instant = first + step * (column + static_cast<double>(i));
+  {
     const V hours = (instant - origin) / 3600.0;
     const V x = (hours - curve.first_hours) / CURVE_STEP_HOURS;
     const L before = !(x > 0.0);
@@ -117,9 +113,34 @@ inline void curve_heights(const SampledCurve& curve, double first, double step, 
       m1[lane] = curve.rate[j + 1 < static_cast<std::size_t>(curve.count) ? j + 1 : j] * CURVE_STEP_HOURS;
     }
     const V t2 = t * t, t3 = t2 * t;
-    V h = (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
-    h = before ? curve.height[0] : after ? curve.height[curve.count - 1] : h;
+    const V h = (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
+    return before ? curve.height[0] : after ? curve.height[curve.count - 1] : h;
+  }
+}
+
+inline void curve_heights(const SampledCurve& curve, double first, double step, double origin, int count, float* out) {
+  if (curve.count == 0) {
+    for (int i = 0; i < count; ++i) out[i] = 0.0f;
+    return;
+  }
+  CurveVector column;
+  for (int lane = 0; lane < ROTATION_LANES; ++lane) column[lane] = lane;
+  for (int i = 0; i < count; i += ROTATION_LANES) {
+    const CurveVector h = curve_height_lanes(curve, first + step * (column + static_cast<double>(i)), origin);
     for (int lane = 0; lane < ROTATION_LANES && i + lane < count; ++lane) out[i + lane] = static_cast<float>(h[lane]);
+  }
+}
+
+inline void curve_heights_at(const SampledCurve& curve, const double* instants, double origin, int count, double* out) {
+  if (curve.count == 0) {
+    for (int i = 0; i < count; ++i) out[i] = 0.0;
+    return;
+  }
+  for (int i = 0; i < count; i += ROTATION_LANES) {
+    CurveVector instant;
+    for (int lane = 0; lane < ROTATION_LANES; ++lane) instant[lane] = instants[i + lane < count ? i + lane : count - 1];
+    const CurveVector h = curve_height_lanes(curve, instant, origin);
+    for (int lane = 0; lane < ROTATION_LANES && i + lane < count; ++lane) out[i + lane] = h[lane];
   }
 }
 

@@ -432,6 +432,18 @@ void curve_heights_generic(const SampledCurve& curve, double first, double step,
   curve_heights(curve, first, step, origin, count, out);
 }
 
+void curve_heights_at_generic(const SampledCurve& curve, const double* instants, double origin, int count, double* out) {
+  curve_heights_at(curve, instants, origin, count, out);
+}
+
+CurveHeightsAt curve_heights_at() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (platform::processor_has_avx512()) return &curve_heights_at_avx512;
+  if (platform::processor_has_avx2()) return &curve_heights_at_avx2;
+#endif
+  return &curve_heights_at_generic;
+}
+
 CurveHeights curve_heights() {
 #if defined(__x86_64__) || defined(__i386__)
   if (platform::processor_has_avx512()) return &curve_heights_avx512;
