@@ -32,7 +32,7 @@ type D
 type Coney
 Enter
 screen search.txt
-type S
+type A
 type E
 type a
 type Hole North
