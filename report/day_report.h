@@ -85,7 +85,7 @@ struct ReportPlace {
   std::int16_t tide_time_offset = 0;     // hours x 100 + minutes after the reference station
   std::int16_t tide_height_percent = 100;
   // For a place without tide: the nearest tide station, to point the way.
-  std::string nearest_station;  // as displayed (code page 437); empty for a place with tide
+  std::string nearest_station;  // as displayed (code page 437); empty with tide, or none within NEAR_STATION_MILES
   double nearest_station_miles = 0.0;
   std::string nearest_station_direction;  // compass point from the place
 

@@ -38,6 +38,10 @@ bool follow_date_with_print_file(CurrentSettings& settings) {
   return true;
 }
 
+int clock_prediction_year(int clock_year) {
+  return std::clamp(clock_year, FIRST_PREDICTION_YEAR, LAST_PREDICTION_YEAR);
+}
+
 std::optional<int> parse_prediction_year(std::string_view text, int clock_year) {
   int year = clock_year;
   if (text != "now") {

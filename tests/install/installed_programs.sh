@@ -86,7 +86,9 @@ run_programs() {
   shift 2
   mkdir -p "$out" && cd "$out" || return 1
   export PATH="$bin:/usr/bin:/bin"
-  unset TZ TIDEWICKER_DISPLAY TIDEWICKER_SCRIPT TIDEWICKER_YEAR
+  unset TZ TIDEWICKER_DISPLAY TIDEWICKER_SCRIPT
+  # The 1994 edition on a clock of its own: the two runs alike on any day.
+  export TIDEWICKER_YEAR=1994 TIDEWICKER_NOW=2026-11-03T15:00Z
   for program in "$@"; do
     "$program" --version >"$program.version" 2>&1 || echo "exit status $?" >>"$program.version"
   done

@@ -1,5 +1,7 @@
 // Running a batch program from a test: in a directory of the test's own,
-// with TZ unset, its standard output and error kept.
+// with TZ and TIDEWICKER_YEAR unset and the clock set to TOOL_TEST_NOW, so
+// that no run depends on the day the tests run; its standard output and
+// error kept.
 #pragma once
 
 #include <unistd.h>
@@ -15,6 +17,11 @@
 #include <gtest/gtest.h>
 
 namespace tw::testing {
+
+// The clock of every run (TIDEWICKER_NOW): Tuesday 3 November 2026, 10:00
+// in New Jersey.  A test that gives no year gets 2026; one that means the
+// 1994 edition says --year 1994.
+inline constexpr const char* TOOL_TEST_NOW = "2026-11-03T15:00Z";
 
 struct ToolRun {
   int exit_code = -1;
@@ -43,19 +50,23 @@ class ToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (quoted for the shell by the
-  // caller) and TZ unset.
-  ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
+  // caller) and TZ unset; `environment` ("NAME=value ...", quoted as
+  // needed) is set for it besides.
+  ToolRun run(const std::string& arguments, const std::string& environment = "") {
+    return run_piped(arguments, "", environment);
+  }
 
   // The same with the tool's standard output piped into `reader` (a shell
   // command) when one is given; its exit status is the tool's, never the
   // reader's.  Every run ends within 60 s, so a tool that hangs fails the
   // test instead of holding it.
-  ToolRun run_piped(const std::string& arguments, const std::string& reader) {
+  ToolRun run_piped(const std::string& arguments, const std::string& reader, const std::string& environment = "") {
     namespace fs = std::filesystem;
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
     const fs::path status_file = dir_ / "status";
-    const std::string tool = "env -u TZ timeout 60 '" + tool_ + "' " + arguments;
+    const std::string tool = std::string("env -u TZ -u TIDEWICKER_YEAR TIDEWICKER_NOW=") + TOOL_TEST_NOW + " " +
+                             environment + " timeout 60 '" + tool_ + "' " + arguments;
     const std::string command =
         "cd '" + dir_.string() + "' && " +
         (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"

@@ -70,7 +70,8 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);
-  doc["date"] = {{"year", options.where.date.year}, {"month", options.where.date.month + 1}, {"day", options.where.date.day}};
+  const CurrentSettings& chosen = place.settings;
+  doc["date"] = {{"year", chosen.prediction_year}, {"month", chosen.month + 1}, {"day", chosen.day}};
   doc["chart_start"] = state.chart_start;
   doc["chart_view"] = state.chart_view;
   Json days = Json::array();

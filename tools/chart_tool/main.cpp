@@ -3,7 +3,7 @@
 // printer's byte stream.
 //
 // Exit status (tools/batch/batch_front.h): 0 on success, 1 when an output
-// cannot be written (or the print job fails), 2 for a malformed or
+// cannot be written (or the print job or the program fails within), 2 for a malformed or
 // out-of-range argument or an unknown place (one line on standard error).
 // Every output goes through the output routine (platform/output_file.h).
 #include <string>
@@ -34,16 +34,14 @@ bool write_document(const char* option, const std::string& path, const std::stri
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int chart_tool(int argc, char** argv) {
   using namespace tw::chart_tool;
   tw::batch::ignore_broken_pipes();
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ChartToolOptions& options = *command_line.options;
   if (options.constituents) {
-    const std::string text = constituents_json(options.constituents->year).dump(2) + "\n";
+    const std::string text = tw::batch::json_document(constituents_json(options.constituents->year));
     return write_document("--constituents", options.constituents->path, text) ? 0 : EXIT_OUTPUT_ERROR;
   }
 
@@ -57,7 +55,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (options.json_path) {
-    const std::string text = chart_json(options, place, *data).dump(2) + "\n";
+    const std::string text = tw::batch::json_document(chart_json(options, place, *data));
     if (!write_document("--json", *options.json_path, text)) status = EXIT_OUTPUT_ERROR;
   }
   if (options.png_path) {
@@ -76,3 +74,7 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tw::batch::run_catching("tidewicker-chart", chart_tool, argc, argv); }

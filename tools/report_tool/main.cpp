@@ -4,12 +4,11 @@
 // places of a name (--search) or the tide stations near a point (--near).
 //
 // Exit status (tools/batch/batch_front.h): 0 on success, 1 when the output
-// cannot be written, 2 for a malformed or out-of-range argument or an
-// unknown place (one line on standard error).  The output goes through the
-// output routine (platform/output_file.h): nothing is left behind when it
-// fails.
+// cannot be written (or the program fails within), 2 for a malformed or
+// out-of-range argument or setting or an unknown place (one line on
+// standard error).  The output goes through the output routine
+// (platform/output_file.h): nothing is left behind when it fails.
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "platform/clock.h"
@@ -31,20 +30,24 @@ constexpr std::size_t NEAREST_STATIONS = 10;
 void report_error(const std::string& message) { tw::batch::report("tidewicker-report", message); }
 
 // The DTSTAMP of a calendar: SOURCE_DATE_EPOCH when set (reproducible
-// output), else now.
-std::int64_t calendar_stamp() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (end != nullptr && *end == '\0' && seconds >= 0) return seconds;
-  }
-  return static_cast<std::int64_t>(std::time(nullptr));
+// output), else now; a setting that is no such time is refused.
+std::string calendar_stamp(std::int64_t& stamp) {
+  const auto epoch = tw::report_tool::source_date_epoch(std::getenv("SOURCE_DATE_EPOCH"));
+  if (!epoch.error.empty()) return epoch.error;
+  stamp = epoch.value ? *epoch.value : tw::platform::now_unix_seconds();
+  return {};
 }
 
 std::string report_bytes(const tw::report_tool::ReportToolOptions& options, std::string& refused) {
   using namespace tw;
+  std::int64_t stamp = 0;
+  if (options.format == report_tool::Format::ics) {
+    refused = calendar_stamp(stamp);
+    if (!refused.empty()) return {};
+  }
   front_end::ResolvedPlace place;
   refused = front_end::resolve_place(options.where, place);
+  if (refused.empty()) refused = report_tool::check_report_end(place.settings, options.days, options.days_text);
   if (!refused.empty()) return {};
   if (!place.warning.empty()) report_error(place.warning);
   const std::vector<DayReport> days =
@@ -54,15 +57,13 @@ std::string report_bytes(const tw::report_tool::ReportToolOptions& options, std:
   switch (options.format) {
     case report_tool::Format::text: return platform::utf8_from_cp437(report_text(where, days));
     case report_tool::Format::csv: return report_csv(where, days);
-    case report_tool::Format::json: return report_json(where, days).dump(2) + "\n";
-    case report_tool::Format::ics: return report_ics(where, days, calendar_stamp());
+    case report_tool::Format::json: return batch::json_document(report_json(where, days));
+    case report_tool::Format::ics: return report_ics(where, days, stamp);
   }
   return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int report_tool(int argc, char** argv) {
   using namespace tw::report_tool;
   tw::batch::ignore_broken_pipes();
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
@@ -91,3 +92,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tw::batch::run_catching("tidewicker-report", report_tool, argc, argv); }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "places/name_matching.h"
 #include "tools/batch/batch_front.h"
 
 namespace tw::report_tool {
@@ -33,6 +34,29 @@ front_end::Checked<Format> parse_format(const std::string& text) {
   return refuse<Format>(quoted("--format", text) + "expected text, csv, json or ics");
 }
 
+std::string check_report_end(const CurrentSettings& settings, int days, const std::string& days_text) {
+  const std::int64_t last = days_since_1970(settings.prediction_year, settings.month, settings.day) + days - 1;
+  if (last <= days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) return {};
+  return "--days " + shown(days_text) + ": the report must end by 31 December " + std::to_string(LAST_PREDICTION_YEAR);
+}
+
+front_end::Checked<std::int64_t> source_date_epoch(const char* text) {
+  constexpr std::int64_t LAST_SECOND_OF_9999 = 253402300799;
+  if (text == nullptr || *text == '\0') return {std::nullopt, {}};
+  const std::string_view digits(text);
+  std::int64_t seconds = 0;
+  bool valid = digits.size() <= 12;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') valid = false;
+    if (valid) seconds = seconds * 10 + (c - '0');
+  }
+  if (!valid || seconds > LAST_SECOND_OF_9999) {
+    return refuse<std::int64_t>("SOURCE_DATE_EPOCH=" + shown(digits) +
+                                ": expected seconds since 1970-01-01 00:00 UT, 0 to 253402300799 (the end of 9999)");
+  }
+  return {seconds, {}};
+}
+
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{"Answers in words for a place and a run of days: sun and moon, the moon's phase, high and low "
                "waters, the best fishing periods and a rating of each day, as a table, CSV, JSON or iCalendar. "
@@ -40,8 +64,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
-  TZ                    the local-time rule for daylight-saving time; unset:
-                        United States Eastern rules
+  TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
+                        the system's clock
+  TZ                    the local-time rule for daylight-saving time; unset
+                        (or naming no zone): United States Eastern rules
   SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
                         unset: now
 
@@ -49,7 +76,7 @@ Exit status: 0 done, 1 the output could not be written, 2 a bad argument or
 an unknown place (nothing is written).)");
   front_end::PlaceDateTexts where;
   std::string days_text, format_text, out_path, search_text, near_text;
-  front_end::add_place_date_options(app, where, "the first day of the report; MM-DD is a date of the --year");
+  front_end::add_place_date_options(app, where, "the first day of the report");
   app.add_option("--days", days_text, "the number of days, 1 to " + std::to_string(MOST_DAYS) + " (default 1)")
       ->type_name("N");
   app.add_option("--format", format_text, "text (default, 80 columns), csv, json or ics (iCalendar)")
@@ -57,12 +84,13 @@ an unknown place (nothing is written).)");
   app.add_option("--out", out_path, "write to FILE instead of standard output (- for standard output)")
       ->type_name("FILE");
   app.add_option("--search", search_text,
-                 "list the gazetteer's places for a name: exact and prefix matches first, then the ones that "
-                 "sound like it")
+                 "list the gazetteer's places for a name, with what to type for each: exact and prefix matches "
+                 "first (case, blanks at the ends and abbreviations such as Mt and Mount aside), then the ones that "
+                 "sound like it or are spelt nearly so, the closest first")
       ->type_name("TEXT");
   app.add_option("--near", near_text,
-                 "list the ten tide stations nearest to a point, with their distance and direction (coordinates "
-                 "as for --at)")
+                 "list the ten tide stations nearest to a point within 100 miles, with their distance and "
+                 "direction (coordinates as for --at)")
       ->type_name("LAT,LON");
 
   if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
@@ -86,13 +114,14 @@ an unknown place (nothing is written).)");
   if (searching || near) {
     if (searching && near) return fail("give one of --search and --near");
     const char* mode = searching ? "--search" : "--near";
-    for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--year", "--days"}) {
+    for (const char* other : {"--at", "--place", "--station", "--select", "--tide", "--date", "--year", "--days"}) {
       if (app.count(other) > 0) return fail(std::string(mode) + " takes no " + other + " (only --format and --out)");
     }
     if (options.format == Format::ics) return fail(std::string(mode) + " lists places: --format ics is for reports");
     if (searching) {
-      if (search_text.empty()) return fail("--search: TEXT must not be empty");
-      options.search = search_text;
+      const std::string_view text = trimmed_name(search_text);
+      if (text.empty()) return fail("--search: TEXT must not be empty");
+      options.search = std::string(text);
     } else {
       const auto point = front_end::parse_coordinates("--near", near_text, false);
       if (!point.value) return fail(point.error);
@@ -101,7 +130,8 @@ an unknown place (nothing is written).)");
     return {options, 0};
   }
 
-  int year = PREDICTION_YEAR;
+  if (const std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) return fail(refused);
+  std::optional<int> year;
   if (const std::string refused = front_end::read_year(app, where, year); !refused.empty()) return fail(refused);
   if (const std::string refused = front_end::read_place_and_date(app, where, year, options.where); !refused.empty()) {
     return fail(refused);
@@ -110,13 +140,10 @@ an unknown place (nothing is written).)");
     const auto days = parse_days(days_text);
     if (!days.value) return fail(days.error);
     options.days = *days.value;
+    options.days_text = days_text;
   }
-  // The last day must be a day the program predicts for.
-  const front_end::DateOption& first = options.where.date;
-  const std::int64_t last = days_since_1970(first.year, first.month, first.day) + options.days - 1;
-  if (last > days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) {
-    return fail("--days " + shown(days_text) + ": the report must end by 31 December " + std::to_string(LAST_PREDICTION_YEAR));
-  }
+  // That the last day is one the program predicts for is known once the
+  // first day is: check_report_end, after the place.
   return {options, 0};
 }
 
