@@ -7,10 +7,10 @@
 
 #include "astro/day_events.h"
 #include "astro/time_scale.h"
-#include "chart/best_periods.h"
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
+#include "report/best_periods.h"
 #include "tide/tide_extremes.h"
 
 namespace tw {

@@ -16,6 +16,7 @@ packages=(
   hershey-fonts-data                 # stroked fonts of the chart
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
+  libtsan2                           # the ThreadSanitizer build of the tests on many threads
   xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
   scdoc                              # the manual pages, from packaging/man/*.scd
   dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps finds the package's Depends

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "chart/best_periods.h"
 #include "chart/chart_picture.h"
 #include "places/place_selection.h"
 #include "platform/clock.h"
+#include "report/best_periods.h"
 #include "tests/scoped_tz.h"
 #include "tide/tide_extremes.h"
 

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "printing/printer_names.h"
 #include "platform/clock.h"
 #include "settings/current_settings.h"
 #include "settings/prediction_date.h"
+#include "settings/printer_names.h"
 #include "tools/batch/batch_front.h"
 
 namespace tw::chart_tool {

@@ -52,6 +52,14 @@ struct DateChoice {
   DateOption date;     // whole_date: the date; month_day: its month and day
   int days_ahead = 0;  // from_start: today 0, tomorrow 1, +N
   int weekday = -1;    // from_start: then on to the next of this weekday (0 = Sunday), -1 none
+
+  // The choice of a date given whole.
+  static DateChoice of(DateOption date) {
+    DateChoice choice;
+    choice.kind = Kind::whole_date;
+    choice.date = date;
+    return choice;
+  }
 };
 
 // Coordinates as LAT,LON (and with `with_zone` an optional ,ZONE), for the
