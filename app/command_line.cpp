@@ -19,6 +19,8 @@ constexpr int USAGE_ERROR = 2;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
+                        the system's clock
   TIDEWICKER_DISPLAY    window, terminal or headless (default: the window when a
                         desktop display is reachable, else the terminal)
   TIDEWICKER_SCRIPT     a key script to play before the user's own input (the
@@ -33,8 +35,8 @@ const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_LPT1..3    the device or file a printer port writes to (default
                         /dev/lp0 to /dev/lp2)
   TIDEWICKER_COM1..4    the same for the serial ports (default /dev/ttyS0..3)
-  TZ                    the local-time rule for daylight-saving time; unset:
-                        United States Eastern rules of the prediction year
+  TZ                    the local-time rule for daylight-saving time; unset
+                        (or naming no zone): United States Eastern rules
 
 The program keeps its places and printer in userpro.fil in the current
 directory.)";
@@ -61,8 +63,8 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   std::string year_text;
   app.add_option("--year", year_text,
-                 "the year of the predictions, " + year_range() + ", or now for the clock's year; default " +
-                     std::to_string(PREDICTION_YEAR))
+                 "the year of the predictions, " + year_range() + ", or now; default " +
+                     PREDICTION_YEAR_VARIABLE + ", else the clock's year (1994 gives the 1994 edition)")
       ->type_name("YYYY|now");
   try {
     app.parse(argc, argv);
@@ -75,13 +77,18 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
     return refuse(shown(e.what()) + " (see --help)");
   }
 
+  if (const std::string error = platform::clock_setting_error(); !error.empty()) return refuse(error);
+  if (const std::string warning = platform::unknown_time_zone_warning(); !warning.empty()) {
+    std::cerr << PROGRAM << ": " << warning << "\n";
+  }
+
   StartOptions options;
   std::string source = "--year";
   if (app.count("--year") == 0) {
-    const char* environment = std::getenv("TIDEWICKER_YEAR");
+    const char* environment = std::getenv(PREDICTION_YEAR_VARIABLE);
     if (environment == nullptr || *environment == '\0') return {options, 0};
     year_text = environment;
-    source = "TIDEWICKER_YEAR=";
+    source = std::string(PREDICTION_YEAR_VARIABLE) + "=";
   } else {
     source += " ";
   }

@@ -6,13 +6,17 @@
 namespace tw {
 
 struct StartOptions {
-  int prediction_year = 1994;
+  // --year, else TIDEWICKER_YEAR; nothing when neither is given, and the
+  // program then predicts for the clock's year (clock_prediction_year).
+  std::optional<int> prediction_year;
 };
 
-// What the command line and the environment (TIDEWICKER_YEAR) ask for:
-// options to start with, or an exit status (0 after --help or --version,
-// 2 after a usage error, whose one-line message has been written to
-// standard error).  Nothing is shown on the screen.
+// What the command line and the environment (TIDEWICKER_YEAR, and
+// TIDEWICKER_NOW and TZ, which are checked here) ask for: options to start
+// with, or an exit status (0 after --help or --version, 2 after a usage
+// error or a malformed TIDEWICKER_NOW, whose one-line message has been
+// written to standard error).  A TZ that names no zone is warned of on
+// standard error, once.  Nothing is shown on the screen.
 struct ParsedStart {
   std::optional<StartOptions> options;
   int exit_code = 0;

@@ -117,6 +117,13 @@ std::optional<std::string> unknown_time_zone_setting() {
   return std::string(tz);
 }
 
+std::string unknown_time_zone_warning() {
+  const auto tz = unknown_time_zone_setting();
+  if (!tz) return {};
+  return "warning: TZ=" + shown_in_message(*tz) +
+         " names no time zone of the system's zone data and no rule; using the United States Eastern rules";
+}
+
 std::optional<std::int64_t> parse_utc_instant(std::string_view text) {
   // YYYY-MM-DDTHH:MM[:SS]Z
   const bool with_seconds = text.size() == 20;

@@ -75,6 +75,11 @@ CalendarDate system_today();
 // say so once at start.  Nothing when TZ is usable or unset.
 std::optional<std::string> unknown_time_zone_setting();
 
+// The warning the programs give once at start for such a TZ: "warning:
+// TZ=... names no time zone ...; using the United States Eastern rules",
+// or "" when TZ is usable or unset.
+std::string unknown_time_zone_warning();
+
 // Whether a TZ value names a zone or a rule (as above).
 bool names_time_zone(std::string_view tz);
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -34,13 +35,21 @@ std::filesystem::path make_run_dir() {
   return pattern;
 }
 
-// The test's environment without any TIDEWICKER_ variable, plus the run's own.
+// The test's environment without any TIDEWICKER_ variable, plus the run's
+// own.  Every run has the year of the screens' edition, 1994, and a clock
+// of its own (a script's `today` sets the month and day), unless the run
+// names them itself: no run depends on the day the tests run.
 std::vector<std::string> program_environment(ScriptVia via, const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e)
     if (std::strncmp(*e, "TIDEWICKER_", 11) != 0) env.emplace_back(*e);
   env.emplace_back("TIDEWICKER_DISPLAY=headless");
   if (via == ScriptVia::file) env.emplace_back("TIDEWICKER_SCRIPT=keys.txt");
+  const auto named = [&](std::string_view name) {
+    return std::any_of(extra.begin(), extra.end(), [&](const std::string& e) { return e.starts_with(name); });
+  };
+  if (!named("TIDEWICKER_YEAR=")) env.emplace_back("TIDEWICKER_YEAR=1994");
+  if (!named("TIDEWICKER_NOW=")) env.emplace_back("TIDEWICKER_NOW=2026-11-03T15:00Z");
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }

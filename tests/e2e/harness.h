@@ -42,7 +42,9 @@ struct RunOptions {
   // permissions do not bind) the program runs as the user "nobody".
   bool read_only_dir = false;
   // Environment variables ("NAME=value") the program gets besides the
-  // headless display and its script.
+  // headless display and its script, and instead of the year 1994 and the
+  // fixed clock every run has (TIDEWICKER_YEAR, TIDEWICKER_NOW; an empty
+  // value counts as unset).
   std::vector<std::string> environment;
   // Files written into the directory before the program starts (name, contents).
   std::vector<std::pair<std::string, std::string>> files;

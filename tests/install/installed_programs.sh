@@ -160,7 +160,7 @@ check_modules() {
   fi
   local run=$SCRATCH/terminal-$RANDOM status=0
   mkdir -p "$run"
-  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$run/script"
+  printf 'today 1994-06-21\nscreen main.txt\nEsc\n' >"$run/script"
   # shellcheck disable=SC2016  # the script's variables are its own
   (cd "$run" && TERM=xterm-256color TIDEWICKER_DISPLAY=terminal TIDEWICKER_SCRIPT=$run/script \
     run_hidden timeout 60 script -qec "$bin/tidewicker" /dev/null </dev/null >"$run/out" 2>&1) || status=$?
@@ -230,7 +230,7 @@ check_desktop_launch() {
   # The entry's quoting is a shell's double quoting; field codes go.
   exec_line=${exec_line//%[fFuUdDnNickvm]/}
   mkdir -p "$home" "$SCRATCH/launch"
-  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$SCRATCH/launch/script"
+  printf 'today 1994-06-21\nscreen main.txt\nEsc\n' >"$SCRATCH/launch/script"
   local status=0
   (cd "$SCRATCH/launch" && HOME=$home PATH="$bin:/usr/bin:/bin" TIDEWICKER_SCRIPT=$SCRATCH/launch/script \
     run_hidden timeout 60 xvfb-run -a bash -c "eval \"set -- \$1\" && exec \"\$@\"" launch "$exec_line" \

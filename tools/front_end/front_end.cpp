@@ -135,10 +135,8 @@ std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* arg
 
 std::string read_environment(std::string_view program) {
   if (std::string error = platform::clock_setting_error(); !error.empty()) return error;
-  if (const auto tz = platform::unknown_time_zone_setting()) {
-    batch::report(program, "warning: TZ=" + shown(*tz) +
-                               " names no time zone of the system's zone data and no rule; using the United "
-                               "States Eastern rules");
+  if (const std::string warning = platform::unknown_time_zone_warning(); !warning.empty()) {
+    batch::report(program, warning);
   }
   return {};
 }
