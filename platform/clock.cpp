@@ -108,6 +108,9 @@ bool usable_tz(const char* tz) {
 bool names_time_zone(std::string_view tz) {
   if (tz.empty()) return false;
   if (!tz.starts_with(':') && begins_posix_rule(tz)) return true;
+  // Universal Time by name is what the C library falls back on anyway, so
+  // it is right even where the zone data is not installed.
+  if (tz == "UTC" || tz == "GMT" || tz == ":UTC") return true;
   return names_zone_file(tz);
 }
 

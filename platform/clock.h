@@ -69,7 +69,8 @@ CalendarDate system_today();
 
 // TZ when it is set and not empty but names neither a zone of the system's
 // zone data (a file under TZDIR or /usr/share/zoneinfo, or a path after
-// ':') nor a POSIX rule (a zone name and its offset, "EST5EDT", "<+0330>-3:30"):
+// ':') nor a POSIX rule (a zone name and its offset, "EST5EDT", "<+0330>-3:30")
+// nor Universal Time by name (UTC, GMT):
 // a misspelt zone, which the C library would take for Universal Time.
 // local_time takes the United States Eastern rules instead; the programs
 // say so once at start.  Nothing when TZ is usable or unset.

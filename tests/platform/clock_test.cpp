@@ -319,7 +319,7 @@ TEST(Clock, WhatNamesAZone) {
       {"EST5EDT,M3.2.0,M11.1.0", true}, {"EST5", true},  {"<+0330>-3:30", true}, {"UTC0", true},
       {"GMT0BST,M3.5.0/1,M10.5.0", true}, {"America/New_Yrok", false}, {"Eastern", false},
       {"ES5", false}, {":America/Nowhere", false}, {"", false}, {"/etc/passwd", false},
-      {"America/New_York", zone_data}, {":America/New_York", zone_data}, {"UTC", zone_data},
+      {"America/New_York", zone_data}, {":America/New_York", zone_data}, {"UTC", true}, {"GMT", true},
       {"/usr/share/zoneinfo/Europe/London", zone_data},
   };
   for (const Case& c : cases) EXPECT_EQ(names_time_zone(c.tz), c.names_zone) << c.tz;
