@@ -97,7 +97,7 @@ Answers answers_of(const Job& job) {
     return a;
   }
   const std::unique_ptr<chart_tool::ChartData> chart = chart_tool::compute_chart_data(options, chart_place);
-  a.chart = chart_tool::chart_json(options, chart_place, *chart).dump(2);
+  a.chart = chart_tool::chart_json(chart_place, *chart).dump(2);
   a.picture = chart->picture->pixels();
 
   front_end::ResolvedPlace place;

@@ -66,7 +66,7 @@ Json curve_json(const ActivityCurve& curve) {
 
 }  // namespace
 
-Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const ChartData& data) {
+Json chart_json(const ChartPlace& place, const ChartData& data) {
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);

@@ -55,7 +55,7 @@ int chart_tool(int argc, char** argv) {
 
   int status = 0;
   if (options.json_path) {
-    const std::string text = tw::batch::json_document(chart_json(options, place, *data));
+    const std::string text = tw::batch::json_document(chart_json(place, *data));
     if (!write_document("--json", *options.json_path, text)) status = EXIT_OUTPUT_ERROR;
   }
   if (options.png_path) {
