@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main program's command line: the prediction year, --help and --version.
 #pragma once
 

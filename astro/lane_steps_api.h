@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep body steps: four instants in, four results out.  Two builds
 // of the same source (lane_steps.h), one for AVX2 and one for any x86-64,
 // which give the same bits; the daily driver picks one at run time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How close a typed name is to a place's name: the comparison behind the
 // name search's ranking and the command line's look-ups.  Names are
 // compared as people type them: blanks at either end do not count, nor does

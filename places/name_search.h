@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding gazetteer places by name: the sound-alike search behind the
 // "Search DataBase" dialog, and exact look-ups by name for the tools.
 // Special places are never searched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding a place from the command line: the gazetteer's places ranked for
 // a typed name, and the tide stations nearest to a point.
 #pragma once

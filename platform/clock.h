@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calendar time: conversion of an instant to the local clock with the
 // daylight-saving indication.
 //

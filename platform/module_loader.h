@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the display modules (display_module.h) from the program's own place.
 //
 // The modules' directory follows from where the running program is

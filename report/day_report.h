@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The day's answers in words: for a place and a run of days, the sun and
 // moon events, the moon's phase and nearness, the high and low waters, the
 // best fishing periods and a rating, all taken from the same engines and

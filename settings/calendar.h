@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Gregorian calendar of the prediction years: leap years, month
 // lengths, days of the year and weekdays, and the moves of the date
 // dialog's calendar.  Months are 0 (January) to 11 (December) throughout.

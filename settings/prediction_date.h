@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The prediction date from the computer's clock, and the weekday its month
 // begins on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // High and low waters: the true extremes of the tide model's harmonic sum,
 // found where its derivative changes sign and refined to about a second,
 // rather than read off the 6-minute columns.

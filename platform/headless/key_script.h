@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key script that drives the headless back end: one command per line.
 //
 //   Enter | Esc | Backspace | Tab | Up | Down | Left | Right | Home | End |

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The date dialog: month menu, calendar and day field, driven by key scripts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The name search dialog: the prompt, the result menu and what a choice does.
 #include <gtest/gtest.h>
 

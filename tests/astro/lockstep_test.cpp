@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep astronomy against its two yardsticks, on every chart date of
 // three years at six places spread over the gazetteer (north to Albany,
 // south to Cape May, west to the Delaware), with the clock rules of the

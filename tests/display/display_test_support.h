@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the end-to-end display tests share: the programs under test, the
 // headless reference run, and the environment every child gets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real program headless with a key script in a fresh directory and
 // gives back its exit code, its output and the files its dumps wrote.
 #pragma once

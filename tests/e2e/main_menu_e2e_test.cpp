@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program as a user meets it: the start screen, the main menu's keys and
 // the way out.
 #include <gtest/gtest.h>

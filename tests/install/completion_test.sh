@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The bash completion of the Tidewicker programs, against the built programs
 # (their --help is what it reads).
 #

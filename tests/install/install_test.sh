@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # `cmake --install` into a scratch prefix, then the installed programs run
 # from a copy of that prefix with the source and build trees out of reach.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # shellcheck shell=bash
 # Sourced by install_test.sh and package_test.sh: runs installed programs
 # with the source and build trees out of reach, and compares what they make

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package: `cpack -G DEB` from the build directory, inspected with
 # dpkg-deb --info and --contents, unpacked into a scratch root (dpkg -x, not
 # installed on the system), and its programs run from there with the source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engines on many threads at once: charts and reports of different
 // places, dates and years computed on eight threads together must each be
 // what the same computation gives alone.  The ThreadSanitizer build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart run as a program: its JSON and its refusals.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-report run as a program: its answers, its place lists and its
 // refusals.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running a batch program from a test: in a directory of the test's own,
 // with TZ and TIDEWICKER_YEAR unset and the clock set to TOOL_TEST_NOW, so
 // that no run depends on the day the tests run; its standard output and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the batch programs (tidewicker-chart, and the report program that
 // shares their front end) have in common: exit statuses, one-line messages
 // that quote what the user typed, and the signals of writing to a pipe.

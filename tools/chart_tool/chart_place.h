@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place and view of a tidewicker-chart run, as the program's current
 // settings would hold them: the place of the shared front end (--at with
 // --tide, --place, --station or --select) and the view of --view.

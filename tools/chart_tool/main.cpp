@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart: computes and draws a Tidewicker chart for a place and a
 // date without showing it: its data as JSON, the picture as PNG, the
 // printer's byte stream.

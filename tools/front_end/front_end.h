@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place-and-date front end of the batch programs (tidewicker-chart,
 // tidewicker-report): the options --at, --tide, --place, --station,
 // --select, --date and --year on a CLI11 command line, their checks in one

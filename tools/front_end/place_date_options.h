@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place and date options every batch program takes, as values: --at
 // (with --tide), --select, --date and --year; and their parsing.
 #pragma once
