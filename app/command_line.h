@@ -14,10 +14,11 @@ struct StartOptions {
 
 // What the command line and the environment (TIDEWICKER_YEAR, and
 // TIDEWICKER_NOW and TZ, which are checked here) ask for: options to start
-// with, or an exit status (0 after --help or --version, 2 after a usage
-// error or a malformed TIDEWICKER_NOW, whose one-line message has been
-// written to standard error).  A TZ that names no zone is warned of on
-// standard error, once.  Nothing is shown on the screen.
+// with, or an exit status (0 after --help or --version, 1 when they could
+// not be written to standard output, 2 after a usage error or a malformed
+// TIDEWICKER_NOW; the one-line message of either has been written to
+// standard error).  A TZ that names no zone is warned of on standard error,
+// once.  Nothing is shown on the screen.
 struct ParsedStart {
   std::optional<StartOptions> options;
   int exit_code = 0;
