@@ -14,6 +14,7 @@ int run_tidewicker(platform::Platform& platform, const StartOptions& options) {
   // Without a year chosen, the clock's (the script's `today` when it names one).
   const int year = options.prediction_year.value_or(clock_prediction_year(platform.today().year));
   session->settings.prediction_year = static_cast<std::int16_t>(year);
+  session->settings.tide_choice = options.tides;
   start_up(*session);
   run_main_loop(*session);
   return shut_down(*session);

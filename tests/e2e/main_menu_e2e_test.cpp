@@ -136,7 +136,8 @@ TEST(StartUp, AMisspeltZoneIsSaidOnce) {
   EXPECT_TRUE(run.has("s.txt"));
 }
 
-// A bad year ends the program before it shows anything, with one line.
+// A bad year (or tide choice) ends the program before it shows anything,
+// with one line.
 TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
   struct Case {
     std::vector<std::string> arguments;
@@ -150,6 +151,8 @@ TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
       {{}, {"TIDEWICKER_YEAR=3000"}, "TIDEWICKER_YEAR=3000"},
       {{}, {"TIDEWICKER_NOW=soon"}, "TIDEWICKER_NOW=soon"},
       {{"--colour"}, {}, "--colour"},
+      {{"--tides", "noah"}, {}, "--tides noah"},
+      {{}, {"TIDEWICKER_TIDES=1995"}, "TIDEWICKER_TIDES=1995"},
   };
   for (const Case& c : cases) {
     RunOptions options;
@@ -169,7 +172,8 @@ TEST(StartUp, HelpListsTheOptionsAndTheEnvironment) {
   options.arguments = {"--help"};
   ProgramRun run("screen s.txt\n", options);
   EXPECT_EQ(run.exit_code(), 0);
-  for (const char* text : {"--year", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_NOW", "TIDEWICKER_DISPLAY", "TZ"})
+  for (const char* text : {"--year", "--tides", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_NOW",
+                           "TIDEWICKER_TIDES", "TIDEWICKER_DISPLAY", "TZ"})
     EXPECT_NE(run.out().find(text), std::string::npos) << text;
   EXPECT_FALSE(run.has("s.txt"));
 }

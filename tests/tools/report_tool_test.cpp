@@ -81,6 +81,39 @@ TEST_F(ReportTool, AYearAsJsonAndTheSameDaysAsTheirOwnReports) {
   EXPECT_EQ(day["days"][0], doc["days"][226]);
 }
 
+// NOAA's tides in any year but 1994 unless told otherwise, and the heading
+// and the JSON say where they come from; --tides 1994 or TIDEWICKER_TIDES=1994
+// give the 1994 model exactly as the program gave it before NOAA's tides
+// came (the goldens were made by that program).
+TEST_F(ReportTool, TidesNoaaOr1994) {
+  const std::string barnegat = "--place 'Barnegat Inlet' --date 2026-07-04 --days 3";
+  const ToolRun noaa = run(barnegat);
+  ASSERT_EQ(noaa.exit_code, 0) << noaa.err;
+  const auto text = lines(noaa.out);
+  EXPECT_EQ(text[2], "Tide of NOAA station 8533615 Barnegat Inlet, NJ, from its harmonic constants");
+  EXPECT_EQ(text[3], "Heights in feet above MLLW (mean lower low water)");
+
+  const auto dias = nlohmann::json::parse(run("--place 'Dias Creek' --date 2026-07-04 --format json").out);
+  EXPECT_EQ(dias["tide_source"], nlohmann::json::parse(R"({"noaa_id": "8536449", "name": "Dias Creek",
+      "kind": "subordinate", "reference_id": "8557380", "time_offsets_minutes": {"high": 69, "low": 198},
+      "height_offsets": {"type": "ratio", "high": 0.46, "low": 0.46}, "datum": "MLLW"})"));
+  EXPECT_NE(run("--place 'Dias Creek' --date 2026-07-04 --format ics").out.find("ft above MLLW."), std::string::npos);
+
+  const fs::path golden(TIDEWICKER_TOOLS_GOLDEN_DIR);
+  EXPECT_EQ(run(barnegat + " --tides 1994").out, slurp(golden / "report_barnegat_inlet_2026-07-04_3_days.txt"));
+  const std::string dias_1994 = slurp(golden / "report_dias_creek_2026-07-04_3_days.json");
+  EXPECT_EQ(run("--place 'Dias Creek' --date 2026-07-04 --days 3 --format json --tides 1994").out, dias_1994);
+  EXPECT_EQ(run_with("TIDEWICKER_TIDES=1994", "--place 'Dias Creek' --date 2026-07-04 --days 3 --format json").out,
+            dias_1994);
+
+  // A row NOAA no longer lists keeps the 1994 model, and says so.
+  EXPECT_NE(run("--place Hudson --date 2026-07-04").out.find("NOAA no longer lists this station"), std::string::npos);
+  // 1994 is the 1994 model unless NOAA's tides are asked for.
+  EXPECT_FALSE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --year 1994 --format json").out).contains("tide_source"));
+  EXPECT_TRUE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --year 1994 --tides noaa --format json").out)
+                  .contains("tide_source"));
+}
+
 // Sun and moon events on the days they happen, in the clock of the day:
 // across both changes of the clock, a moonset minutes before midnight, and
 // events whose rounded minute is the next day's first.
@@ -223,6 +256,7 @@ TEST_F(ReportTool, RefusesBadArgumentsAndLeavesNothing) {
   const Case cases[] = {
       {"--place Trenton --date 2026-02-30 --out out.txt", "--date"},
       {"--place Trenton --date 07-4x --out out.txt", "--date"},
+      {"--place Trenton --date 07-04 --tides NOAA --out out.txt", "--tides"},
       {"--place Trenton --date someday --out out.txt", "--date someday"},
       {"--station 'Barnegat Light' --out out.txt", "no tide station"},  // a town only
       {"--station Waretown --place Waretown --out out.txt", "--station"},
@@ -451,12 +485,12 @@ TEST_F(ReportTool, SourceDateEpochIsATimeOrRefused) {
   };
   for (const Good& g : {Good{"0", "DTSTAMP:19700101T000000Z"}, Good{"1783166400", "DTSTAMP:20260704T120000Z"},
                         Good{"253402300799", "DTSTAMP:99991231T235959Z"}}) {
-    ASSERT_EQ(run(arguments, std::string("SOURCE_DATE_EPOCH=") + g.epoch).exit_code, 0) << g.epoch;
+    ASSERT_EQ(run_with(std::string("SOURCE_DATE_EPOCH=") + g.epoch, arguments).exit_code, 0) << g.epoch;
     EXPECT_NE(slurp(dir_ / "out.ics").find(g.stamp), std::string::npos) << g.epoch;
     fs::remove(dir_ / "out.ics");
   }
   for (const char* bad : {"-1", "253402300800", "99999999999999999999", "12e3", "' 5'", "now", "0x10"}) {
-    const ToolRun r = run(arguments, std::string("SOURCE_DATE_EPOCH=") + bad);
+    const ToolRun r = run_with(std::string("SOURCE_DATE_EPOCH=") + bad, arguments);
     EXPECT_EQ(r.exit_code, 2) << bad;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << bad << ": " << r.err;
     EXPECT_NE(r.err.find("SOURCE_DATE_EPOCH="), std::string::npos) << r.err;
@@ -468,7 +502,7 @@ TEST_F(ReportTool, SourceDateEpochIsATimeOrRefused) {
 // States Eastern rules, daylight-saving time included.
 TEST_F(ReportTool, AMisspeltZoneIsSaidAndTheEasternRulesKept) {
   const std::string arguments = "--place 'Sandy Hook' --date 2026-07-04 --format json";
-  const ToolRun misspelt = run(arguments, "TZ=America/New_Yrok");
+  const ToolRun misspelt = run_with("TZ=America/New_Yrok", arguments);
   ASSERT_EQ(misspelt.exit_code, 0) << misspelt.err;
   EXPECT_EQ(std::count(misspelt.err.begin(), misspelt.err.end(), '\n'), 1) << misspelt.err;
   EXPECT_NE(misspelt.err.find("TZ=America/New_Yrok"), std::string::npos) << misspelt.err;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Running a batch program from a test: in a directory of the test's own,
-// with TZ and TIDEWICKER_YEAR unset and the clock set to TOOL_TEST_NOW, so
-// that no run depends on the day the tests run; its standard output and
-// error kept.
+// with TZ, TIDEWICKER_TIDES and TIDEWICKER_YEAR unset and the clock set to
+// TOOL_TEST_NOW, so that no run depends on the day the tests run; its
+// standard output and error kept.
 #pragma once
 
 #include <pwd.h>
@@ -55,13 +55,16 @@ class ToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (quoted for the shell by the
-  // caller) and TZ unset; `environment` ("NAME=value ...", quoted as
-  // needed) is set for it besides.
-  ToolRun run(const std::string& arguments, const std::string& environment = "") {
-    return run_piped(arguments, "", "", environment);
-  }
+  // caller), TZ, TIDEWICKER_TIDES and TIDEWICKER_YEAR unset and the clock
+  // at TOOL_TEST_NOW.
+  ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
   // The same as another user (the words of as_unprivileged_user()).
   ToolRun run_as(const std::string& as_user, const std::string& arguments) { return run_piped(arguments, "", as_user); }
+
+  // The same with variables of the environment set ("NAME=VALUE ...").
+  ToolRun run_with(const std::string& environment, const std::string& arguments) {
+    return run_piped(arguments, "", "", environment);
+  }
 
   // The same with the tool's standard output piped into `reader` (a shell
   // command) when one is given; its exit status is the tool's, never the
@@ -143,10 +146,10 @@ class ToolTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  // The words that give a command the tools' test environment: TZ and
-  // TIDEWICKER_YEAR unset, the clock at TOOL_TEST_NOW.
+  // The words that give a command the tools' test environment: TZ,
+  // TIDEWICKER_TIDES and TIDEWICKER_YEAR unset, the clock at TOOL_TEST_NOW.
   static std::string tool_environment() {
-    return std::string("env -u TZ -u TIDEWICKER_YEAR TIDEWICKER_NOW=") + TOOL_TEST_NOW + " ";
+    return std::string("env -u TZ -u TIDEWICKER_TIDES -u TIDEWICKER_YEAR TIDEWICKER_NOW=") + TOOL_TEST_NOW + " ";
   }
 
   std::string tool_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "places/gazetteer.h"
+#include "report/report_formats.h"
 #include "platform/cp437.h"
 #include "tide/constituent_year.h"
 #include "tide/constituents.h"
@@ -71,6 +72,8 @@ Json chart_json(const ChartPlace& place, const ChartData& data) {
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);
+  // NOAA's tide: where it comes from and its datum (the heights are feet above MLLW).
+  if (place.tide_station && noaa_tides_shown(place.settings)) doc["tide_source"] = tide_source_json(*place.settings.noaa_station);
   const CurrentSettings& chosen = place.settings;
   doc["date"] = {{"year", chosen.prediction_year}, {"month", chosen.month + 1}, {"day", chosen.day}};
   doc["chart_start"] = state.chart_start;

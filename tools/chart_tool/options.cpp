@@ -56,6 +56,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
   TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
                         the system's clock
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset
                         (or naming no zone): United States Eastern rules
 
@@ -100,7 +102,7 @@ unknown place (nothing is written).)");
   if (app.count("--constituents") > 0) {
     if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
     for (const char* other : {"--at", "--place", "--station", "--select", "--tide", "--date", "--view", "--height",
-                              "--json", "--png", "--print", "--out"}) {
+                              "--json", "--png", "--print", "--out", "--tides"}) {
       if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
     }
     options.constituents = ConstituentsOption{

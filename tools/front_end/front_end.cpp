@@ -87,7 +87,30 @@ bool place_from_selection(PlaceSelection selection, ResolvedPlace& place) {
   return true;
 }
 
+void add_tides_option(CLI::App& app, PlaceDateTexts& texts) {
+  app.add_option("--tides", texts.tides,
+                 "the tides at tide stations: noaa (NOAA's predictions, heights above MLLW) or 1994 (the 1994 "
+                 "model); default 1994 for the year 1994 and noaa for every other year, or TIDEWICKER_TIDES")
+      ->type_name("noaa|1994");
+}
+
 }  // namespace
+
+std::string read_tides(const CLI::App& app, const PlaceDateTexts& texts, TideChoice& choice) {
+  choice = TideChoice::by_year;
+  std::string text = texts.tides;
+  std::string source = "--tides " + shown(text);
+  if (app.count("--tides") == 0) {
+    const char* environment = std::getenv("TIDEWICKER_TIDES");
+    if (environment == nullptr || *environment == '\0') return {};
+    text = environment;
+    source = "TIDEWICKER_TIDES=" + shown(text);
+  }
+  const std::optional<TideChoice> chosen = parse_tide_choice(text);
+  if (!chosen) return source + ": expected noaa or 1994";
+  choice = *chosen;
+  return {};
+}
 
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help) {
   app.add_option("--at", texts.at,
@@ -118,6 +141,7 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
                      std::to_string(LAST_PREDICTION_YEAR) + " or now; default " + PREDICTION_YEAR_VARIABLE +
                      ", else the clock's year (1994 gives the 1994 edition)")
       ->type_name("YYYY|now");
+  add_tides_option(app, texts);
 }
 
 std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program) {
@@ -195,15 +219,16 @@ std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts
     out.selection = *selection.value;
   }
   out.year = year;
-  if (app.count("--date") == 0) return {};
-  const auto date = parse_date(texts.date, year.value_or(clock_prediction_year(platform::system_today().year)));
-  if (!date.value) return date.error;
-  if (app.count("--year") > 0 && date.value->kind == DateChoice::Kind::whole_date && date.value->date.year != *year) {
-    return "--date " + shown(texts.date) + " and --year " + shown(texts.year) + " name different years";
+  if (app.count("--date") > 0) {
+    const auto date = parse_date(texts.date, year.value_or(clock_prediction_year(platform::system_today().year)));
+    if (!date.value) return date.error;
+    if (app.count("--year") > 0 && date.value->kind == DateChoice::Kind::whole_date && date.value->date.year != *year) {
+      return "--date " + shown(texts.date) + " and --year " + shown(texts.year) + " name different years";
+    }
+    out.date = *date.value;
+    out.date_text = texts.date;
   }
-  out.date = *date.value;
-  out.date_text = texts.date;
-  return {};
+  return read_tides(app, texts, out.tides);
 }
 
 std::string coordinates_name(const PlaceOption& at) {
@@ -217,6 +242,7 @@ std::string coordinates_name(const PlaceOption& at) {
 
 std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, std::int64_t now,
                           platform::LocalTime (*local_clock)(std::int64_t)) {
+  place.settings.tide_choice = options.tides;
   if (options.place) {
     place_from_coordinates(options, place);
   } else if (options.place_name || options.station_name) {

@@ -33,16 +33,17 @@ struct PlaceDateOptions {
   // given, the year of the clock's date at the place (held to the years
   // that can be chosen).
   std::optional<int> year;
+  TideChoice tides = TideChoice::by_year;  // --tides, or TIDEWICKER_TIDES
 };
 
 // The option texts as the command line gave them.
 struct PlaceDateTexts {
-  std::string at, tide, place, station, select, date, year;
+  std::string at, tide, place, station, select, date, year, tides;
 };
 
-// Adds the seven options to `app`, in the order --at, --place, --station,
-// --select, --tide, --date, --year; `date_help` says what the date is to
-// the program.
+// Adds the eight options to `app`, in the order --at, --place, --station,
+// --select, --tide, --date, --year, --tides; `date_help` says what the
+// date is to the program.
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help);
 
 // Runs CLI11 on the command line: the exit status when the program ends
@@ -64,10 +65,15 @@ std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, std::opt
 
 // The place and the date, after read_year gave `year`; checked in this
 // order: exactly one place option, --at, --tide (only with --at), --place,
-// --station, --select, the date itself and its agreement with --year.  "" or
-// a one-line message naming the first argument that is wrong.
+// --station, --select, the date itself and its agreement with --year, then
+// --tides (or TIDEWICKER_TIDES when it is not given).  "" or a one-line
+// message naming the first argument that is wrong.
 std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts, std::optional<int> year,
                                 PlaceDateOptions& out);
+
+// --tides, or else TIDEWICKER_TIDES: noaa or 1994; neither given, the
+// choice by year.  "" or a one-line message naming the option or variable.
+std::string read_tides(const CLI::App& app, const PlaceDateTexts& texts, TideChoice& choice);
 
 // A place as the program's current settings hold it once chosen.
 struct ResolvedPlace {

@@ -68,6 +68,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
   TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
                         the system's clock
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset
                         (or naming no zone): United States Eastern rules
   SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
@@ -115,7 +117,8 @@ an unknown place (nothing is written).)");
   if (searching || near) {
     if (searching && near) return fail("give one of --search and --near");
     const char* mode = searching ? "--search" : "--near";
-    for (const char* other : {"--at", "--place", "--station", "--select", "--tide", "--date", "--year", "--days"}) {
+    for (const char* other :
+         {"--at", "--place", "--station", "--select", "--tide", "--date", "--year", "--days", "--tides"}) {
       if (app.count(other) > 0) return fail(std::string(mode) + " takes no " + other + " (only --format and --out)");
     }
     if (options.format == Format::ics) return fail(std::string(mode) + " lists places: --format ics is for reports");
