@@ -201,27 +201,16 @@ Reply page_reply(const Parameters& parameters, const ServeContext& context) {
       !wrong.empty()) {
     return page_error(400, wrong);
   }
-  Parameters question = parameters;
   if (const auto text = parameter(parameters, "q")) {
     view.search_text = std::string(*text);
     const ReportQuestion search = read_search_question(parameters);
     if (!search.options) return page_error(400, search.refused);
-    const std::vector<FoundPlace> found = places_named(*text, *context.special_places);
-    const bool one = !found.empty() && found.front().match == NameMatch::exact &&
-                     (found.size() == 1 || found[1].match != NameMatch::exact);
-    if (!one) {
-      SearchView results{std::string(*text), report_tool::search_json(*text, found)["places"], {}};
-      if (const auto date = parameter(parameters, "date")) results.keep.emplace_back("date", *date);
-      view.search = std::move(results);
-      return ok(HTML_TYPE, page_html(view));
-    }
-    // A name only one place has: that place at once.
-    const PlaceSelection s = found.front().selection;
-    question.clear();
-    question.emplace("select", std::to_string(s.region_index) + "," + std::to_string(s.area_index) + "," +
-                                   std::to_string(s.place_index));
-    if (const auto date = parameter(parameters, "date")) question.emplace("date", *date);
+    SearchView results{std::string(*text), report_tool::search_json(*text, places_named(*text, *context.special_places))["places"], {}};
+    if (const auto date = parameter(parameters, "date")) results.keep.emplace_back("date", *date);
+    view.search = std::move(results);
+    return ok(HTML_TYPE, page_html(view));
   }
+  const Parameters& question = parameters;
   bool named = false;
   for (const std::string_view name : PLACE_NAMING_PARAMETERS) named = named || parameter(question, name).has_value();
   if (!named) {

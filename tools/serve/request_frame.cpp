@@ -217,4 +217,21 @@ RequestFrame frame_request(std::string_view received, const RequestLimits& limit
   return frame;
 }
 
+std::string request_for_library(std::string_view request) {
+  std::size_t position = 0;
+  while (request.substr(position, 2) == "\r\n") position += 2;  // the blank lines before it
+  const std::size_t head_end = request.find("\r\n\r\n", position);
+  std::string out;
+  out.reserve(request.size());
+  while (position < head_end) {
+    const std::size_t end = request.find("\r\n", position);
+    const std::string_view line = request.substr(position, end + 2 - position);
+    const std::string_view name = line.substr(0, line.find(':'));
+    if (!same_name(name, "accept-encoding") && !same_name(name, "range") && !same_name(name, "if-range")) out += line;
+    position = end + 2;
+  }
+  out += request.substr(position);
+  return out;
+}
+
 }  // namespace tw::serve

@@ -42,4 +42,12 @@ struct RequestFrame {
 // Blank lines before a request line are skipped, as HTTP allows.
 RequestFrame frame_request(std::string_view received, const RequestLimits& limits);
 
+// A framed request as the HTTP library is to read it: without the blank
+// lines before it, and without the header fields that would make the library do what this server does not offer.
+// Accept-Encoding would have it compress answers (brotli at its slowest
+// setting: more work than the answer itself), Range and If-Range cut an
+// answer into parts (as many as a client lists, each a copy in memory).
+// A server may ignore all three; the answers stay whole and plain.
+std::string request_for_library(std::string_view request);
+
 }  // namespace tw::serve
