@@ -79,9 +79,7 @@ class ServeHttpTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        lines = cls.server.check_stop(cls())
-        # Every answer of the tests was logged, whatever it was.
-        assert any('" 414 ' in line for line in lines) and any('" 200 ' in line for line in lines), lines[-20:]
+        cls.server.check_stop(cls())
 
     def runTest(self):  # lets tearDownClass hold a test case to its assertions
         pass

@@ -450,10 +450,10 @@ void HttpServer::State::sweep() {
   for (const int fd : expired) {
     Connection& c = *waiting.at(fd);
     if (c.request_started && !c.closing) {
-      send_now(fd, refusal(408, "the request did not arrive in time", headers));
-      log_answer(c, frame_request(c.input, limits.request).request_line, 408, 0);
+      refuse(c, 408, "the request did not arrive in time", frame_request(c.input, limits.request).request_line);
+    } else {
+      drop(fd);
     }
-    drop(fd);
   }
 }
 
@@ -487,7 +487,8 @@ ConnectionPtr HttpServer::State::answer(ConnectionPtr c) {
     }
     const bool last = closing_all || c->peer_closed || c->served + 1 >= limits.requests_per_connection;
     std::string out;
-    RequestStream stream(std::string_view(c->input).substr(0, frame.length), *c, out);
+    const std::string request = request_for_library(std::string_view(c->input).substr(0, frame.length));
+    RequestStream stream(request, *c, out);
     bool client_closes = false;
     answered = {};
     processor.process(stream, last, client_closes);
