@@ -56,7 +56,10 @@ class Browser:
         if not javascript:
             options.add_experimental_option("prefs", {"profile.managed_default_content_settings.javascript": 2})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        # The page's own room (the viewport) of `size`, whatever the window's frame takes.
         self.driver.set_window_size(*size)
+        inner = self.driver.execute_script("return [window.innerWidth, window.innerHeight]")
+        self.driver.set_window_size(2 * size[0] - inner[0], 2 * size[1] - inner[1])
 
     def close(self):
         self.driver.quit()
@@ -65,11 +68,12 @@ class Browser:
     def wait(self, condition):
         return WebDriverWait(self.driver, WAIT).until(condition)
 
-    def screenshot(self, name):
-        """The whole page, as tall as it is."""
-        width = self.driver.get_window_size()["width"]
-        height = self.driver.execute_script("return document.documentElement.scrollHeight")
-        self.driver.set_window_size(width, height + 40)
+    def screenshot(self, name, whole=True):
+        """The window, or the whole page as tall as it is."""
+        if whole:
+            width = self.driver.get_window_size()["width"]
+            height = self.driver.execute_script("return document.documentElement.scrollHeight")
+            self.driver.set_window_size(width, height + 40)
         self.driver.save_screenshot(os.path.join(ARTIFACTS, name))
 
 
@@ -178,11 +182,12 @@ class BrowserTest(unittest.TestCase):
         browser.screenshot("browser-phone-dark.png")
 
     def test_screenshots_of_one_day_for_the_readme(self):
+        # The window as a phone and a desktop show it (images/ in the README).
         for name, size in (("serve-phone.png", PHONE), ("serve-desktop.png", DESKTOP)):
             browser = self.open(size)
             browser.driver.get(self.url + "?place=Barnegat+Inlet&date=2026-07-04")
             self.check_day_page(browser, "Barnegat Inlet")
-            browser.screenshot(name)
+            browser.screenshot(name, whole=False)
 
 
 if __name__ == "__main__":

@@ -245,13 +245,14 @@ void place_section(std::string& out, const PlaceView& place) {
   week_strip(out, place);
   if (chosen != nullptr) {
     const QueryPairs dated = with(place.place, "date", place.chosen_date);
-    out += "<figure class=\"chart\"><img src=\"" + link(place.chart_path, dated) +
+    out += "<div class=\"day-view\">\n<figure class=\"chart\"><img src=\"" + link(place.chart_path, dated) +
            "\" width=\"640\" height=\"480\" alt=\"The chart of " + html_text(text_of(where["name"])) + " for " +
            html_text(long_date(*chosen)) +
            "\"><figcaption>From 16:00 the day before: the tide (at a tide station) or the seasons of the fish, "
            "the activity curve rising from the bottom line (its peaks are the best hours), and the hours the moon "
            "and the sun are up.</figcaption></figure>\n";
     day_table(out, *chosen, place);
+    out += "</div>\n";
     out += "<p class=\"links\"><a href=\"" + link("/calendar.ics", with(place.place, "days", "7")) +
            "\">Calendar of the next 7 days</a> (subscribe to its address to keep it current) \u00b7 <a href=\"" +
            link("/api/report", dated) + "\">This day as JSON</a></p>\n";
