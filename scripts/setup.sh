@@ -24,6 +24,7 @@ packages=(
   desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
+  liberfa-dev                        # ERFA: the Sun of the moon phases' instants (its Earth ephemeris)
   libcpp-httplib-dev                 # tidewicker-serve's HTTP (cpp-httplib)
   chromium chromium-driver python3-selenium  # tidewicker-serve's tests in a real, headless browser
   python3-icalendar                  # ... which read its calendar back with python3-icalendar

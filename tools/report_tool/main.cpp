@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     return tw::batch::EXIT_USAGE_ERROR;
   }
   if (!reply.warning.empty()) report_error(reply.warning);
+  tw::batch::remove_stale_temporaries_of({&options.out_path});
   if (const std::string failed = tw::platform::write_output_file(options.out_path, reply.bytes); !failed.empty()) {
     report_error((options.out_path == "-" ? std::string("standard output: ") : tw::batch::quoted("--out", options.out_path)) +
                  failed);

@@ -50,6 +50,8 @@ struct CommandLine {
 CommandLine::CommandLine() {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset:
                         United States Eastern rules
   SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);

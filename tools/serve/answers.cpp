@@ -163,7 +163,7 @@ Reply place_page(const Parameters& parameters, report_tool::ReportToolOptions op
   place.report = report_json(report.place, report.days);
   place.chosen_date = iso_date(chosen);
   place.today_date = iso_date(today);
-  for (const std::string_view name : PLACE_NAMING_PARAMETERS) {
+  for (const std::string_view name : KEPT_PARAMETERS) {
     if (const auto value = parameter(parameters, name)) place.place.emplace_back(name, *value);
   }
   if (start > first_served) place.earlier = iso_date(std::max(first_served, start - STRIP_DAYS));
@@ -212,7 +212,7 @@ Reply page_reply(const Parameters& parameters, const ServeContext& context) {
   }
   const Parameters& question = parameters;
   bool named = false;
-  for (const std::string_view name : PLACE_NAMING_PARAMETERS) named = named || parameter(question, name).has_value();
+  for (const std::string_view name : {"place", "select", "at"}) named = named || parameter(question, name).has_value();
   if (!named) {
     if (parameter(question, "date") || parameter(question, "year")) {
       return page_error(400, "give the place as well (place, select or at)");

@@ -179,6 +179,42 @@ void date_form(std::string& out, const PlaceView& place) {
          html_text(place.chosen_date) + "\">\n<button type=\"submit\">Show</button>\n</form>\n";
 }
 
+// Which tide the heights are of, and a link to the other one.
+void tide_note(std::string& out, const PlaceView& place) {
+  const Json& source = place.report["tide_source"];
+  const bool noaa = source.is_object();
+  QueryPairs other;
+  for (const auto& pair : place.place) {
+    if (pair.first != "tides") other.push_back(pair);
+  }
+  other.emplace_back("tides", noaa ? "1994" : "noaa");
+  other.emplace_back("date", place.chosen_date);
+  out += "<p class=\"note\">";
+  if (noaa) {
+    out += "NOAA\u2019s prediction for its station " + html_text(text_of(source["noaa_id"])) + " " +
+           html_text(text_of(source["name"])) + "; heights in feet above " + html_text(text_of(source["datum"])) +
+           " (mean lower low water). <a href=\"" + link("/", other) + "\">The 1994 tide model</a>";
+  } else {
+    out += "The 1994 tide model; heights in feet above the chart\u2019s Ocean MSL line. <a href=\"" +
+           link("/", other) + "\">NOAA\u2019s prediction</a>";
+  }
+  out += "</p>\n";
+}
+
+// The day's events after the first of their kind (a second moonrise).
+std::string more_events(const Json& day, std::string_view date) {
+  std::string text;
+  if (!day.contains("more_events")) return text;
+  for (const Json& event : day["more_events"]) {
+    const std::string kind = text_of(event["event"]);
+    const std::string name = kind == "moon_upper_transit"   ? "moon overhead"
+                             : kind == "moon_lower_transit" ? "moon underfoot"
+                                                            : kind;
+    text += (text.empty() ? "" : ", ") + html_text(name) + " " + clock_of(event["time"], date);
+  }
+  return text;
+}
+
 void day_table(std::string& out, const Json& day, const PlaceView& place) {
   const std::string date = text_of(day["date"]);
   const int rating = day["rating"].get<int>();
@@ -192,8 +228,11 @@ void day_table(std::string& out, const Json& day, const PlaceView& place) {
          "</td><td>underfoot " + clock_of(day["moon_transits"]["lower"], date) + "</td></tr>\n";
   std::string phase = html_text(text_of(day["moon_phase"]));
   if (day["moon_phase_time"].is_string()) phase += " at " + clock_of(day["moon_phase_time"], date);
-  phase += ", " + std::to_string(static_cast<int>(day["illumination_percent"].get<double>())) + "% illuminated";
+  phase += ", " + std::to_string(std::lround(day["illumination_percent"].get<double>())) + "% illuminated";
   if (day["moon_nearness"].is_string()) phase += ", moon " + html_text(text_of(day["moon_nearness"]));
+  if (const std::string more = more_events(day, date); !more.empty()) {
+    out += "<tr><th scope=\"row\">Also</th><td colspan=\"2\">" + more + "</td></tr>\n";
+  }
   out += "<tr><th scope=\"row\">Phase</th><td colspan=\"2\">" + phase + "</td></tr>\n</table>\n";
 
   out += "<h3>Tides</h3>\n";
@@ -207,7 +246,8 @@ void day_table(std::string& out, const Json& day, const PlaceView& place) {
       out += "<tr class=\"" + html_text(type) + "\"><td>" + (type == "high" ? "High" : "Low") + "</td><td>" +
              clock_of(tide["time"], date) + "</td><td>" + height + "</td></tr>\n";
     }
-    out += "</tbody>\n</table>\n<p class=\"note\">Heights in feet above the chart\u2019s Ocean MSL line.</p>\n";
+    out += "</tbody>\n</table>\n";
+    tide_note(out, place);
   } else {
     out += "<p class=\"note\">No tide here: only tide stations have one.";
     if (!place.station_name.empty()) {

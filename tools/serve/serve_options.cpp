@@ -54,6 +54,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_TIDES      the tides at tide stations when a question has no
+                        tides: noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset:
                         United States Eastern rules
   SOURCE_DATE_EPOCH     the Last-Modified of the answers and the DTSTAMP of the
