@@ -16,6 +16,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -29,6 +30,11 @@ REPORT = os.environ["TIDEWICKER_REPORT"]
 REQUEST_TIMEOUT = 10
 IDLE_TIMEOUT = 5
 SECURITY_HEADERS = ("content-security-policy", "x-content-type-options", "referrer-policy")
+# A profile with special places, as the program writes it.
+PROFILE = ("A A A  46 LPT1        LAT    LON  TimeZone\n"
+           "........NAME........ ##,## ###,## ##\n"
+           "Fishing Hole         40,34  73,59  5\n"
+           "Back Bay             39,21  74,25  5\n")
 
 
 def exchange(port, request, timeout=60):
@@ -74,12 +80,20 @@ def report_json(*arguments, env=None):
 class ServeHttpTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = ServeProcess(SERVE, env=program_environment(SOURCE_DATE_EPOCH="1783000000"))
+        cls.profile = tempfile.NamedTemporaryFile("w", prefix="userpro-", suffix=".fil", delete=False)
+        cls.profile.write(PROFILE)
+        cls.profile.close()
+        os.chmod(cls.profile.name, 0o444)  # read, never written
+        cls.server = ServeProcess(SERVE, "--profile", cls.profile.name,
+                                  env=program_environment(SOURCE_DATE_EPOCH="1783000000"))
         cls.port = cls.server.port
 
     @classmethod
     def tearDownClass(cls):
         cls.server.check_stop(cls())
+        with open(cls.profile.name) as f:
+            assert f.read() == PROFILE
+        os.unlink(cls.profile.name)
 
     def runTest(self):  # lets tearDownClass hold a test case to its assertions
         pass
@@ -124,6 +138,35 @@ class ServeHttpTest(unittest.TestCase):
                                        "Range: bytes=0-0," + ",".join(["0-"] * 500) + "\r\nAccept-Encoding: br, gzip\r\n")
         self.assertEqual((status, body), (200, whole))
         self.assertNotIn("content-encoding", headers)
+
+    def test_the_profiles_own_places_are_searched_first(self):
+        places = json.loads(get(self.port, "/api/search?q=back")[2])["places"]
+        self.assertEqual((places[0]["name"], places[0]["kind"]), ("Back Bay", "special_place"))
+        status, _, body, _ = get(self.port, f"/api/report?select={places[0]['select']}&date=2026-07-04")
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(body)["place"]["name"], "Back Bay")
+
+    def test_the_command_line_refuses_what_cannot_be(self):
+        taken = socket.socket()
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        cases = [
+            (["--listen", "localhost:8080"], 2, "--listen"),
+            (["--listen", "127.0.0.1:99999"], 2, "--listen"),
+            (["--workers", "0"], 2, "--workers"),
+            (["--profile", "/nonexistent/userpro.fil"], 2, "--profile"),
+            (["--listen", f"127.0.0.1:{taken.getsockname()[1]}"], 1, "cannot listen"),
+            (["--listen", "192.0.2.1:8080"], 1, "cannot listen"),
+        ]
+        for arguments, status, said in cases:
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([SERVE, *arguments], capture_output=True, text=True, timeout=60,
+                                      env=program_environment())
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertEqual(done.stdout, "")
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(said, done.stderr)
+        taken.close()
 
     def test_bad_requests_get_their_4xx_and_nothing_else(self):
         long_target = "/api/search?q=" + "a" * 100_000
@@ -184,7 +227,7 @@ class ServeHttpTest(unittest.TestCase):
             (b"GET /api/near?lat=north&lon=-74.1 HTTP/1.1\r\nHost: t\r\n\r\n", 400),
             (b"GET /api/near?lat=39.7 HTTP/1.1\r\nHost: t\r\n\r\n", 400),
             (f"GET /api/report?{thousand} HTTP/1.1\r\nHost: t\r\n\r\n".encode(), 400),
-            (b"GET /?date=2026-07-04 HTTP/1.1\r\nHost: t\r\n\r\n", 400),
+            (b"GET /?date=2026-07-04&q=x%0A HTTP/1.1\r\nHost: t\r\n\r\n", 400),
             (b"GET /?place=%E2%80%AE HTTP/1.1\r\nHost: t\r\n\r\n", 404),
         ]
         for request, expected in raw:

@@ -201,7 +201,8 @@ Reply page_reply(const Parameters& parameters, const ServeContext& context) {
       !wrong.empty()) {
     return page_error(400, wrong);
   }
-  if (const auto text = parameter(parameters, "q")) {
+  // An empty search field sent with the form asks for nothing.
+  if (const auto text = parameter(parameters, "q"); text && text->find_first_not_of(' ') != std::string_view::npos) {
     view.search_text = std::string(*text);
     const ReportQuestion search = read_search_question(parameters);
     if (!search.options) return page_error(400, search.refused);
@@ -213,12 +214,7 @@ Reply page_reply(const Parameters& parameters, const ServeContext& context) {
   const Parameters& question = parameters;
   bool named = false;
   for (const std::string_view name : {"place", "select", "at"}) named = named || parameter(question, name).has_value();
-  if (!named) {
-    if (parameter(question, "date") || parameter(question, "year")) {
-      return page_error(400, "give the place as well (place, select or at)");
-    }
-    return ok(HTML_TYPE, page_html(view));
-  }
+  if (!named) return ok(HTML_TYPE, page_html(view));  // the search alone (a date waits for a place)
   ReportQuestion report = read_report_question(question, Format::json, false, *context.special_places, context.now());
   if (!report.options) {
     if (report.status == 404) return unknown_place_page(question, report.refused, context, std::move(view));
