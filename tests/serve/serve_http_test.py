@@ -146,6 +146,24 @@ class ServeHttpTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(json.loads(body)["place"]["name"], "Back Bay")
 
+    def test_a_request_in_pieces_is_answered(self):
+        # A byte at a time, the body too; then two requests in one piece.
+        for request in (b"GET /api/search?q=sandy HTTP/1.1\r\nHost: t\r\n\r\n",
+                        b"GET /api/search?q=sandy HTTP/1.1\r\nHost: t\r\nContent-Length: 3\r\n\r\nabc"):
+            with self.subTest(request=request), socket.create_connection(("127.0.0.1", self.port), timeout=60) as s:
+                s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                for byte in request:
+                    s.sendall(bytes([byte]))
+                    time.sleep(0.002)
+                self.assertEqual(read_answer(s)[0], 200)
+        with socket.create_connection(("127.0.0.1", self.port), timeout=60) as s:
+            s.sendall(b"GET /api/search?q=sandy HTTP/1.1\r\nHost: t\r\n\r\n"
+                      b"GET /api/search?q=sandy HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n")
+            received = b""
+            while chunk := s.recv(65536):
+                received += chunk
+            self.assertEqual(received.count(b"HTTP/1.1 200 OK\r\n"), 2)
+
     def test_the_command_line_refuses_what_cannot_be(self):
         taken = socket.socket()
         taken.bind(("127.0.0.1", 0))

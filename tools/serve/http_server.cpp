@@ -48,6 +48,7 @@ struct Connection {
   std::string input;  // received and not yet answered
   Clock::time_point deadline;
   bool request_started = false;  // the deadline is the request's, not the idle one
+  bool awaiting_body = false;    // the request's head is whole, its body still coming
   bool closing = false;          // answered for the last time and shut for writing
   bool peer_closed = false;      // the client has shut its side after sending
   std::size_t served = 0;
@@ -252,6 +253,7 @@ struct HttpServer::State {
     linger(c);
   }
 
+  bool worth_framing(const Connection& c, std::size_t before) const;
   void accept_all();
   void read_from(Connection& c);
   void take_returned();
@@ -365,16 +367,35 @@ void HttpServer::State::accept_all() {
   }
 }
 
+// Whether the bytes that came since `before` can change what the request's
+// frame says: only a line's end, a body's bytes, or a size limit passed
+// can.  Framing again only then keeps a client that sends its head a byte
+// at a time from making the server read the whole head again each time.
+bool HttpServer::State::worth_framing(const Connection& c, std::size_t before) const {
+  if (c.awaiting_body || c.peer_closed) return true;
+  if (std::string_view(c.input).substr(before).find('\n') != std::string_view::npos) return true;
+  const auto passed = [&](std::size_t limit) { return before <= limit && c.input.size() > limit; };
+  return passed(limits.request.request_line_bytes + 1) || passed(limits.request.head_bytes);
+}
+
 void HttpServer::State::read_from(Connection& c) {
   // Enough for the largest request the limits allow, and blank lines before it.
   const std::size_t room = limits.request.head_bytes + limits.request.body_bytes + READ_CHUNK;
   char buffer[READ_CHUNK];
+  const std::size_t before = c.input.size();
+  std::size_t dropped = 0;
   for (;;) {
     const std::size_t wanted = c.closing ? sizeof buffer : std::min(sizeof buffer, room - c.input.size());
-    if (wanted == 0) break;
+    // What a closing client still sends is dropped a little at a time: a
+    // client that sends without end must not hold this thread.
+    if (wanted == 0 || dropped > 4 * READ_CHUNK) break;
     const ssize_t n = ::recv(c.fd, buffer, wanted, 0);
     if (n > 0) {
-      if (!c.closing) c.input.append(buffer, static_cast<std::size_t>(n));
+      if (c.closing) {
+        dropped += static_cast<std::size_t>(n);
+      } else {
+        c.input.append(buffer, static_cast<std::size_t>(n));
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -386,14 +407,18 @@ void HttpServer::State::read_from(Connection& c) {
     if (c.peer_closed) drop(c.fd);
     return;
   }
+  if (!c.request_started && c.input.find_first_not_of("\r\n") != std::string::npos) {
+    c.request_started = true;  // the request's first byte: its time runs from here
+    c.deadline = Clock::now() + limits.request_timeout;
+  }
+  if (!worth_framing(c, before)) return;
   const RequestFrame frame = frame_request(c.input, limits.request);
   switch (frame.kind) {
     case RequestFrame::Kind::incomplete:
       if (c.peer_closed) {
         drop(c.fd);
-      } else if (frame.started && !c.request_started) {
-        c.request_started = true;
-        c.deadline = Clock::now() + limits.request_timeout;
+      } else {
+        c.awaiting_body = frame.head_complete;
       }
       return;
     case RequestFrame::Kind::refused:
@@ -401,6 +426,7 @@ void HttpServer::State::read_from(Connection& c) {
       if (c.peer_closed) drop(c.fd);
       return;
     case RequestFrame::Kind::complete: {
+      c.awaiting_body = false;
       const int fd = c.fd;
       ::epoll_ctl(epoll_fd, EPOLL_CTL_DEL, fd, nullptr);
       ConnectionPtr whole = std::move(waiting.at(fd));
@@ -476,6 +502,7 @@ ConnectionPtr HttpServer::State::answer(ConnectionPtr c) {
     const RequestFrame frame = frame_request(c->input, limits.request);
     if (frame.kind == RequestFrame::Kind::incomplete) {
       c->request_started = frame.started;
+      c->awaiting_body = frame.head_complete;
       c->deadline = Clock::now() + (frame.started ? limits.request_timeout : limits.idle_timeout);
       return c;
     }

@@ -211,7 +211,10 @@ RequestFrame frame_request(std::string_view received, const RequestLimits& limit
     return refused(std::move(frame), 413,
                    "the request body is longer than " + std::to_string(limits.body_bytes) + " bytes");
   }
-  if (received.size() - position < body_bytes) return frame;
+  if (received.size() - position < body_bytes) {
+    frame.head_complete = true;
+    return frame;
+  }
   frame.kind = Kind::complete;
   frame.length = position + body_bytes;
   return frame;

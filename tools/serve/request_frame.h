@@ -27,6 +27,7 @@ struct RequestFrame {
   std::string message;       // refused: why, in one line
   std::string request_line;  // as far as it has come (for the log); at most the limit's bytes
   bool started = false;      // some byte of a request (not a blank line before it) has arrived
+  bool head_complete = false;  // incomplete: the head is whole, the body is still to come
 };
 
 // Frames the first request of `received`.  Refused, with the status:
