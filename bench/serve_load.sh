@@ -38,6 +38,8 @@ done
 base=$(sed -n 's/.*listening on \(http:[^ ]*\)\/.*/\1/p' "$scratch/log")
 [ -n "$base" ] || { cat "$scratch/log"; exit 1; }
 
+rss() { awk '/^VmRSS/ {print $2 " kB"}' "/proc/$pid/status"; }
+started_rss=$(rss)
 report="/api/report?place=Barnegat+Inlet&date=2026-07-04"
 chart="/chart.svg?place=Barnegat+Inlet&date=2026-07-04"
 # The SVG chart where this build draws it; the PNG otherwise.
@@ -65,9 +67,8 @@ for connections in 1 16 64; do
   run "/favicon.svg (HTTP alone)" "/favicon.svg" "$connections"
 done
 
-rss() { awk '/^VmRSS/ {print $2 " kB"}' "/proc/$pid/status"; }
 echo
-echo "memory (resident) of the server: at rest $(rss)"
+echo "memory (resident) of the server: started $started_rss, after the runs above $(rss)"
 for round in 1 2; do
   "${load_cpus[@]}" ab -q -k -n 100000 -c 16 "$base$report" >"$scratch/ab" 2>&1 ||
     { cat "$scratch/ab"; exit 1; }
