@@ -75,11 +75,11 @@ std::string similar_names_text(const std::string& name, PlaceKinds kinds) {
   return text;
 }
 
-// A gazetteer place: the selection applied to the settings as the place menus do.
-bool place_from_selection(PlaceSelection selection, ResolvedPlace& place) {
-  const SpecialPlaces no_special_places;
+// A gazetteer place (or a special place): the selection applied to the
+// settings as the place menus do.
+bool place_from_selection(PlaceSelection selection, ResolvedPlace& place, const SpecialPlaces& special_places) {
   set_selection(place.settings, selection);
-  if (!apply_place_selection(place.settings, no_special_places)) return false;
+  if (!apply_place_selection(place.settings, special_places)) return false;
   place.tide_station = classify_selection(selection) == PlaceKind::tide_station;
   if (place.tide_station && place.settings.harmonic_station != nullptr) {
     place.harmonic_record = static_cast<int>(place.settings.harmonic_station - harmonic_stations.data()) + 1;
@@ -240,8 +240,26 @@ std::string coordinates_name(const PlaceOption& at) {
   return text;
 }
 
+std::string parse_arguments(CLI::App& app, const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv;
+  argv.reserve(arguments.size());
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& e) {
+    return shown(e.what());
+  }
+  return {};
+}
+
 std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, std::int64_t now,
                           platform::LocalTime (*local_clock)(std::int64_t)) {
+  static const SpecialPlaces no_special_places;
+  return resolve_place(options, place, no_special_places, now, local_clock);
+}
+
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places,
+                          std::int64_t now, platform::LocalTime (*local_clock)(std::int64_t)) {
   place.settings.tide_choice = options.tides;
   if (options.place) {
     place_from_coordinates(options, place);
@@ -250,7 +268,7 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
     const std::string& name = station ? *options.station_name : *options.place_name;
     const PlaceKinds kinds = station ? PlaceKinds::tide_stations : PlaceKinds::all;
     PlaceSelection found;
-    if (!find_place_by_name(name, found, kinds) || !place_from_selection(found, place)) {
+    if (!find_place_by_name(name, found, kinds) || !place_from_selection(found, place, special_places)) {
       return (station ? "--station \"" : "--place \"") + shown(name) +
              (station ? "\": no tide station of that name" : "\": no place of that name") +
              similar_names_text(name, kinds);
@@ -259,7 +277,7 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
     const SelectOption& s = *options.selection;
     const auto index = [](int v) { return static_cast<std::uint16_t>(v > 0xFFFF ? 0xFFFF : v); };
     const PlaceSelection selection{index(s.region_index), index(s.area_index), index(s.place_index)};
-    if (!place_from_selection(selection, place)) {
+    if (!place_from_selection(selection, place, special_places)) {
       return "--select " + std::to_string(s.region_index) + "," + std::to_string(s.area_index) + "," +
              std::to_string(s.place_index) + ": no place has these menu indexes";
     }

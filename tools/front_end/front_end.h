@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "places/special_places.h"
 #include "settings/current_settings.h"
 #include "tools/front_end/place_date_options.h"
 
@@ -58,6 +60,13 @@ std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* arg
 // United States Eastern rules stand in for it).
 std::string read_environment(std::string_view program);
 
+// Runs CLI11 on arguments that a program put together itself, as a command
+// line would give them (the first is the program's name; a value joined to
+// its option as "--name=value", so that it is never read as an option):
+// "" or the message of a malformed command line.  Writes nothing; the
+// arguments must not ask for --help or --version.
+std::string parse_arguments(CLI::App& app, const std::vector<std::string>& arguments);
+
 // The prediction year of --year, else of TIDEWICKER_YEAR; nothing when
 // neither is given.  "" or a one-line message naming the option or the
 // variable.
@@ -101,6 +110,14 @@ std::string coordinates_name(const PlaceOption& at);
 // the clock's date at the place: `now` read by `local_clock`, with the
 // place's standard time.
 std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
+                          std::int64_t now = platform::now_unix_seconds(),
+                          platform::LocalTime (*local_clock)(std::int64_t) = platform::local_time);
+
+// The same where --select may also name one of `special_places` (the
+// " 'Special' Places" row of an area menu, as the program's place menus
+// have it).  `special_places` must outlive `place`, whose place name then
+// points into it.
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places,
                           std::int64_t now = platform::now_unix_seconds(),
                           platform::LocalTime (*local_clock)(std::int64_t) = platform::local_time);
 

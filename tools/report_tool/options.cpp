@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/options.h"
 
 #include <string_view>
@@ -35,10 +34,29 @@ front_end::Checked<Format> parse_format(const std::string& text) {
   return refuse<Format>(quoted("--format", text) + "expected text, csv, json or ics");
 }
 
-std::string check_report_end(const CurrentSettings& settings, int days, const std::string& days_text) {
-  const std::int64_t last = days_since_1970(settings.prediction_year, settings.month, settings.day) + days - 1;
+namespace {
+
+std::string check_end(int year, int month, int day, int days, const std::string& days_text) {
+  const std::int64_t last = days_since_1970(year, month, day) + days - 1;
   if (last <= days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) return {};
   return "--days " + shown(days_text) + ": the report must end by 31 December " + std::to_string(LAST_PREDICTION_YEAR);
+}
+
+// The first day when the command line names it whole (a date with its
+// year, or MM-DD with --year); nothing when it counts from the clock.
+std::optional<front_end::DateOption> first_day_given(const front_end::PlaceDateOptions& where) {
+  using Kind = front_end::DateChoice::Kind;
+  if (where.date.kind == Kind::whole_date) return where.date.date;
+  if (where.date.kind == Kind::month_day && where.year) {
+    return front_end::DateOption{static_cast<std::int16_t>(*where.year), where.date.date.month, where.date.date.day};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string check_report_end(const CurrentSettings& settings, int days, const std::string& days_text) {
+  return check_end(settings.prediction_year, settings.month, settings.day, days, days_text);
 }
 
 front_end::Checked<std::int64_t> source_date_epoch(const char* text) {
@@ -58,11 +76,21 @@ front_end::Checked<std::int64_t> source_date_epoch(const char* text) {
   return {seconds, {}};
 }
 
-ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+namespace {
+
+// The command line and the texts its options read into.
+struct CommandLine {
   CLI::App app{"Answers in words for a place and a run of days: sun and moon, the moon's phase, high and low "
                "waters, the best fishing periods and a rating of each day, as a table, CSV, JSON or iCalendar. "
                "Also finds places by name (--search) and the tide stations near a point (--near).",
                std::string(PROGRAM)};
+  front_end::PlaceDateTexts where;
+  std::string days_text, format_text, out_path, search_text, near_text;
+
+  CommandLine();
+};
+
+CommandLine::CommandLine() {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
@@ -77,8 +105,6 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
 
 Exit status: 0 done, 1 the output could not be written, 2 a bad argument or
 an unknown place (nothing is written).)");
-  front_end::PlaceDateTexts where;
-  std::string days_text, format_text, out_path, search_text, near_text;
   front_end::add_place_date_options(app, where, "the first day of the report");
   app.add_option("--days", days_text, "the number of days, 1 to " + std::to_string(MOST_DAYS) + " (default 1)")
       ->type_name("N");
@@ -95,22 +121,22 @@ an unknown place (nothing is written).)");
                  "list the ten tide stations nearest to a point within 100 miles, with their distance and "
                  "direction (coordinates as for --at)")
       ->type_name("LAT,LON");
+}
 
-  if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
-
-  auto fail = [](const std::string& message) {
-    batch::report(PROGRAM, message);
-    return ParsedCommandLine{std::nullopt, EXIT_USAGE_ERROR};
-  };
+// The options of a parsed command line, checked in the order the manual
+// page gives.
+ReadArguments read_options(const CommandLine& line) {
+  const CLI::App& app = line.app;
+  auto fail = [](std::string message) { return ReadArguments{std::nullopt, std::move(message)}; };
   ReportToolOptions options;
   if (app.count("--format") > 0) {
-    const auto format = parse_format(format_text);
+    const auto format = parse_format(line.format_text);
     if (!format.value) return fail(format.error);
     options.format = *format.value;
   }
   if (app.count("--out") > 0) {
-    if (out_path.empty()) return fail("--out: FILE must not be empty (- for standard output)");
-    options.out_path = out_path;
+    if (line.out_path.empty()) return fail("--out: FILE must not be empty (- for standard output)");
+    options.out_path = line.out_path;
   }
   const bool searching = app.count("--search") > 0;
   const bool near = app.count("--near") > 0;
@@ -123,32 +149,66 @@ an unknown place (nothing is written).)");
     }
     if (options.format == Format::ics) return fail(std::string(mode) + " lists places: --format ics is for reports");
     if (searching) {
-      const std::string_view text = trimmed_name(search_text);
+      const std::string_view text = trimmed_name(line.search_text);
       if (text.empty()) return fail("--search: TEXT must not be empty");
       options.search = std::string(text);
     } else {
-      const auto point = front_end::parse_coordinates("--near", near_text, false);
+      const auto point = front_end::parse_coordinates("--near", line.near_text, false);
       if (!point.value) return fail(point.error);
       options.near = *point.value;
     }
-    return {options, 0};
+    return {options, {}};
   }
 
-  if (const std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) return fail(refused);
   std::optional<int> year;
-  if (const std::string refused = front_end::read_year(app, where, year); !refused.empty()) return fail(refused);
-  if (const std::string refused = front_end::read_place_and_date(app, where, year, options.where); !refused.empty()) {
+  if (std::string refused = front_end::read_year(app, line.where, year); !refused.empty()) return fail(refused);
+  if (std::string refused = front_end::read_place_and_date(app, line.where, year, options.where); !refused.empty()) {
     return fail(refused);
   }
   if (app.count("--days") > 0) {
-    const auto days = parse_days(days_text);
+    const auto days = parse_days(line.days_text);
     if (!days.value) return fail(days.error);
     options.days = *days.value;
-    options.days_text = days_text;
+    options.days_text = line.days_text;
   }
-  // That the last day is one the program predicts for is known once the
-  // first day is: check_report_end, after the place.
-  return {options, 0};
+  // The last day must be a day the program predicts for: checked here when
+  // the first day is given whole, else once the place has decided it
+  // (check_report_end in compute_place_report).
+  if (const auto first = first_day_given(options.where)) {
+    if (std::string refused = check_end(first->year, first->month, first->day, options.days, options.days_text);
+        !refused.empty()) {
+      return fail(refused);
+    }
+  }
+  return {options, {}};
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine line;
+  if (const std::optional<int> ended = front_end::parse_or_exit(line.app, argc, argv, PROGRAM)) {
+    return {std::nullopt, *ended};
+  }
+  ReadArguments read = read_options(line);
+  // The clock and the time-zone rule are the program's to check once, when
+  // it makes a report (the web server asks read_arguments for each request).
+  if (read.options && !read.options->search && !read.options->near) {
+    if (std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) read = {std::nullopt, refused};
+  }
+  if (!read.options) {
+    batch::report(PROGRAM, read.refused);
+    return {std::nullopt, EXIT_USAGE_ERROR};
+  }
+  return {std::move(read.options), 0};
+}
+
+ReadArguments read_arguments(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  if (std::string malformed = front_end::parse_arguments(line.app, arguments); !malformed.empty()) {
+    return {std::nullopt, std::move(malformed)};
+  }
+  return read_options(line);
 }
 
 }  // namespace tw::report_tool

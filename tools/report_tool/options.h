@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/front_end/front_end.h"
 
@@ -33,13 +34,24 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
+// The options of arguments that a program put together itself (the web
+// server asks tidewicker-report's questions with them; the first argument
+// is the program's name, each value joined to its option as --name=value),
+// read and checked exactly as the command line's: the options, or the
+// one-line message refusing them.  Writes nothing.
+struct ReadArguments {
+  std::optional<ReportToolOptions> options;
+  std::string refused;
+};
+ReadArguments read_arguments(const std::vector<std::string>& arguments);
+
 inline constexpr int MOST_DAYS = 366;
 
 front_end::Checked<int> parse_days(const std::string& text);
 front_end::Checked<Format> parse_format(const std::string& text);
 
-// "" when `days` days from the date of `settings` end by 31 December 2100,
-// else the message naming --days.
+// "" when `days` days from the date of `settings` (its prediction year,
+// month and day) end by 31 December 2100, else the message naming --days.
 std::string check_report_end(const CurrentSettings& settings, int days, const std::string& days_text);
 
 // SOURCE_DATE_EPOCH (`text`, null when unset): nothing when unset or empty,

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/place_lists.h"
 
 #include <cmath>
@@ -37,7 +36,9 @@ std::string select_text(PlaceSelection s) {
 }
 
 std::string name_of(const FoundPlace& p) { return platform::utf8_from_cp437(display_place_name(p.name)); }
-const char* kind_of(const FoundPlace& p) { return p.tide_station ? "tide station" : "town"; }
+const char* kind_of(const FoundPlace& p) {
+  return p.special_place ? "own place" : p.tide_station ? "tide station" : "town";
+}
 
 const char* match_key(NameMatch m) {
   switch (m) {
@@ -50,7 +51,7 @@ const char* match_key(NameMatch m) {
 
 Json place_json(const FoundPlace& p) {
   return {{"name", name_of(p)},
-          {"kind", p.tide_station ? "tide_station" : "town"},
+          {"kind", p.special_place ? "special_place" : p.tide_station ? "tide_station" : "town"},
           {"area", p.area},
           {"latitude", decimal_degrees(p.latitude)},
           {"longitude", -decimal_degrees(p.longitude)},
@@ -67,34 +68,37 @@ std::string place_line(const FoundPlace& p, std::string_view prefix = "  ") {
 
 // What to type to ask for the place: --place with its name when that finds
 // it, else --station with its name (a tide station named like a town that
-// comes first), else --select with its indexes (a second town of a name).
+// comes first), else --select with its indexes (a second town of a name,
+// one's own place).
 std::string option_for(const FoundPlace& p) {
   const std::string name = display_place_name(p.name);
   PlaceSelection found;
-  if (find_place_by_name(name, found) && found == p.selection) return "--place \"" + name_of(p) + "\"";
-  if (p.tide_station && find_place_by_name(name, found, PlaceKinds::tide_stations) && found == p.selection) {
-    return "--station \"" + name_of(p) + "\"";
+  if (!p.special_place) {
+    if (find_place_by_name(name, found) && found == p.selection) return "--place \"" + name_of(p) + "\"";
+    if (p.tide_station && find_place_by_name(name, found, PlaceKinds::tide_stations) && found == p.selection) {
+      return "--station \"" + name_of(p) + "\"";
+    }
   }
   return "--select " + select_text(p.selection);
 }
 
 // The place's line and, under its kind, what to type for it.
-std::string place_entry(const FoundPlace& p) {
-  return place_line(p) + std::string(28, ' ') + option_for(p) + "\n";
-}
+std::string place_entry(const FoundPlace& p) { return place_line(p) + std::string(28, ' ') + option_for(p) + "\n"; }
 
 }  // namespace
 
-std::string search_list(std::string_view text, const std::vector<FoundPlace>& places, Format format) {
-  if (format == Format::json) {
-    Json list = Json::array();
-    for (const FoundPlace& p : places) {
-      Json entry = place_json(p);
-      entry["match"] = match_key(p.match);
-      list.push_back(std::move(entry));
-    }
-    return batch::json_document(Json{{"search", std::string(text)}, {"places", list}});
+nlohmann::ordered_json search_json(std::string_view text, const std::vector<FoundPlace>& places) {
+  Json list = Json::array();
+  for (const FoundPlace& p : places) {
+    Json entry = place_json(p);
+    entry["match"] = match_key(p.match);
+    list.push_back(std::move(entry));
   }
+  return Json{{"search", std::string(text)}, {"places", list}};
+}
+
+std::string search_list(std::string_view text, const std::vector<FoundPlace>& places, Format format) {
+  if (format == Format::json) return batch::json_document(search_json(text, places));
   if (format == Format::csv) {
     std::string out = csv_row({"name", "kind", "area", "latitude", "longitude", "match", "select"});
     for (const FoundPlace& p : places) {
