@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-report: the day's answers in words for a place and a run of
 // days (sun and moon, the moon's phase, high and low waters, the best
 // fishing periods and a rating) as a table, CSV, JSON or iCalendar; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What tidewicker-report answers for its options, apart from writing it:
 // the report of a place in one of its four forms, or the places of
 // --search and --near.  The web server asks the same questions and gets

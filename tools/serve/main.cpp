@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-serve: Tidewicker's page and answers over HTTP, on the same
 // engines and the same front end as tidewicker-report and tidewicker-chart.
 // It listens on 127.0.0.1:8080 unless --listen says otherwise, says where
