@@ -23,6 +23,10 @@ packages=(
   desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
+  libcairo2-dev                      # the vector chart drawn as scaled PNG pictures (the cairo module)
+  libdeflate-dev                     # ... their checksums
+  libxml2-utils librsvg2-bin         # tests read the SVG back with xmllint and rsvg-convert
+  poppler-utils                      # ... and the PDF with pdfinfo, pdftoppm and pdftotext
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "tools/chart_tool/json_output.h"
 #include "tools/chart_tool/options.h"
 #include "tools/chart_tool/print_output.h"
+#include "tools/chart_tool/vector_output.h"
 
 namespace {
 
@@ -60,13 +61,21 @@ int main(int argc, char** argv) {
     const std::string text = chart_json(options, place, *data).dump(2) + "\n";
     if (!write_document("--json", *options.json_path, text)) status = EXIT_OUTPUT_ERROR;
   }
-  if (options.png_path) {
+  auto check = [&status](const std::string& failed) {
+    if (failed.empty()) return;
+    report(failed);
+    status = EXIT_OUTPUT_ERROR;
+  };
+  if (options.png_path && png_from_vector(options)) {
+    check(write_scaled_png(options, *data->vector));
+  } else if (options.png_path) {
     std::string error;
     if (!tw::platform::write_png(*data->picture, *options.png_path, error)) {
-      report(quoted("--png", *options.png_path) + error);
-      status = EXIT_OUTPUT_ERROR;
+      check(quoted("--png", *options.png_path) + error);
     }
   }
+  if (options.svg_path) check(write_svg(options, *data->vector));
+  if (options.pdf_path) check(write_pdf(options, *data->vector));
   if (options.print) {
     if (const std::string failed = print_picture(*data->picture, options.print->model, options.print->out_path);
         !failed.empty()) {
