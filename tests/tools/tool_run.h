@@ -43,7 +43,7 @@ class ToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (quoted for the shell by the
-  // caller) and TZ unset.
+  // caller), TZ unset and the variables of environment_ ("NAME=value") set.
   ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
 
   // The same with the tool's standard output piped into `reader` (a shell
@@ -55,7 +55,9 @@ class ToolTest : public ::testing::Test {
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
     const fs::path status_file = dir_ / "status";
-    const std::string tool = "env -u TZ timeout 60 '" + tool_ + "' " + arguments;
+    std::string tool = "env -u TZ ";
+    for (const std::string& variable : environment_) tool += "'" + variable + "' ";
+    tool += "timeout 60 '" + tool_ + "' " + arguments;
     const std::string command =
         "cd '" + dir_.string() + "' && " +
         (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"
@@ -86,6 +88,7 @@ class ToolTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  std::vector<std::string> environment_;
 
  private:
   std::string tool_;

@@ -16,6 +16,7 @@
 #include "tools/chart_tool/json_output.h"
 #include "tools/chart_tool/options.h"
 #include "tools/chart_tool/print_output.h"
+#include "tools/chart_tool/system_print_output.h"
 #include "tools/chart_tool/vector_output.h"
 
 namespace {
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
       report(failed);
       status = EXIT_OUTPUT_ERROR;
     }
+  }
+  if (options.system_printer) {
+    std::string sent;
+    check(print_on_system_printer(options, *data->vector, sent));
+    if (!sent.empty()) report(sent);
   }
   return status;
 }
