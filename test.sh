@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tidewicker and runs the whole test suite twice: in a normal build
 # and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.  Any
-# failure or sanitizer report fails the run.  The user profile reader is
+# failure or sanitizer report fails the run.  The tests of many threads at
+# once (label "threads") run a third time, under ThreadSanitizer, where any
+# data race fails the run.  The user profile reader is
 # then fuzzed for 30 seconds with libFuzzer (skipped without clang); only a
 # crash fails that step.  The benchmarks are run once, briefly, to show they
 # work.
@@ -22,6 +24,27 @@ echo "== sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTIDEWICKER_SANITIZE=ON -DTIDEWICKER_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs" >/dev/null
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+echo "== ThreadSanitizer build (the tests labelled threads)"
+# ThreadSanitizer puts its shadow memory at fixed addresses, which a kernel
+# with more than 28 bits of mmap randomisation may already have handed out
+# ("unexpected memory mapping"): everything that runs a program of this
+# build, the build itself included (it lists the tests), runs without
+# address randomisation where the kernel allows it.
+no_aslr=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then no_aslr=(setarch "$(uname -m)" -R); fi
+tsan_probe=$(mktemp -d)
+printf '#include <thread>\nint main() { std::thread([] {}).join(); }\n' >"$tsan_probe/probe.cpp"
+if "${CXX:-c++}" -fsanitize=thread "$tsan_probe/probe.cpp" -o "$tsan_probe/probe" 2>/dev/null &&
+   "${no_aslr[@]}" "$tsan_probe/probe" 2>/dev/null; then
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWICKER_TSAN=ON -DTIDEWICKER_BENCH=OFF >/dev/null
+  "${no_aslr[@]}" cmake --build build-tsan -j"$jobs" --target tsan_tests >/dev/null
+  (cd build-tsan && "${no_aslr[@]}" ctest --output-on-failure -j"$jobs" --timeout 300 -L threads)
+else
+  echo "   skipped: a ThreadSanitizer program does not build or run here (no libtsan, or mmap randomisation above 28 bits with setarch -R refused)"
+fi
+rm -rf "$tsan_probe"
 
 echo "== fuzzing the user profile reader (30 s)"
 fuzz_probe=$(mktemp -d)

@@ -29,9 +29,12 @@ struct RotationCache {
   double cos_obliquity = 1.0;
 };
 
-NutationCache nutation_cache;
-ObliquityCache obliquity_cache;
-RotationCache rotation_cache;
+// One of each per thread, so that computations on other threads never see a
+// half-written entry; keyed by the exact day number, they never change a
+// result.
+thread_local NutationCache nutation_cache;
+thread_local ObliquityCache obliquity_cache;
+thread_local RotationCache rotation_cache;
 
 void compute_nutation(double d, double& delta_obliquity, double& delta_longitude) {
   const double t = julian_centuries(d);

@@ -1,7 +1,8 @@
 // Nutation, the obliquity of the ecliptic, and the rotation from ecliptic to
 // equatorial coordinates.  Each keeps a one-entry cache keyed by its day
 // number (compared exactly), because the rise and set search asks for the
-// same instant several times in a row.
+// same instant several times in a row.  The caches are per thread: the
+// functions may run on many threads at once.
 #pragma once
 
 namespace tw {

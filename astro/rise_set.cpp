@@ -12,13 +12,15 @@ namespace tw {
 
 namespace {
 
+// sin and cos of the last latitude asked for; one per thread, keyed by the
+// exact latitude (see the caches of nutation.cpp).
 struct LatitudeCache {
   bool valid = false;
   double latitude = 0.0;
   double sin_latitude = 0.0;
   double cos_latitude = 1.0;
 };
-LatitudeCache latitude_cache;
+thread_local LatitudeCache latitude_cache;
 
 void report_progress(const EventSearch& search) {
   if (search.progress != nullptr) search.progress(search.progress_context);

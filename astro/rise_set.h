@@ -77,7 +77,7 @@ struct EventSearch {
 // Method: closed hour-angle formula; the declination is moved by
 // depression * cos(psi) and the hour angle by depression * sin(psi), psi being
 // the angle between the diurnal path and the horizon.  sin and cos of the
-// latitude are kept in a one-entry cache.
+// latitude are kept in a one-entry cache, one per thread.
 void rise_set_sidereal_times(double right_ascension, double declination, double latitude, double depression,
                              double& rise_lst, double& set_lst, std::int16_t& visibility);
 

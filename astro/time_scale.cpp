@@ -7,13 +7,15 @@ namespace tw {
 namespace {
 
 // The sidereal offset of the last day start asked for.  The rise and set
-// search asks for one day start many times in a row.
+// search asks for one day start many times in a row.  One per thread, so
+// that searches on other threads never see a half-written entry; keyed by
+// the exact day start, it never changes a result.
 struct SiderealCache {
   bool valid = false;
   double day_start = 0.0;
   double offset_hours = 0.0;
 };
-SiderealCache sidereal_cache;
+thread_local SiderealCache sidereal_cache;
 
 bool before_gregorian_reform(std::int16_t month, double day, std::int16_t year) {
   return year < 1582 || (year == 1582 && month < 10) || (year == 1582 && month == 10 && day < 15.0);

@@ -50,7 +50,7 @@ void normalise_range(double& value, double period);
 // Greenwich mean sidereal time in hours, [0, 24).
 //   d0: a day start (a value day_start returned); ut_hours: UT since d0.
 //   The sidereal offset of the day is computed from 0h UT of January 0 of
-//   d0's year and kept in a one-entry cache keyed by d0.
+//   d0's year and kept in a one-entry cache keyed by d0, one per thread.
 double greenwich_sidereal_time(double d0, double ut_hours);
 
 // Local mean sidereal time in hours, [0, 24), of day number d at a longitude

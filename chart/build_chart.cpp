@@ -159,7 +159,7 @@ bool walk_columns(ChartContext& chart) {
                        s.screen_height;
   }
   ColumnClocks clocks;
-  column_clocks(s.chart_start, chart.local_clock, clocks);
+  column_clocks(s.chart_start, chart.settings.time_zone, chart.local_clock, clocks);
   for (int i = 1; i <= LAST_CHART_COLUMN; ++i) {
     if (chart.host.poll_break()) return false;
     s.activity_curve[static_cast<std::size_t>(i)] += walk.baseline;
@@ -191,7 +191,8 @@ bool walk_columns(ChartContext& chart) {
 
 // The date of the chart's last column, as the species levels read it.
 int last_column_species_day(const ChartContext& chart) {
-  const platform::LocalTime last = chart.local_clock(column_instant(chart.state.chart_start, LAST_CHART_COLUMN));
+  const platform::LocalTime last = place_time(column_instant(chart.state.chart_start, LAST_CHART_COLUMN),
+                                             chart.settings.time_zone, chart.local_clock);
   return species_day(last.day_of_year);
 }
 

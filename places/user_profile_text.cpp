@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "printing/printer_names.h"
+#include "settings/printer_names.h"
 
 namespace tw {
 namespace {

@@ -2,7 +2,7 @@
 // printer model, the output port and the special places, kept between runs.
 // Reading never fails: whatever the text holds, every field is checked and
 // falls back to its default.  The file itself is handled by
-// shell/user_profile.h.
+// app/user_profile.h.
 //
 // Layout, one line each, ending in a line feed:
 //   "%c %c %c %3d %-12s%-7s%-5s%-9s"  region, area and place as 'A' + index,

@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-#include "printing/printer_names.h"
+#include "settings/printer_names.h"
 
 namespace tw {
 

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "astro/day_events.h"
+#include "astro/horizon_events.h"
 #include "astro/time_scale.h"
-#include "chart/best_periods.h"
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
+#include "report/best_periods.h"
 #include "tide/tide_extremes.h"
 
 namespace tw {
@@ -46,10 +47,11 @@ ReportTime report_time(double unix_seconds, int time_zone, LocalClock clock) {
   return t;
 }
 
-// Local midnight at the start of a date: midnight of standard time, or an
-// hour earlier when daylight-saving time is in force at that hour.
-std::int64_t local_midnight(int year, int month, int day, int time_zone, LocalClock clock) {
-  const std::int64_t standard = days_since_1970(year, month, day) * SECONDS_PER_DAY + time_zone * SECONDS_PER_HOUR;
+// The instant the place's clock reads `hour`:00 on a date: that hour of
+// standard time, or an hour earlier when daylight-saving time is in force then.
+std::int64_t local_instant(int year, int month, int day, int hour, int time_zone, LocalClock clock) {
+  const std::int64_t standard =
+      days_since_1970(year, month, day) * SECONDS_PER_DAY + (time_zone + hour) * SECONDS_PER_HOUR;
   const std::int64_t daylight = standard - SECONDS_PER_HOUR;
   return clock(daylight).daylight_saving ? daylight : standard;
 }
@@ -63,45 +65,62 @@ struct DayWindow {
 DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, LocalClock clock) {
   DayWindow w;
   w.chart_start = chart_start_seconds;
-  w.midnight = local_midnight(s.prediction_year, s.month, s.day, s.time_zone, clock);
-  const std::int64_t next = days_since_1970(s.prediction_year, s.month, s.day) + 1;
+  w.midnight = local_instant(s.prediction_year, s.month, s.day, 0, s.time_zone, clock);
   // The next date, through the day count (it may be in the next year).
-  const std::int64_t standard_next = next * SECONDS_PER_DAY + s.time_zone * SECONDS_PER_HOUR;
-  w.next_midnight = clock(standard_next - SECONDS_PER_HOUR).daylight_saving ? standard_next - SECONDS_PER_HOUR
-                                                                              : standard_next;
+  const CivilDate next = date_from_days_since_1970(days_since_1970(s.prediction_year, s.month, s.day) + 1);
+  w.next_midnight = local_instant(next.year, next.month, next.day, 0, s.time_zone, clock);
   w.first_column = static_cast<int>((w.midnight - chart_start_seconds) / COLUMN_SECONDS) + 1;
   w.last_column = static_cast<int>((w.next_midnight - chart_start_seconds) / COLUMN_SECONDS);
   return w;
 }
 
-// A rise or set time of the chart's day 1, local clock hours in the clock
-// valid at 16:00 of that day, as an instant.
-std::optional<ReportTime> event_time(double hours, bool found, const CurrentSettings& s, int clock_shift,
-                                     LocalClock clock) {
-  if (!found) return std::nullopt;
-  const std::int64_t standard_midnight =
-      days_since_1970(s.prediction_year, s.month, s.day) * SECONDS_PER_DAY + s.time_zone * SECONDS_PER_HOUR;
-  return report_time(static_cast<double>(standard_midnight) + (hours - clock_shift) * SECONDS_PER_HOUR, s.time_zone,
-                     clock);
-}
+// The events a search around the day finds that belong to it: those whose
+// rounded minute falls in the local day.  The searches of neighbouring
+// days find an event near midnight at the same instant, so it lands on
+// exactly one of them.
+struct DaySpan {
+  const DayWindow& window;
+  int time_zone;
+  LocalClock clock;
 
-bool rise_found(std::uint16_t status) { return (status & (rise_not_found | never_rises | never_sets)) == 0; }
-bool set_found(std::uint16_t status) { return (status & (set_not_found | never_rises | never_sets)) == 0; }
+  // The span to search, day numbers: the day, widened so that every event
+  // rounded onto its first or last minute is among those found.
+  double search_from() const { return day_number_of(window.midnight - 90); }
+  double search_to() const { return day_number_of(window.next_midnight + 30); }
 
-std::optional<ReportTime> day_number_time(const std::optional<double>& d, const CurrentSettings& s, LocalClock clock) {
-  if (!d) return std::nullopt;
-  return report_time((*d - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, s.time_zone, clock);
+  std::optional<ReportTime> in_day(double day_number) const {
+    const ReportTime t = report_time((day_number - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, time_zone, clock);
+    if (t.unix_seconds < window.midnight || t.unix_seconds >= window.next_midnight) return std::nullopt;
+    return t;
+  }
+};
+
+// The sun's and the moon's rises and sets, and the moon's transits.
+void sky_events_of_day(const CurrentSettings& s, const DaySpan& span, DayReport& r) {
+  const double latitude = radians_from_degrees(site_degrees(s.latitude));
+  const double east_longitude = -radians_from_degrees(site_degrees(s.longitude));
+  const double from = span.search_from(), to = span.search_to();
+  for (const Body body : {Body::sun, Body::moon}) {
+    std::vector<ReportTime>& rises = body == Body::sun ? r.sunrises : r.moonrises;
+    std::vector<ReportTime>& sets = body == Body::sun ? r.sunsets : r.moonsets;
+    for (const HorizonEvent& e : horizon_events(body, from, to, latitude, east_longitude)) {
+      if (const auto t = span.in_day(e.day_number)) (e.rising ? rises : sets).push_back(*t);
+    }
+  }
+  for (const TransitEvent& e : moon_transit_events(from, to, east_longitude)) {
+    if (const auto t = span.in_day(e.day_number)) (e.upper ? r.moon_upper_transits : r.moon_lower_transits).push_back(*t);
+  }
 }
 
 std::vector<std::string> reasons_of(const DayReport& r) {
   std::vector<std::string> reasons;
   // The moon's phase gives every column of the day its baseline: 1 at new
   // and full moon, 0 at the quarters.
-  const double phase_part = 2.0 * std::fabs(r.illumination_percent / 100.0 - 0.5);
+  const double phase_part = 2.0 * std::fabs(r.elongation_percent / 100.0 - 0.5);
   if (r.phase == PhaseName::new_moon || r.phase == PhaseName::full_moon) {
     reasons.emplace_back(phase_name_text(r.phase));
   } else if (phase_part >= 0.7) {
-    reasons.emplace_back(r.illumination_percent > 50.0 ? "moon nearly full" : "moon nearly new");
+    reasons.emplace_back(r.elongation_percent > 50.0 ? "moon nearly full" : "moon nearly new");
   }
   if (r.nearness == Nearness::nearest) {
     reasons.emplace_back("moon nearest the Earth");
@@ -116,12 +135,14 @@ std::vector<std::string> reasons_of(const DayReport& r) {
     const std::int64_t from = best.start.unix_seconds - SECONDS_PER_HOUR / 2;
     const std::int64_t to = best.end.unix_seconds + SECONDS_PER_HOUR / 2;
     std::vector<std::pair<std::int64_t, std::string>> events;
-    const std::pair<const std::optional<ReportTime>*, const char*> named[] = {
-        {&r.sunrise, "sunrise"}, {&r.sunset, "sunset"}, {&r.moonrise, "moonrise"}, {&r.moonset, "moonset"},
-        {&r.moon_upper_transit, "moon overhead"}, {&r.moon_lower_transit, "moon underfoot"}};
-    for (const auto& [time, name] : named) {
-      if (*time && (*time)->unix_seconds >= from && (*time)->unix_seconds <= to) {
-        events.emplace_back((*time)->unix_seconds, std::string(name) + " " + clock_text(**time));
+    const std::pair<const std::vector<ReportTime>*, const char*> named[] = {
+        {&r.sunrises, "sunrise"}, {&r.sunsets, "sunset"}, {&r.moonrises, "moonrise"}, {&r.moonsets, "moonset"},
+        {&r.moon_upper_transits, "moon overhead"}, {&r.moon_lower_transits, "moon underfoot"}};
+    for (const auto& [times, name] : named) {
+      for (const ReportTime& time : *times) {
+        if (time.unix_seconds >= from && time.unix_seconds <= to) {
+          events.emplace_back(time.unix_seconds, std::string(name) + " " + clock_text(time));
+        }
       }
     }
     std::sort(events.begin(), events.end());
@@ -153,8 +174,9 @@ std::vector<std::string> reasons_of(const DayReport& r) {
       reasons.push_back(std::string(next->high ? "high water " : "low water ") + clock_text(next->time));
     }
   }
-  if (r.sunrise && r.sunset) {
-    const double daylight = static_cast<double>(r.sunset->unix_seconds - r.sunrise->unix_seconds) / SECONDS_PER_HOUR;
+  if (r.sunrises.size() == 1 && r.sunsets.size() == 1) {
+    const double daylight =
+        static_cast<double>(r.sunsets.front().unix_seconds - r.sunrises.front().unix_seconds) / SECONDS_PER_HOUR;
     if (daylight >= LONG_DAY_HOURS) {
       char text[48];
       std::snprintf(text, sizeof text, "long day (%.1f h of daylight)", daylight);
@@ -193,27 +215,22 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
     r.clock_change = report_time(static_cast<double>(after), settings.time_zone, clock);
   }
 
-  // Sun and moon: day 1 of the chart, in the clock valid at 16:00 of the day.
+  // Sun and moon: the report's own searches over the local day; the moon's
+  // figures of the chart (its percentage, nearness and marks) from its day 1.
+  const DaySpan span{w, settings.time_zone, clock};
+  sky_events_of_day(settings, span, r);
+  const std::int64_t noon = local_instant(r.year, r.month, r.day, 12, settings.time_zone, clock);
+  r.illumination_percent = 100.0 * moon_illuminated_fraction(day_number_of(noon));
   const DayEvents& day = work.days[1];
-  const int shift = clock(chart.chart_start + SECONDS_PER_DAY).daylight_saving ? 1 : 0;
-  r.sunrise = event_time(day.sunrise, rise_found(day.sun_status), settings, shift, clock);
-  r.sunset = event_time(day.sunset, set_found(day.sun_status), settings, shift, clock);
-  r.moonrise = event_time(day.moonrise, rise_found(day.moon_status), settings, shift, clock);
-  r.moonset = event_time(day.moonset, set_found(day.moon_status), settings, shift, clock);
-  r.illumination_percent = day.illumination_percent;
+  r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
   const MoonMarks marks = moon_marks(work.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
 
-  const double from = day_number_of(w.midnight);
-  const double to = day_number_of(w.next_midnight);
-  const double east_longitude = -radians_from_degrees(site_degrees(settings.longitude));
-  const MoonTransits transits = moon_transits(from, to, east_longitude);
-  r.moon_upper_transit = day_number_time(transits.upper, settings, clock);
-  r.moon_lower_transit = day_number_time(transits.lower, settings, clock);
-  const std::optional<PhaseInstant> principal = principal_phase_between(from, to);
-  r.phase = day_phase_name(principal, from, to);
-  if (principal) r.phase_instant = day_number_time(principal->day_number, settings, clock);
+  const std::optional<PhaseInstant> principal = principal_phase_between(span.search_from(), span.search_to());
+  r.phase_instant = principal ? span.in_day(principal->day_number) : std::nullopt;
+  r.phase = day_phase_name(r.phase_instant ? principal : std::nullopt, day_number_of(w.midnight),
+                           day_number_of(w.next_midnight));
 
   if (r.tide_station) {
     TideState tide;

@@ -46,11 +46,16 @@ struct DayReport {
   ReportTime midnight;        // the local day: from this midnight ...
   ReportTime next_midnight;   // ... to the next (23 or 25 hours on a change of the clock)
   std::optional<ReportTime> clock_change;  // the first minute of the day's other UTC offset, if any
-  std::optional<ReportTime> sunrise, sunset, moonrise, moonset;  // none: not found on the day
-  std::optional<ReportTime> moon_upper_transit, moon_lower_transit;
+  // The sun's and the moon's events of the day, each kind in time order:
+  // none, one, or two (the moon comes back some 50 minutes later each day,
+  // so a day of 25 hours, or rarely one of 24, can hold two of a kind).
+  // An event belongs to the day its rounded minute falls in.
+  std::vector<ReportTime> sunrises, sunsets, moonrises, moonsets;
+  std::vector<ReportTime> moon_upper_transits, moon_lower_transits;
   PhaseName phase = PhaseName::new_moon;
   std::optional<ReportTime> phase_instant;  // the instant of a new, quarter or full moon on the day
-  double illumination_percent = 0.0;        // the chart's phase percentage: 0 new, 100 full
+  double illumination_percent = 0.0;        // the lit share of the moon's disc at 12:00 of the day, 0 to 100
+  double elongation_percent = 0.0;          // the chart's moon figure: the moon's angle from the sun / 1.8
   double moon_nearness = 0.0;               // about 0 at apogee, 1 at perigee
   Nearness nearness = Nearness::neither;
   bool tide_station = false;

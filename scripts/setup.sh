@@ -16,6 +16,7 @@ packages=(
   hershey-fonts-data                 # stroked fonts of the chart
   console-data                       # the PC's 8 x 8 and 8 x 16 character glyphs
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
+  libtsan2                           # the ThreadSanitizer build of the tests on many threads
   xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
   scdoc                              # the manual pages, from packaging/man/*.scd
   dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps finds the package's Depends
@@ -23,6 +24,7 @@ packages=(
   desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
+  liberfa-dev                        # ERFA: the Sun of the moon phases' instants (its Earth ephemeris)
   libcairo2-dev                      # the vector chart drawn as scaled PNG pictures (the cairo module)
   libdeflate-dev                     # ... their checksums
   libxml2-utils librsvg2-bin         # tests read the SVG back with xmllint and rsvg-convert

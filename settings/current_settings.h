@@ -6,26 +6,10 @@
 #include <string_view>
 
 #include "settings/calendar.h"
-#include "tide/harmonic_station.h"
 
 namespace tw {
 
-// The attribute of entry fields and of the texts inside the heading boxes (white on brown).
-inline constexpr std::uint8_t field_attr = 0x6F;
-
-// The last event the mouse driver reported.  Readers test and clear `condition`.
-struct MouseEvent {
-  std::uint16_t condition = 0;  // bit 0 moved, bit 2 left released, bit 4 right released, bit 6 middle released
-  std::uint16_t buttons = 0;
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-};
-
-// The chart's recovery point: the main menu sets it before showing the
-// chart; a Ctrl-Break during the chart marks it reached and unwinds there.
-struct ChartEscape {
-  bool reached = false;
-};
+struct HarmonicStation;  // tide/harmonic_station.h
 
 inline constexpr std::int16_t DEFAULT_PRINTER_MODEL = 46;  // "Epson MX-80"
 inline constexpr std::size_t OUTPUT_PORT_CHARS = 9;
@@ -37,7 +21,6 @@ struct CurrentSettings {
   std::uint16_t region_index = 0;
   std::int16_t tide_height_percent = 0;
   std::int16_t first_weekday = 0;  // of the first day of `month`, 0 = Sunday
-  ChartEscape chart_escape;
   const HarmonicStation* harmonic_station = nullptr;
   std::int16_t tide_time_offset = 0;  // hours x 100 + minutes
   std::int16_t day = 1;
@@ -46,7 +29,6 @@ struct CurrentSettings {
   std::int16_t longitude = 0;   // degrees x 100 + minutes, west
   const char* place_name = "";  // as stored; may begin with ".   "
   std::int16_t time_zone = 0;   // whole hours west of Greenwich
-  MouseEvent mouse_event;
   // The year of the predictions, FIRST_PREDICTION_YEAR to LAST_PREDICTION_YEAR
   // (chosen at start or in the date dialog; not saved in the profile).
   std::int16_t prediction_year = PREDICTION_YEAR;

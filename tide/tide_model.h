@@ -82,7 +82,8 @@ struct TideDate {
 void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, std::int16_t tide_time_offset,
                   TideDate date, TideState& state);
 
-// The year table of the last year asked for, computed once per year.
+// The year table of the last year asked for, computed once per year.  One
+// per caller (the chart keeps one in its state), never shared by threads.
 class ConstituentYearCache {
  public:
   const YearConstituents& table_for(int year) {

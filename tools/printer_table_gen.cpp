@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/printer_names.h"
+#include "settings/printer_names.h"
 
 namespace {
 

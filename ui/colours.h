@@ -16,6 +16,8 @@ inline constexpr std::uint8_t MENU_FRAME_ATTR = 0x6E;  // yellow on brown
 inline constexpr std::uint8_t HIGHLIGHT_ATTR = 0x4E;   // yellow on red: highlight bars, text fields
 inline constexpr std::uint8_t SHADOW_ATTR = 0x07;      // light grey on black
 inline constexpr std::uint8_t DEFAULT_ATTR = 0x07;     // what the kit starts with
+// The attribute of entry fields and of the texts inside the heading boxes (white on brown).
+inline constexpr std::uint8_t field_attr = 0x6F;
 
 // The attribute a monochrome display shows for a colour attribute: light
 // grey on black ("normal") or black on light grey ("inverse"); intensity and

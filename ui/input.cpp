@@ -47,13 +47,13 @@ void TextUi::mouse_set_ratio(int horizontal_mickeys, int vertical_mickeys) {
 // The driver calls this for every event of the call mask.  It only records
 // the report; the readers test and clear its condition.
 void TextUi::on_mouse_report(const platform::MouseReport& report) {
-  settings_.mouse_event = MouseEvent{report.condition, report.buttons, report.x, report.y};
+  mouse_event_ = MouseEvent{report.condition, report.buttons, report.x, report.y};
 }
 
 void TextUi::setup_mouse(std::uint16_t call_mask) {
   mouse_reset();
   if (!mouse_present()) return;
-  settings_.mouse_event.condition = 0;
+  mouse_event_.condition = 0;
   mouse_set_handler(call_mask);
   mouse_set_ratio(MOUSE_RATIO, MOUSE_RATIO);
 }
@@ -61,7 +61,7 @@ void TextUi::setup_mouse(std::uint16_t call_mask) {
 // ---- Keys ---------------------------------------------------------------------------
 
 int TextUi::motion_key(int& dx, int& dy) {
-  if (settings_.mouse_event.condition != condition::MOVED) return 0;
+  if (mouse_event_.condition != condition::MOVED) return 0;
   const platform::MouseMotion motion = mouse_read_motion();
   dx += motion.dx;
   dy += motion.dy;
@@ -84,24 +84,24 @@ InputKey TextUi::wait_key(bool use_mouse) {
   while (key == 0) {
     if (use_mouse) key = motion_key(dx, dy);
     // Only a report of a release alone counts as a click.
-    if (settings_.mouse_event.condition == condition::LEFT_RELEASED) {
+    if (mouse_event_.condition == condition::LEFT_RELEASED) {
       key = platform::key::ENTER;
       key_extended_ = false;
     }
-    if (settings_.mouse_event.condition == condition::RIGHT_RELEASED) {
+    if (mouse_event_.condition == condition::RIGHT_RELEASED) {
       key = platform::key::ESC;
       key_extended_ = false;
     }
-    settings_.mouse_event.condition = 0;
+    mouse_event_.condition = 0;
     // A key from the mouse leaves the keyboard for the next call, and a mouse
     // event reported while the keyboard is polled goes before the key: no
     // input is lost, and each comes in the order it arrived.
-    if (key == 0 && platform_.key_waiting() && settings_.mouse_event.condition == 0) {
+    if (key == 0 && platform_.key_waiting() && mouse_event_.condition == 0) {
       const platform::KeyStroke stroke = platform_.read_key();
       key_extended_ = stroke.extended();
       key = key_extended_ ? stroke.scan : stroke.ch;
     }
-    if (key == 0 && settings_.mouse_event.condition == 0) platform_.wait_for_input(10);
+    if (key == 0 && mouse_event_.condition == 0) platform_.wait_for_input(10);
   }
   return InputKey{key, key_extended_};
 }

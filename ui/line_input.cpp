@@ -156,7 +156,7 @@ int TextUi::edit_text_field(WindowHandle window, int row, int col, int width, st
   // whatever asks for a key after the field.
   const auto finish = [&](int how) {
     result = text;
-    settings_.mouse_event.condition = 0;
+    mouse_event_.condition = 0;
     return how;
   };
 

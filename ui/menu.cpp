@@ -122,7 +122,7 @@ int TextUi::run_menu(MenuWindow id, int start, bool page_keys) {
 
   hide_cursor();
   move_bar(menu, id, n > last ? 0 : n, true);
-  settings_.mouse_event.condition = 0;
+  mouse_event_.condition = 0;
 
   int letters_tried = 0;
   for (;;) {

@@ -72,6 +72,14 @@ inline constexpr int MOUSE_RATIO = 48;                  // mickeys per 8 pixels,
 inline constexpr int MOTION_THRESHOLD = 30;             // mickeys of motion worth one arrow key
 inline constexpr int BEEP_FREQUENCY_HZ = 33000;
 
+// The last event the mouse driver reported.  Readers test and clear `condition`.
+struct MouseEvent {
+  std::uint16_t condition = 0;  // bit 0 moved, bit 2 left released, bit 4 right released, bit 6 middle released
+  std::uint16_t buttons = 0;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
 // A key as wait_key delivers it: a character, or the scan code of an
 // extended key (the mouse's arrows included).
 struct InputKey {
@@ -127,6 +135,8 @@ class TextUi {
 
   platform::Platform& platform() { return platform_; }
   CurrentSettings& settings() { return settings_; }
+  // The mouse driver's last report, which the kit's handler stores.
+  MouseEvent& mouse_event() { return mouse_event_; }
 
   // ---- Cursor and cells --------------------------------------------------
   void set_cursor(int row, int col);
@@ -181,7 +191,7 @@ class TextUi {
 
   // ---- Mouse and keys --------------------------------------------------------
   // Resets the driver; when one is present installs the handler (which only
-  // stores each report into CurrentSettings::mouse_event) with `call_mask`
+  // stores each report into mouse_event()) with `call_mask`
   // and sets the ratio to 48/48.
   void setup_mouse(std::uint16_t call_mask);
   bool mouse_present() const { return mouse_status_.present != 0; }
@@ -335,6 +345,7 @@ class TextUi {
 
   // Input.
   platform::MouseStatus mouse_status_{};
+  MouseEvent mouse_event_;
   bool key_extended_ = false;
 
   // Windows.

@@ -1,6 +1,6 @@
 // The chart display on the headless machine: what the screen shows after
 // the drawing and after each key, printing, the view toggle, the ways out.
-#include "chart/chart_display.h"
+#include "app/chart_display.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "places/place_selection.h"
 #include "platform/headless/headless_platform.h"
 #include "printing/print_chart.h"
-#include "shell/actions.h"
 #include "tests/chart/picture_golden.h"
 #include "tests/scoped_tz.h"
 
@@ -105,7 +104,7 @@ class ChartDisplayTest : public ::testing::Test {
   const std::vector<platform::GraphicsSurface>& looks() const { return machine_->looks; }
   bool left_cleanly() const {
     return machine_->graphics() == nullptr && !machine_->break_handler_installed() &&
-           !session_->settings.chart_escape.reached;
+           !session_->chart_escape.reached;
   }
 
   testing::ScopedTz tz_{nullptr};
@@ -206,7 +205,7 @@ TEST_F(ChartDisplayTest, MouseMovesTheCursorOneColumnPerMickeyWithoutBounds) {
   EXPECT_FALSE(time_box_shows(looks()[3])) << "no time off the chart, the box erased";
   EXPECT_EQ(looks()[4].pixels(), looks()[2].pixels());
   EXPECT_TRUE(left_cleanly());
-  EXPECT_EQ(session_->settings.mouse_event.condition, 0) << "the click that left the chart is used up";
+  EXPECT_EQ(session_->ui.mouse_event().condition, 0) << "the click that left the chart is used up";
   EXPECT_FALSE(machine_->script_finished()) << "the key after the click is left for the menu";
 }
 
@@ -259,7 +258,7 @@ TEST_F(ChartDisplayTest, CtrlBreakLeavesAtOnce) {
   for (const Case& c : cases) {
     show(c.script);
     EXPECT_EQ(looks().size(), c.looks) << c.script;
-    EXPECT_TRUE(session_->settings.chart_escape.reached) << c.script;
+    EXPECT_TRUE(session_->chart_escape.reached) << c.script;
     EXPECT_EQ(machine_->graphics(), nullptr);
     EXPECT_FALSE(machine_->break_handler_installed());
   }

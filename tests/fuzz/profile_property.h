@@ -10,7 +10,7 @@
 
 #include "places/place_selection.h"
 #include "places/user_profile_text.h"
-#include "printing/printer_names.h"
+#include "settings/printer_names.h"
 
 namespace tw {
 

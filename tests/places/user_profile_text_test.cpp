@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "printing/printer_names.h"
+#include "settings/printer_names.h"
 #include "tests/places/special_place_fixture.h"
 
 namespace tw {

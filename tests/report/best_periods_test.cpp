@@ -1,5 +1,5 @@
 // The best periods of a constructed curve.
-#include "chart/best_periods.h"
+#include "report/best_periods.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "chart/best_periods.h"
 #include "chart/chart_picture.h"
 #include "places/place_selection.h"
 #include "platform/clock.h"
+#include "report/best_periods.h"
+#include "report/report_formats.h"
 #include "tests/scoped_tz.h"
 #include "tide/tide_extremes.h"
 
@@ -48,6 +49,8 @@ const Case CASES[] = {
     {"Trenton", 2026, 10, 1, "EST5EDT,M3.2.0,M11.1.0"},
     {"Cape May Harbor", 2026, 11, 31, "America/New_York"},
     {"Absecon", 2027, 0, 1, "America/St_Johns"},
+    {"Sandy Hook", 2026, 6, 4, "UTC"},
+    {"Trenton", 2026, 0, 15, "Asia/Kolkata"},
 };
 
 TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
@@ -81,9 +84,8 @@ TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
       }
       EXPECT_GE(p.peak.unix_seconds, report.midnight.unix_seconds);
       EXPECT_LT(p.peak.unix_seconds, report.next_midnight.unix_seconds);
-      // The chart's clock text of the peak's column reads the report's time
-      // (when the local-time rule is the place's zone, as the chart assumes).
-      if (c.tz != nullptr && std::string(c.tz) == "America/St_Johns") continue;
+      // The chart's clock text of the peak's column reads the report's time,
+      // whatever zone the local-time rule names.
       const ColumnText& text = work->state.column_times[static_cast<std::size_t>(k - 1)];
       std::string shown = clock_text(p.peak);
       if (shown[0] == '0') shown.erase(0, 1);
@@ -123,9 +125,9 @@ TEST(DayReport, DaysAcrossAChangeOfTheClock) {
       }
     }
     // Sunrise after the change reads the new clock: within minutes of the next day's.
-    ASSERT_TRUE(d.sunrise && days[1].sunrise);
+    ASSERT_TRUE(d.sunrises.size() == 1 && days[1].sunrises.size() == 1);
     const auto minutes_of_day = [](ReportTime t) { return (local_seconds(t) % 86400 + 86400) % 86400 / 60; };
-    EXPECT_NEAR(minutes_of_day(*d.sunrise), minutes_of_day(*days[1].sunrise), 3);
+    EXPECT_NEAR(minutes_of_day(d.sunrises[0]), minutes_of_day(days[1].sunrises[0]), 3);
     // Tide and moon times follow each other through the day.
     for (std::size_t k = 1; k < d.tides.size(); ++k) {
       EXPECT_NE(d.tides[k].high, d.tides[k - 1].high);
@@ -169,19 +171,42 @@ TEST(DayReport, TownsHaveNoTideAndMissingEventsAreMissing) {
   for (const DayReport& d : days) {
     EXPECT_FALSE(d.tide_station);
     EXPECT_TRUE(d.tides.empty());
-    EXPECT_TRUE(d.sunrise && d.sunset);
-    no_rise += d.moonrise ? 0 : 1;
-    no_set += d.moonset ? 0 : 1;
-    no_upper += d.moon_upper_transit ? 0 : 1;
-    for (const auto& t : {d.moonrise, d.moonset, d.moon_upper_transit, d.moon_lower_transit}) {
-      if (!t) continue;
-      EXPECT_GE(t->unix_seconds, d.midnight.unix_seconds - 60);
-      EXPECT_LE(t->unix_seconds, d.next_midnight.unix_seconds);
+    EXPECT_TRUE(d.sunrises.size() == 1 && d.sunsets.size() == 1);
+    no_rise += d.moonrises.empty() ? 1 : 0;
+    no_set += d.moonsets.empty() ? 1 : 0;
+    no_upper += d.moon_upper_transits.empty() ? 1 : 0;
+    for (const auto* times : {&d.moonrises, &d.moonsets, &d.moon_upper_transits, &d.moon_lower_transits}) {
+      for (const ReportTime& t : *times) {
+        EXPECT_GE(t.unix_seconds, d.midnight.unix_seconds);
+        EXPECT_LT(t.unix_seconds, d.next_midnight.unix_seconds);
+      }
     }
   }
   EXPECT_GE(no_rise, 1);
   EXPECT_GE(no_set, 1);
   EXPECT_EQ(no_upper, 1);
+}
+
+// The moon rises at 23:59:53 EDT on 5 November 2050 and again 24 h 57 min
+// later, at 23:57 EST on the 6th: both on the 6th, the day the clocks go
+// back (the first by its rounded minute), none on the days beside it.
+TEST(DayReport, ATwentyFiveHourDayHoldsTwoMoonrises) {
+  testing::ScopedTz tz(nullptr);
+  const CurrentSettings settings = place_named("Sandy Hook", 2050, 10, 5);
+  const std::vector<DayReport> days = compute_report(settings, true, 3, platform::local_time);
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_TRUE(days[0].moonrises.empty());
+  ASSERT_EQ(days[1].moonrises.size(), 2u);
+  EXPECT_EQ(iso_local_time(days[1].moonrises[0]), "2050-11-06T00:00-04:00");
+  EXPECT_EQ(iso_local_time(days[1].moonrises[1]), "2050-11-06T23:57-05:00");
+  EXPECT_TRUE(days[2].moonrises.empty());
+  const ReportPlace place = report_place(settings, true, false, 3);
+  EXPECT_NE(report_text(place, days).find("Moon     rises 00:00 and 23:57"), std::string::npos);
+  const nlohmann::ordered_json day = report_json(place, days)["days"][1];
+  EXPECT_EQ(day["moonrise"], "2050-11-06T00:00-04:00");
+  EXPECT_EQ(day["more_events"],
+            nlohmann::ordered_json::parse(R"([{"event": "moonrise", "time": "2050-11-06T23:57-05:00"}])"));
+  EXPECT_TRUE(report_json(place, days)["days"][0]["more_events"].empty());
 }
 
 TEST(DayReport, RatingIsTheMeanOfTheDaysHighestAndAverage) {

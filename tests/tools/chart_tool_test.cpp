@@ -82,7 +82,7 @@ TEST_F(ChartTool, FullMoonIsTheBrightestOfItsNeighbours) {
   const ToolRun r = run("--at 4034,7359 --date 06-23 --json -");  // full Moon on the 23rd
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto days = nlohmann::json::parse(r.out)["day_events"];
-  const auto percent = [&](int i) { return days[i]["illumination_percent"].get<double>(); };
+  const auto percent = [&](int i) { return days[i]["elongation_percent"].get<double>(); };
   EXPECT_GT(percent(1), percent(0));
   EXPECT_GT(percent(1), percent(2));
 }

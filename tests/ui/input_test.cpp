@@ -47,14 +47,14 @@ TEST(WaitKey, MouseBecomesKeys) {
 TEST(WaitKey, OnlyAnExactConditionCountsAndIsConsumed) {
   Kit kit("mouse release middle\ntype z");  // gives the machine a mouse
   kit.ui.setup_mouse(MOUSE_CALL_MASK);
-  kit.settings.mouse_event.condition = platform::mouse_condition::MOVED | platform::mouse_condition::LEFT_RELEASED;
+  kit.ui.mouse_event().condition = platform::mouse_condition::MOVED | platform::mouse_condition::LEFT_RELEASED;
   EXPECT_EQ(kit.ui.wait_key(true).code, 'z') << "moved and released in one report is dropped";
-  EXPECT_EQ(kit.settings.mouse_event.condition, 0);
+  EXPECT_EQ(kit.ui.mouse_event().condition, 0);
 }
 
 TEST(WaitKey, NeitherAClickNorAKeyBehindItIsLost) {
   Kit kit("type k");
-  kit.settings.mouse_event.condition = platform::mouse_condition::LEFT_RELEASED;
+  kit.ui.mouse_event().condition = platform::mouse_condition::LEFT_RELEASED;
   EXPECT_EQ(kit.ui.wait_key(true).code, platform::key::ENTER);
   EXPECT_EQ(kit.ui.wait_key(true).code, 'k');
 
@@ -68,26 +68,26 @@ TEST(WaitKey, NeitherAClickNorAKeyBehindItIsLost) {
 
 TEST(Mouse, SetUpInstallsTheHandlerAndRatioOnlyWithADriver) {
   Kit with_mouse("mouse move 5 0");
-  with_mouse.settings.mouse_event.condition = 99;
+  with_mouse.ui.mouse_event().condition = 99;
   with_mouse.ui.setup_mouse(MOUSE_CALL_MASK);
   EXPECT_TRUE(with_mouse.ui.mouse_present());
-  EXPECT_EQ(with_mouse.settings.mouse_event.condition, 0);
+  EXPECT_EQ(with_mouse.ui.mouse_event().condition, 0);
   EXPECT_EQ(with_mouse.machine.mouse().call_mask(), MOUSE_CALL_MASK);
   EXPECT_EQ(with_mouse.machine.mouse().horizontal_ratio(), 48);
   EXPECT_EQ(with_mouse.machine.mouse().vertical_ratio(), 48);
   with_mouse.machine.mouse().hardware_motion(3, 4);
-  EXPECT_EQ(with_mouse.settings.mouse_event.condition, platform::mouse_condition::MOVED);
+  EXPECT_EQ(with_mouse.ui.mouse_event().condition, platform::mouse_condition::MOVED);
   with_mouse.machine.mouse().hardware_press(platform::MouseButton::left);  // not in the mask: held buttons do nothing
-  EXPECT_EQ(with_mouse.settings.mouse_event.condition, platform::mouse_condition::MOVED);
+  EXPECT_EQ(with_mouse.ui.mouse_event().condition, platform::mouse_condition::MOVED);
   with_mouse.ui.setup_mouse(0);
   with_mouse.machine.mouse().hardware_release(platform::MouseButton::left);
-  EXPECT_EQ(with_mouse.settings.mouse_event.condition, 0) << "an empty mask: the handler is not called";
+  EXPECT_EQ(with_mouse.ui.mouse_event().condition, 0) << "an empty mask: the handler is not called";
 
   Kit keyboard_only("type k");
-  keyboard_only.settings.mouse_event.condition = 99;
+  keyboard_only.ui.mouse_event().condition = 99;
   keyboard_only.ui.setup_mouse(MOUSE_CALL_MASK);
   EXPECT_FALSE(keyboard_only.ui.mouse_present());
-  EXPECT_EQ(keyboard_only.settings.mouse_event.condition, 99) << "no driver: nothing else is done";
+  EXPECT_EQ(keyboard_only.ui.mouse_event().condition, 99) << "no driver: nothing else is done";
 }
 
 TEST(Keyboard, ReadKeyboardIgnoresTheMouse) {

@@ -51,7 +51,7 @@ Json day_json(const DayEvents& day) {
       {"sunset", day.sunset},
       {"moonrise", day.moonrise},
       {"moonset", day.moonset},
-      {"illumination_percent", shortest(day.illumination_percent)},
+      {"elongation_percent", shortest(day.illumination_percent)},  // the moon text's "illuminated" figure
       {"moon_nearness", shortest(day.moon_nearness)},
       {"sun_status", day.sun_status},
       {"moon_status", day.moon_status},

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "chart/cairo_picture.h"
-#include "printing/printer_names.h"
 #include "settings/current_settings.h"
+#include "settings/printer_names.h"
 #include "tools/batch/batch_front.h"
 
 namespace tw::chart_tool {

@@ -1,0 +1,243 @@
+#include "app/chart_display.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/chart_report_window.h"
+#include "platform/clock.h"
+#include "printing/print_chart.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int INPUT_WAIT_MS = 20;  // how long the key loop sleeps when nothing happens
+
+// The cursor stays on the chart's columns 1 to 638 when moved by keys.
+constexpr int CURSOR_STEP = 1;
+constexpr int CURSOR_HOUR_STEP = 10;
+
+// The printer message blinks five times before the request to correct it.
+constexpr int MESSAGE_BLINKS = 5;
+constexpr int MESSAGE_OFF_MS = 200;
+constexpr int MESSAGE_ON_MS = 500;
+constexpr int PLEASE_CORRECT_MS = 2000;
+constexpr int PRINT_FAILED_MS = 2000;
+
+constexpr std::string_view BLANK_STATUS = " ";
+
+int upper(std::uint8_t ch) { return std::toupper(static_cast<unsigned char>(ch)); }
+
+}  // namespace
+
+void show_chart(Session& session) {
+  ChartDisplay display(session);
+  display.run();
+}
+
+[[noreturn]] void graphics_system_error(platform::Platform& platform, platform::GraphicsContext& graphics,
+                                        platform::GraphicsError error) {
+  graphics.close();
+  platform.release_display();
+  std::printf(" Graphics System Error: %s\n", platform::graphics_error_message(error));
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+bool ChartDisplay::ScreenHost::poll_break() {
+  if (!broken_ && platform_.take_break()) broken_ = true;
+  return broken_;
+}
+
+ChartDisplay::ChartDisplay(Session& session)
+    : session_(session),
+      canvas_(graphics_, [this](platform::GraphicsError error) { graphics_system_error(session_.platform, graphics_, error); }),
+      host_(session.platform),
+      chart_{state_,
+             canvas_,
+             host_,
+             session.settings,
+             session.chart.day_events,
+             session.chart.event_search,
+             platform::local_time} {}
+
+void ChartDisplay::run() {
+  platform::Platform& platform = session_.platform;
+  state_.skip_astronomy = false;  // every display computes the astronomy afresh
+  platform.set_break_handler_installed(true);
+  open_graphics();
+  Leave leave = Leave::done;
+  for (;;) {
+    if (!build_chart(chart_)) {
+      leave = Leave::broken;
+      break;
+    }
+    leave = chart_key_loop();
+    if (leave != Leave::toggle) break;
+    // The toggle draws the whole chart again in the other view, with the same astronomy.
+    state_.chart_view ^= TOGGLE_VIEW_BIT;
+    canvas_.clear();
+    state_.skip_astronomy = true;
+  }
+  if (leave == Leave::broken) {
+    state_.working_shown = false;
+    session_.chart_escape.reached = true;
+  }
+  graphics_.close();
+  platform.set_break_handler_installed(false);
+}
+
+void ChartDisplay::open_graphics() {
+  const platform::GraphicsError error = graphics_.open(session_.platform);
+  if (error != platform::GraphicsError::ok) graphics_system_error(session_.platform, graphics_, error);
+  graphics_.clear_device();
+  state_.text_height_h = graphics_.text_height("H");
+  state_.screen_width = graphics_.max_x();
+  state_.screen_height = graphics_.max_y();
+  state_.working_shown = false;
+  state_.chart_view = initial_chart_view(session_.settings);
+}
+
+ChartDisplay::Leave ChartDisplay::chart_key_loop() {
+  platform::Platform& platform = session_.platform;
+  MouseEvent& mouse = session_.ui.mouse_event();
+  chart_cursor_ = LAST_CHART_COLUMN;  // no cursor line is drawn yet
+  session_.ui.mouse_read_motion();    // motion before the chart was shown does not count
+  for (;;) {
+    if (host_.poll_break()) return Leave::broken;
+    if (mouse.condition == platform::mouse_condition::MOVED) {
+      const platform::MouseMotion motion = session_.ui.mouse_read_motion();
+      move_chart_cursor(motion.dx);  // one column per mickey, without bounds
+      mouse.condition = 0;
+      continue;
+    }
+    if (mouse.condition > platform::mouse_condition::MOVED) {
+      // A button released leaves the chart; the click is used up here so
+      // that it does not also choose in the main menu.
+      mouse.condition = 0;
+      return Leave::done;
+    }
+    if (platform.key_waiting()) {
+      Leave leave = Leave::done;
+      if (handle_key(platform.read_key(), leave)) return leave;
+      continue;
+    }
+    if (mouse.condition != 0) continue;  // the poll brought a mouse event
+    if (host_.poll_break()) return Leave::broken;
+    platform.wait_for_input(INPUT_WAIT_MS);
+  }
+}
+
+bool ChartDisplay::handle_key(platform::KeyStroke key, Leave& leave) {
+  if (key.extended()) {
+    switch (key.scan) {
+      case platform::scan::LEFT:
+        if (chart_cursor_ > 1) move_chart_cursor(-CURSOR_STEP);
+        return false;
+      case platform::scan::RIGHT:
+        if (chart_cursor_ < LAST_CHART_COLUMN) move_chart_cursor(CURSOR_STEP);
+        return false;
+      case platform::scan::CTRL_LEFT:
+        if (chart_cursor_ > CURSOR_HOUR_STEP + 1) move_chart_cursor(-CURSOR_HOUR_STEP);
+        return false;
+      case platform::scan::CTRL_RIGHT:
+        if (chart_cursor_ < LAST_CHART_COLUMN - CURSOR_HOUR_STEP) move_chart_cursor(CURSOR_HOUR_STEP);
+        return false;
+      default: leave = Leave::done; return true;
+    }
+  }
+  switch (upper(key.ch)) {
+    case 'P':
+      if (print_key()) return false;
+      leave = host_.poll_break() ? Leave::broken : Leave::done;
+      return true;
+    case 'T': leave = Leave::toggle; return true;
+    case 'L':
+      if (show_day_table()) return false;
+      leave = Leave::broken;
+      return true;
+    default: leave = Leave::done; return true;
+  }
+}
+
+// Each stroke of the cursor line toggles it, so the line at the old column
+// goes and one at the new column comes.  The cursor starts on column 638
+// without a line; its first move therefore leaves one there, which the
+// cursor's return to 638 takes away.
+void ChartDisplay::move_chart_cursor(int delta) {
+  canvas_.draw_cursor_line(chart_cursor_);
+  chart_cursor_ += delta;
+  canvas_.draw_cursor_line(chart_cursor_);
+  canvas_.draw_working_mark(false);  // the box the time is shown in
+  if (chart_cursor_ > 0 && chart_cursor_ < LAST_CHART_COLUMN) {
+    canvas_.draw_cursor_time(state_.column_times[static_cast<std::size_t>(chart_cursor_ - 1)].data());
+  }
+}
+
+// 'L': the chart's days as a table in a text window; the chart comes back
+// as it was (its pixels, the cursor and the view), and the key loop goes on.
+bool ChartDisplay::show_day_table() {
+  platform::Platform& platform = session_.platform;
+  const platform::GraphicsSurface picture = *platform.graphics();
+  graphics_.close();
+  const bool kept = show_chart_report(session_, [this] { return host_.poll_break(); });
+  if (const platform::GraphicsError error = graphics_.open(platform); error != platform::GraphicsError::ok) {
+    graphics_system_error(platform, graphics_, error);
+  }
+  *platform.graphics() = picture;
+  // What the drawing left in force for the key loop: the label style, boxes that erase, solid lines.
+  canvas_.set_style(ChartTextStyle::label);
+  graphics_.set_fill_style(platform::FillStyle::empty, platform::colour::BLACK);
+  graphics_.set_line_style(platform::LineStyle::solid, platform::LineThickness::normal);
+  return kept;
+}
+
+bool ChartDisplay::status(std::string_view text) { return show_status(chart_, text); }
+
+bool ChartDisplay::pause_ms(int milliseconds) {
+  session_.platform.delay_ms(milliseconds);
+  return !state_.stopped;
+}
+
+bool ChartDisplay::wait_for_key(platform::KeyStroke& key) {
+  platform::Platform& platform = session_.platform;
+  for (;;) {
+    if (host_.poll_break()) return false;
+    if (platform.key_waiting()) {
+      key = platform.read_key();
+      return true;
+    }
+    if (host_.poll_break()) return false;
+    platform.wait_for_input(INPUT_WAIT_MS);
+  }
+}
+
+bool ChartDisplay::print_key() {
+  CurrentSettings& settings = session_.settings;
+  platform::PrinterPorts& ports = *session_.chart.printer_ports;
+  for (;;) {
+    const char* message = check_printer_ready(settings, ports);
+    if (message == nullptr) {
+      const PrintOutcome outcome = print_chart(settings, session_.platform, ports);
+      if (outcome.result != 1) {
+        // Say so rather than leave the user waiting for paper that never comes.
+        char failed[48];
+        std::snprintf(failed, sizeof failed, "Printing failed (error 0x%X).", static_cast<unsigned>(outcome.error));
+        if (!status(failed) || !pause_ms(PRINT_FAILED_MS) || !status(BLANK_STATUS)) return false;
+      }
+      return true;
+    }
+    for (int blink = 0; blink < MESSAGE_BLINKS; ++blink) {
+      if (!status(BLANK_STATUS) || !pause_ms(MESSAGE_OFF_MS) || !status(message) || !pause_ms(MESSAGE_ON_MS)) {
+        return false;
+      }
+    }
+    if (!status(PLEASE_CORRECT_TEXT) || !pause_ms(PLEASE_CORRECT_MS) || !status(BLANK_STATUS)) return false;
+    platform::KeyStroke key;
+    if (!wait_for_key(key)) return false;
+    if (key.extended() || upper(key.ch) != 'P') return false;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,18 @@
+// The program's entry point: the command line, then the display, then the program.
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/tidewicker.h"
+#include "platform/platform.h"
+
+int main(int argc, char** argv) {
+  const tw::ParsedStart start = tw::parse_start_options(argc, argv);
+  if (!start.options) return start.exit_code;
+  std::string error;
+  auto platform = tw::platform::create_platform(error);
+  if (!platform) {
+    std::cerr << "tidewicker: " << error << '\n';
+    return 2;
+  }
+  return tw::run_tidewicker(*platform, *start.options);
+}
