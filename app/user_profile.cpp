@@ -73,7 +73,8 @@ bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special
                    const std::filesystem::path& path) {
   std::string_view port(settings.output_port.data(),
                         ::strnlen(settings.output_port.data(), settings.output_port.size()));
-  const std::string text = format_profile_text(selection_of(settings), settings.printer_model, port, special_places);
+  const std::string text =
+      format_profile_text(selection_of(settings), settings.printer_model, port, special_places, system_printer_of(settings));
   return write_output_file(path.string(), text, profile_rules()).empty();
 }
 

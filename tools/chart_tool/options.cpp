@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <string_view>
 
 #include "chart/cairo_picture.h"
@@ -58,15 +57,6 @@ Checked<VectorPalette> parse_palette(const std::string& text) {
   if (text == "screen") return {VectorPalette::screen, {}};
   if (text == "paper") return {VectorPalette::paper, {}};
   return refuse<VectorPalette>(quoted("--palette", text) + "expected screen or paper");
-}
-
-bool is_queue_name(std::string_view text) {
-  constexpr std::size_t MAX_QUEUE_NAME = 127;
-  if (text.empty() || text.size() > MAX_QUEUE_NAME) return false;
-  return std::none_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' || byte == 0x7F || c == '/' || c == '\\' || c == '?' || c == '\'' || c == '"' || c == '#';
-  });
 }
 
 bool png_from_vector(const ChartToolOptions& options) {
@@ -198,7 +188,7 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
       // A number is a printer model, whose bytes need a file.
       return fail(quoted("--print", print_text) +
                   "give the output file with --out FILE (a system printer is named by its queue, or default)");
-    } else if (!is_queue_name(print_text)) {
+    } else if (!is_system_printer_name(print_text)) {
       return fail(quoted("--print", print_text) +
                   "not a printer queue's name (1 to 127 characters, no blank, /, \\, ?, quote or #)");
     } else {

@@ -73,8 +73,6 @@ Checked<int> parse_height(const std::string& text);
 Checked<int> parse_printer_model(const std::string& text);
 Checked<int> parse_scale(const std::string& text);
 Checked<VectorPalette> parse_palette(const std::string& text);
-// A queue name as the system's printing takes it: 1 to 127 printable
-// characters, none of them a blank, '/', '\\', '?', a quote or '#'.
-bool is_queue_name(std::string_view text);
+
 
 }  // namespace tw::chart_tool
