@@ -42,6 +42,7 @@ class Server {
   explicit Server(std::string& error)
       : deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(SYSTEM_PRINTING_TIMEOUT_MS)) {
     cupsSetPasswordCB2(no_password, nullptr);
+    cupsSetServer(nullptr);  // the server as the environment and client.conf name it now
     http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              SYSTEM_PRINTING_TIMEOUT_MS, nullptr));
     if (!http_) {
