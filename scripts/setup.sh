@@ -29,6 +29,8 @@ packages=(
   libdeflate-dev                     # ... their checksums
   libxml2-utils librsvg2-bin         # tests read the SVG back with xmllint and rsvg-convert
   poppler-utils                      # ... and the PDF with pdfinfo, pdftoppm and pdftotext
+  libcups2-dev                       # the system's printers (the libcups module)
+  cups cups-filters                  # tests run a CUPS scheduler of their own, its PDF filter
 )
 
 missing=()
