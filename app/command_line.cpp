@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/message_text.h"
+#include "platform/output_file.h"
 #include "settings/prediction_date.h"
 
 namespace tw {
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* PROGRAM = "tidewicker";
 constexpr int USAGE_ERROR = 2;
+constexpr int OUTPUT_ERROR = 1;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
@@ -47,6 +50,14 @@ std::string year_range() {
 // the terminal as a command.
 std::string shown(std::string_view text) { return platform::shown_in_message(text); }
 
+// Help and version on standard output; false, after one line on standard
+// error, when they cannot be written there (a full disk, a closed pipe).
+bool print(const std::string& text) {
+  const std::string failed = platform::write_output_file("-", text);
+  if (!failed.empty()) std::cerr << PROGRAM << ": standard output: " << failed << "\n";
+  return failed.empty();
+}
+
 ParsedStart refuse(const std::string& message) {
   std::cerr << PROGRAM << ": " << message << "\n";
   return {std::nullopt, USAGE_ERROR};
@@ -67,10 +78,11 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return {std::nullopt, app.exit(e)};
+    std::ostringstream help;
+    const int status = app.exit(e, help);
+    return {std::nullopt, print(help.str()) ? status : OUTPUT_ERROR};
   } catch (const CLI::CallForVersion&) {
-    std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
-    return {std::nullopt, 0};
+    return {std::nullopt, print(std::string(PROGRAM) + " " + TIDEWICKER_VERSION + "\n") ? 0 : OUTPUT_ERROR};
   } catch (const CLI::ParseError& e) {
     return refuse(shown(e.what()) + " (see --help)");
   }

@@ -11,8 +11,9 @@ struct StartOptions {
 
 // What the command line and the environment (TIDEWICKER_YEAR) ask for:
 // options to start with, or an exit status (0 after --help or --version,
-// 2 after a usage error, whose one-line message has been written to
-// standard error).  Nothing is shown on the screen.
+// 1 when they could not be written to standard output, 2 after a usage
+// error; the one-line message of either has been written to standard
+// error).  Nothing is shown on the screen.
 struct ParsedStart {
   std::optional<StartOptions> options;
   int exit_code = 0;

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "tests/chart/picture_golden.h"
+#include "tests/broken_output.h"
+#include "tests/support/kill_at_step.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -27,6 +29,19 @@ namespace fs = std::filesystem;
 
 using tw::testing::slurp;
 using tw::testing::ToolRun;
+
+constexpr const char* NO_UNPRIVILEGED_RUNS =
+    "running as root, and no user \"nobody\" who may run the tool here (the user or setpriv is missing, or a folder "
+    "above the build tree is closed to others): permissions do not bind root";
+
+// The words of a shell command that set its environment.
+std::string environment_words(const std::vector<std::string>& variables) {
+  std::string words = "env";
+  for (const std::string& v : variables) words += " '" + v + "'";
+  return words + " ";
+}
+
+std::size_t lines_in(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 class ChartTool : public tw::testing::ToolTest {
  protected:
@@ -269,6 +284,12 @@ TEST_F(ChartTool, HelpAndVersion) {
   EXPECT_EQ(version.out.rfind("tidewicker-chart ", 0), 0u) << version.out;
 }
 
+// --help and --version on a standard output that takes nothing: one line
+// on standard error and exit status 1, never 0, never death by SIGPIPE.
+TEST_F(ChartTool, HelpAndVersionOnAStandardOutputThatTakesNothing) {
+  EXPECT_TRUE(tw::testing::help_and_version_report_a_failed_output(TIDEWICKER_CHART_TOOL, "tidewicker-chart"));
+}
+
 // The picture of a chart as the program's screen shows it.
 ::testing::AssertionResult same_picture(const fs::path& png, const std::string& golden) {
   int w = 0, h = 0, gw = 0, gh = 0;
@@ -415,6 +436,112 @@ TEST_F(ChartTool, BrokenPipesAndFifosWithoutReaders) {
     EXPECT_NE(r.err.find("fifo: no process is reading the FIFO"), std::string::npos) << output << ": " << r.err;
   }
   EXPECT_TRUE(holds_only({"fifo"}));
+}
+
+// A path that names one of the tool's descriptors is written through it,
+// where the shell left it: into a pipe, appended to a log the shell opened
+// with >>, after what a block wrote before; never replaced.
+TEST_F(ChartTool, DescriptorPathsWriteWhereTheShellPointedThem) {
+  const std::string chart = "--place Trenton --date 10-30 ";
+  ASSERT_EQ(run(chart + "--json ref.json --png ref.png --print 46 --out ref.prn").exit_code, 0);
+  const std::string json = slurp(dir_ / "ref.json"), png = slurp(dir_ / "ref.png"), printed = slurp(dir_ / "ref.prn");
+
+  const ToolRun piped = run_piped(chart + "--json /dev/stdout", "cat");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, json);
+
+  const ToolRun shell = run_script("echo header > log.txt\n"
+                                   "\"$TOOL\" " + chart + "--json /dev/stdout >> log.txt || exit 1\n"
+                                   "\"$TOOL\" " + chart + "--print 46 --out /proc/self/fd/1 >> log.txt || exit 2\n"
+                                   "{ echo block; \"$TOOL\" " + chart + "--png /dev/fd/3 3>&1 || exit 3; echo end; } >> log.txt\n");
+  EXPECT_EQ(shell.exit_code, 0) << shell.err;
+  EXPECT_EQ(slurp(dir_ / "log.txt"), "header\n" + json + printed + "block\n" + png + "end\n");
+  EXPECT_TRUE(holds_only({"ref.json", "ref.png", "ref.prn", "log.txt"}));
+
+  const ToolRun closed = run(chart + "--json /dev/fd/7");
+  EXPECT_EQ(closed.exit_code, 1);
+  EXPECT_EQ(closed.err, "tidewicker-chart: --json /dev/fd/7: descriptor 7 is not open\n");
+}
+
+// A file the user may not write is refused, never replaced, whichever
+// output it is: one line, exit status 1, the file as it was.
+TEST_F(ChartTool, ReadOnlyOutputsAreRefused) {
+  const auto as_user = as_unprivileged_user();
+  if (!as_user) GTEST_SKIP() << NO_UNPRIVILEGED_RUNS;
+  std::ofstream(dir_ / "kept") << "old";
+  ::chmod((dir_ / "kept").c_str(), 0444);
+  for (const char* arguments : {"--place Trenton --date 10-30 --json kept", "--place Trenton --date 10-30 --png kept",
+                                "--place Trenton --date 10-30 --print 46 --out kept", "--constituents kept"}) {
+    const ToolRun r = run_as(*as_user, arguments);
+    EXPECT_EQ(r.exit_code, 1) << arguments;
+    EXPECT_EQ(lines_in(r.err), 1u) << arguments << ": " << r.err;
+    EXPECT_NE(r.err.find("kept: Permission denied"), std::string::npos) << arguments << ": " << r.err;
+    EXPECT_EQ(slurp(dir_ / "kept"), "old") << arguments;
+  }
+  EXPECT_TRUE(holds_only({"kept"}));
+}
+
+// The environment words of a run with the preloaded library: killed before
+// its `step`th change to a file (none: 0), its steps counted into `log`,
+// and with or without unnamed temporary files.
+std::string preloaded(long step, bool unnamed_files, const std::string& log = "") {
+  return environment_words(tw::testing::kill_at_step_environment(TIDEWICKER_KILL_AT_STEP, step, log, unnamed_files));
+}
+
+// Names up to the longest a directory takes (255 bytes) are written, and
+// replaced, with nothing left beside them: with unnamed temporaries, and
+// where the file system makes none (the temporary's name is then a short
+// one).
+TEST_F(ChartTool, LongestOutputNamesAreWritten) {
+  const std::string name = std::string(250, 'c') + ".json";
+  for (const bool unnamed_files : {true, false}) {
+    for (int run_number = 0; run_number < 2; ++run_number) {
+      const ToolRun r = run_as(preloaded(0, unnamed_files), "--place Trenton --date 10-30 --json " + name);
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
+    EXPECT_EQ(slurp(dir_ / name).rfind("{", 0), 0u);
+    EXPECT_TRUE(holds_only({name})) << (unnamed_files ? "unnamed" : "named") << " temporaries";
+  }
+}
+
+// The tool killed just before each step of writing its output over an old
+// one (by a preloaded library) leaves the old output or the new one, whole;
+// what a kill left beside it is gone after the next run, which also removes
+// the temporaries of other writers that died, but not of one that runs.
+// With unnamed temporaries, and with named ones.
+TEST_F(ChartTool, KilledWhileWritingLeavesTheOldOrTheNewOutput) {
+  const std::string arguments = "--place Trenton --date 10-30 --json out.json";
+  const std::string steps_log = (dir_ / "steps.log").string();
+  for (const bool unnamed_files : {true, false}) {
+    const std::string how = unnamed_files ? "unnamed temporaries" : "named temporaries";
+    std::ofstream(dir_ / "out.json") << "old";
+    const ToolRun whole = run_as(preloaded(0, unnamed_files, steps_log), arguments);
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const std::string new_json = slurp(dir_ / "out.json");
+    const std::size_t steps = lines_in(slurp(steps_log));
+    std::filesystem::remove(steps_log);
+    ASSERT_GE(steps, 3u) << how;
+    for (std::size_t step = 1; step <= steps; ++step) {
+      const std::string at = how + ", killed before step " + std::to_string(step);
+      std::ofstream(dir_ / "out.json") << "old";
+      const ToolRun killed = run_as(preloaded(static_cast<long>(step), unnamed_files), arguments);
+      EXPECT_EQ(killed.exit_code, 128 + SIGKILL) << at;
+      const std::string found = slurp(dir_ / "out.json");
+      EXPECT_TRUE(found == "old" || found == new_json) << at << ": " << found.substr(0, 80);
+      ASSERT_EQ(run(arguments).exit_code, 0);
+      EXPECT_TRUE(holds_only({"out.json"})) << at;
+    }
+  }
+
+  const pid_t dead = ::fork();
+  if (dead == 0) _exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string stale = "out.json.new-" + std::to_string(dead) + "-0";
+  const std::string running = "out.json.new-" + std::to_string(::getpid()) + "-0";
+  std::ofstream(dir_ / stale) << "partial";
+  std::ofstream(dir_ / running) << "partial";
+  ASSERT_EQ(run(arguments).exit_code, 0);
+  EXPECT_TRUE(holds_only({"out.json", running}));
 }
 
 // User input in a message shows its control characters as '?': the message

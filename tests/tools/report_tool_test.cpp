@@ -9,10 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/broken_output.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -273,6 +278,54 @@ TEST_F(ReportTool, AClosedPipeIsAnError) {
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
 }
 
+// --out naming standard output writes where the shell pointed it: into a
+// pipe, or after what a block wrote before it, and nothing is replaced
+// (the block's header and footer stay).
+TEST_F(ReportTool, OutToStandardOutputWritesWhereTheShellPointedIt) {
+  const std::string report = "--place 'Sandy Hook' --date 2026-07-04 --days 2 ";
+  const std::string text = run(report).out;
+  ASSERT_FALSE(text.empty());
+  const ToolRun piped = run_piped(report + "--out /dev/stdout", "cat");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, text);
+
+  const ToolRun block = run_script("{ echo header; \"$TOOL\" " + report + "--out /dev/stdout || exit 1; echo footer; } > f.txt\n"
+                                   "\"$TOOL\" " + report + "--format csv --out /dev/stderr 2>> f.txt\n");
+  EXPECT_EQ(block.exit_code, 0) << block.err;
+  const std::string csv = run(report + "--format csv").out;
+  EXPECT_EQ(slurp(dir_ / "f.txt"), "header\n" + text + "footer\n" + csv);
+  EXPECT_TRUE(holds_only({"f.txt"}));
+}
+
+// --out naming a file the user may not write, or a link another user
+// planted in a shared sticky directory: one line, exit status 1, the file
+// as it was.
+TEST_F(ReportTool, OutputsThatMustNotBeWrittenAreRefused) {
+  const std::string report = "--place Trenton --date 07-04 --out ";
+  std::ofstream(dir_ / "kept.txt") << "old\n";
+  ::chmod((dir_ / "kept.txt").c_str(), 0444);
+  if (const auto as_user = as_unprivileged_user()) {
+    const ToolRun r = run_as(*as_user, report + "kept.txt");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "tidewicker-report: --out kept.txt: Permission denied\n");
+    EXPECT_EQ(slurp(dir_ / "kept.txt"), "old\n");
+  } else {
+    std::cout << "[ SKIPPED  ] the read-only file: running as root, and no user \"nobody\" who may run the tool here\n";
+  }
+  if (::geteuid() == 0) {
+    ::chmod(dir_.c_str(), 01777);
+    fs::create_symlink("kept.txt", dir_ / "planted");
+    ASSERT_EQ(::lchown((dir_ / "planted").c_str(), 4242, 4242), 0);
+    const ToolRun r = run(report + "planted");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "tidewicker-report: --out planted: it is a symbolic link that another user owns in a shared "
+                     "sticky directory\n");
+    EXPECT_EQ(slurp(dir_ / "kept.txt"), "old\n");
+  } else {
+    std::cout << "[ SKIPPED  ] the planted link: only root can give a link to another user (lchown)\n";
+  }
+}
+
 TEST_F(ReportTool, SearchPutsTheExactNameFirst) {
   const ToolRun r = run("--search 'barnegat light' --format json");
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -346,6 +399,12 @@ TEST_F(ReportTool, HelpAndVersion) {
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-report ", 0), 0u) << version.out;
+}
+
+// --help and --version on a standard output that takes nothing: one line
+// on standard error and exit status 1, never 0, never death by SIGPIPE.
+TEST_F(ReportTool, HelpAndVersionOnAStandardOutputThatTakesNothing) {
+  EXPECT_TRUE(tw::testing::help_and_version_report_a_failed_output(TIDEWICKER_REPORT_TOOL, "tidewicker-report"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "places/gazetteer.h"
@@ -110,10 +111,12 @@ std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* arg
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    std::ostringstream help;
+    const int status = app.exit(e, help);
+    return batch::print(program, help.str()) ? status : batch::EXIT_OUTPUT_ERROR;
   } catch (const CLI::CallForVersion&) {
-    std::cout << program << " " << TIDEWICKER_VERSION << "\n";
-    return batch::EXIT_DONE;
+    return batch::print(program, std::string(program) + " " + TIDEWICKER_VERSION + "\n") ? batch::EXIT_DONE
+                                                                                         : batch::EXIT_OUTPUT_ERROR;
   } catch (const CLI::ParseError& e) {
     batch::report(program, shown(e.what()) + " (see --help)");
     return batch::EXIT_USAGE_ERROR;
