@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
   if (!place.warning.empty()) report(place.warning);
   tw::batch::remove_stale_temporaries_of({options.json_path ? &*options.json_path : nullptr,
                                           options.png_path ? &*options.png_path : nullptr,
+                                          options.svg_path ? &*options.svg_path : nullptr,
+                                          options.pdf_path ? &*options.pdf_path : nullptr,
                                           options.print ? &options.print->out_path : nullptr});
   const auto data = compute_chart_data(options, place);
 
