@@ -20,7 +20,6 @@ constexpr std::string_view PAGE_FOOTER = "   More   ";
 constexpr std::string_view PORT_TITLE = "\264Connect to\303";
 constexpr std::string_view PORT_FOOTER = "\264ESC Aborts\303";
 constexpr int FOOTER_CENTRED = 0;
-constexpr int ARROWS_OFFSET = 11;  // from a page's left edge: the second character of its footer
 
 constexpr std::array<std::string_view, PORT_MENU_ROWS - 1> DEVICE_ROWS = {
     "LPT1", "LPT2", "LPT3", "-", "COM1", "COM2", "COM3", "COM4", "-",
@@ -40,8 +39,17 @@ MenuChainPosition page_position(int page) {
 }
 
 // Where the footer's arrows stand on a page whose lines are `width` wide:
-// around its centred "More".
+// around its centred "More" (the models' pages: 11 columns in).
 int arrows_offset(int width) { return (width - 8) / 2 + 1; }
+
+// A page at (0, col) with the pages' title, footer and arrows; NO_MENU when it cannot open.
+MenuWindow open_page(TextUi& ui, int col, std::span<const std::string_view> items, MenuChainPosition position) {
+  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FRAME_SINGLE);
+  if (menu == NO_MENU) return menu;
+  ui.window_footer(ui.menu_window(menu), PAGE_FOOTER, FOOTER_CENTRED);
+  draw_menu_arrows(ui, col + arrows_offset(ui.menu(menu).width), static_cast<int>(items.size()) + 1, position);
+  return menu;
+}
 
 std::string fitted(std::string text) {
   if (text.size() > SYSTEM_ROW_LIMIT) text = text.substr(0, SYSTEM_ROW_LIMIT - 1) + "~";
@@ -109,10 +117,8 @@ void show_system_printer_page(Session& session, PrinterPages& pages) {
   for (const std::string& row : rows) longest = std::max(longest, row.size());  // as the menu measures: '#' too
   const int width = std::max(static_cast<int>(longest) + MENU_PADDING, MENU_MIN_WIDTH);
   const int col = std::max(0, std::min(SYSTEM_PRINTER_PAGE * PRINTER_PAGE_STEP, SCREEN_COLS - width - FRAME_AND_SHADOW));
-  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FRAME_SINGLE);
+  const MenuWindow menu = open_page(ui, col, items, MenuChainPosition::last);
   if (menu == NO_MENU) return;
-  ui.window_footer(ui.menu_window(menu), PAGE_FOOTER, FOOTER_CENTRED);
-  draw_menu_arrows(ui, col + arrows_offset(width), static_cast<int>(items.size()) + 1, MenuChainPosition::last);
   pages.done = false;
   int row = 0;
   while (!pages.done) {
@@ -148,10 +154,8 @@ void show_printer_page(Session& session, PrinterPages& pages) {
   const auto all_items = page_items(page, rows);
   const std::span<const std::string_view> items = std::span(all_items).first(static_cast<std::size_t>(rows));
 
-  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FRAME_SINGLE);
+  const MenuWindow menu = open_page(ui, col, items, page_position(page));
   if (menu == NO_MENU) return;
-  ui.window_footer(ui.menu_window(menu), PAGE_FOOTER, FOOTER_CENTRED);
-  draw_menu_arrows(ui, col + ARROWS_OFFSET, rows + 1, page_position(page));
 
   pages.done = false;
   int row = 0;

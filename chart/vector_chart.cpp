@@ -27,15 +27,8 @@ VectorPicture draw_vector_chart(const CurrentSettings& settings, int chart_view,
   VectorContext graphics(platform::GRAPHICS_WIDTH, screen_lines, colours_of_screen(screen_lines));
   graphics.clear_device();
   VectorCanvas canvas(graphics);
-  UninterruptedHost host;
-  ChartState& state = work.state;
-  state.chart_view = chart_view;
-  state.screen_width = graphics.max_x();
-  state.screen_height = graphics.max_y();
-  state.text_height_h = graphics.text_height("H");
-  state.working_shown = false;
-  ChartContext chart{state, canvas, host, settings, work.days, work.search, local_clock};
-  build_chart(chart);
+  draw_chart_on(canvas, graphics.max_x(), graphics.max_y(), graphics.text_height("H"), settings, chart_view, work,
+                local_clock);
   if (screen != nullptr) *screen = graphics.screen();
   return graphics.take_picture(vector_chart_title(settings));
 }

@@ -68,6 +68,14 @@ VectorFont vector_font_of(Font font) {
 // The graphics layer's pen for a stroked font: one font unit, at least a pixel.
 int pen_pixels(double pixels_per_unit) { return std::max(1, static_cast<int>(std::ceil(pixels_per_unit - 1e-9))); }
 
+VectorItem item_of(VectorItem::Kind kind, std::uint8_t colour, VectorRect bounds) {
+  VectorItem item;
+  item.kind = kind;
+  item.colour = colour;
+  item.bounds = bounds;
+  return item;
+}
+
 bool has_ink(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c != ' '; });
 }
@@ -113,11 +121,8 @@ void VectorContext::add_rects(std::uint8_t colour, const std::vector<VectorRect>
     }
     if (overlaps(candidate.bounds, bounds)) break;
   }
-  VectorItem item;
-  item.kind = VectorItem::Kind::rects;
-  item.colour = colour;
+  VectorItem item = item_of(VectorItem::Kind::rects, colour, bounds);
   item.rects = rects;
-  item.bounds = bounds;
   add_item(std::move(item));
 }
 
@@ -254,13 +259,10 @@ void VectorContext::record_segment(int x0, int y0, int x1, int y1) {
       return;
     }
   }
-  VectorItem item;
-  item.kind = VectorItem::Kind::polyline;
-  item.colour = colour;
+  VectorItem item = item_of(VectorItem::Kind::polyline, colour, segment_bounds);
   item.points = {from, to};
   item.line_width = width;
   item.dashed = dashed;
-  item.bounds = segment_bounds;
   add_item(std::move(item));
   chain_open_ = true;
   chain_end_ = to;
@@ -287,11 +289,8 @@ void VectorContext::put_pixel(int x, int y, int colour) {
     }
   }
   if (surface_.inside(x, y)) {
-    VectorItem item;
-    item.kind = VectorItem::Kind::polyline;
-    item.colour = c;
+    VectorItem item = item_of(VectorItem::Kind::polyline, c, dot);
     item.points = {p};
-    item.bounds = dot;
     add_item(std::move(item));
     dot_curve_ = items_.size() - 1;
   }
@@ -339,11 +338,8 @@ void VectorContext::bar(int left, int top, int right, int bottom) {
   const bool covers_something =
       std::any_of(items_.begin(), items_.end(), [&](const VectorItem& item) { return overlaps(item.bounds, box); });
   if (colour != 0 || covers_something) {
-    VectorItem item;
-    item.kind = VectorItem::Kind::rects;
-    item.colour = colour;
+    VectorItem item = item_of(VectorItem::Kind::rects, colour, box);
     item.rects = {box};
-    item.bounds = box;
     add_item(std::move(item));
   }
   g_.bar(left, top, right, bottom);
@@ -361,9 +357,7 @@ void VectorContext::out_text_xy(int x, int y, std::string_view text) {
 void VectorContext::record_text(int x, int y, std::string_view text) {
   const platform::TextSettings& style = g_.text_settings();
   const int width = g_.text_width(text), height = g_.text_height(text);
-  VectorItem item;
-  item.kind = VectorItem::Kind::text;
-  item.colour = device_colour(g_.colour());
+  VectorItem item = item_of(VectorItem::Kind::text, device_colour(g_.colour()), {});
   VectorText& t = item.text;
   t.left = x, t.top = y;
   if (style.horizontal == HorizontalJustify::centre) t.left = x - width / 2;
