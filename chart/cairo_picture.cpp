@@ -31,50 +31,20 @@ void trace_points(cairo_t* cr, std::span<const VectorPoint> points, double unit_
   for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x / unit_x, points[i].y / unit_y);
 }
 
-// The 8 x 8 font as a font of cairo's own: each glyph is drawn once, into
-// cairo's glyph cache, and every text is a run of glyphs.  A glyph is one
-// unit wide and high, its cell's bottom on the baseline.
-cairo_status_t render_bitmap_glyph(cairo_scaled_font_t*, unsigned long glyph, cairo_t* cr,
-                                   cairo_text_extents_t* extents) {
-  constexpr double UNIT = 1.0 / BITMAP_GLYPH_CELL;
-  for (const GlyphRun& run : bitmap_glyph_runs(static_cast<std::uint8_t>(glyph))) {
-    cairo_rectangle(cr, run.left * UNIT, (run.row - BITMAP_GLYPH_CELL) * UNIT, run.length * UNIT, UNIT);
-  }
-  cairo_fill(cr);
-  extents->x_advance = 1.0;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_status_t init_bitmap_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-  extents->ascent = 1.0;
-  extents->descent = 0.0;
-  extents->height = 1.0;
-  extents->max_x_advance = 1.0;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// Made once, shared by every drawing (cairo's font faces may be used on many threads).
-cairo_font_face_t* bitmap_font() {
-  static cairo_font_face_t* const face = [] {
-    cairo_font_face_t* f = cairo_user_font_face_create();
-    cairo_user_font_face_set_init_func(f, init_bitmap_font);
-    cairo_user_font_face_set_render_glyph_func(f, render_bitmap_glyph);
-    return f;
-  }();
-  return face;
-}
-
+// The 8 x 8 glyphs as the boxes of their rows' runs: at a whole scale their
+// edges fall on pixel edges, so they stay as sharp as the screen's.  (Not a
+// cairo font: cairo's font caches take their locks in an order that
+// ThreadSanitizer reports as a possible deadlock between threads.)
 void draw_bitmap_text(cairo_t* cr, const VectorText& t) {
   const int cell = BITMAP_GLYPH_CELL * t.block;
   const std::size_t end = std::min(t.text.size(), std::size_t{t.first_glyph} + t.glyph_count);
-  std::vector<cairo_glyph_t> glyphs;
   for (std::size_t i = t.first_glyph; i < end; ++i) {
-    glyphs.push_back({static_cast<std::uint8_t>(t.text[i]), t.left + static_cast<double>(i) * cell,
-                      static_cast<double>(t.top + cell)});
+    const double left = t.left + static_cast<double>(i) * cell;
+    for (const GlyphRun& run : bitmap_glyph_runs(static_cast<std::uint8_t>(t.text[i]))) {
+      cairo_rectangle(cr, left + run.left * t.block, t.top + run.row * t.block, run.length * t.block, t.block);
+    }
   }
-  cairo_set_font_face(cr, bitmap_font());
-  cairo_set_font_size(cr, cell);
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_fill(cr);
 }
 
 // The pen's path with the pen: a pen wider than it is high draws in pen units, scaled.
