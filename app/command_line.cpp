@@ -22,6 +22,8 @@ constexpr int OUTPUT_ERROR = 1;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TIDEWICKER_DISPLAY    window, terminal or headless (default: the window when a
                         desktop display is reachable, else the terminal)
   TIDEWICKER_SCRIPT     a key script to play before the user's own input (the
@@ -51,6 +53,8 @@ std::string year_range() {
 // the terminal as a command.
 std::string shown(std::string_view text) { return platform::shown_in_message(text); }
 
+bool has_value(const char* environment) { return environment != nullptr && *environment != '\0'; }
+
 // Help and version on standard output; false, after one line on standard
 // error, when they cannot be written there (a full disk, a closed pipe).
 bool print(const std::string& text) {
@@ -76,6 +80,11 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
                  "the year of the predictions, " + year_range() + ", or now for the clock's year; default " +
                      std::to_string(PREDICTION_YEAR))
       ->type_name("YYYY|now");
+  std::string tides_text;
+  app.add_option("--tides", tides_text,
+                 "the tides at tide stations: noaa (NOAA's predictions, heights above MLLW) or 1994 (the 1994 "
+                 "model); default 1994 for the year 1994 and noaa for every other year")
+      ->type_name("noaa|1994");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -89,6 +98,13 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   }
 
   StartOptions options;
+  if (app.count("--tides") > 0 || has_value(std::getenv("TIDEWICKER_TIDES"))) {
+    const bool given = app.count("--tides") > 0;
+    const std::string text = given ? tides_text : std::getenv("TIDEWICKER_TIDES");
+    const std::optional<TideChoice> tides = parse_tide_choice(text);
+    if (!tides) return refuse((given ? "--tides " : "TIDEWICKER_TIDES=") + shown(text) + ": expected noaa or 1994");
+    options.tides = *tides;
+  }
   std::string source = "--year";
   if (app.count("--year") == 0) {
     const char* environment = std::getenv("TIDEWICKER_YEAR");

@@ -125,11 +125,11 @@ class CupsServer {
   std::vector<std::string> environment() const {
     return {"CUPS_SERVER=127.0.0.1:" + std::to_string(port_), "HOME=" + (dir_ / "home").string()};
   }
-  // The same as the start of a shell command, without LPDEST and PRINTER.
-  std::string shell_environment() const {
-    std::string text = "env -u LPDEST -u PRINTER";
-    for (const std::string& e : environment()) text += " '" + e + "'";
-    return text + " ";
+  // The same as words of a shell command ("'NAME=value' ...").
+  std::string variables() const {
+    std::string text;
+    for (const std::string& e : environment()) text += (text.empty() ? "'" : " '") + e + "'";
+    return text;
   }
 
   // The file the queue's device wrote, once its job is complete (the PDF

@@ -116,7 +116,8 @@ TEST(StartUp, TheChosenYear) {
   }
 }
 
-// A bad year ends the program before it shows anything, with one line.
+// A bad year (or tide choice) ends the program before it shows anything,
+// with one line.
 TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
   struct Case {
     std::vector<std::string> arguments;
@@ -129,6 +130,8 @@ TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
       {{"--year"}, {}, "--year"},
       {{}, {"TIDEWICKER_YEAR=3000"}, "TIDEWICKER_YEAR=3000"},
       {{"--colour"}, {}, "--colour"},
+      {{"--tides", "noah"}, {}, "--tides noah"},
+      {{}, {"TIDEWICKER_TIDES=1995"}, "TIDEWICKER_TIDES=1995"},
   };
   for (const Case& c : cases) {
     RunOptions options;
@@ -148,7 +151,8 @@ TEST(StartUp, HelpListsTheOptionsAndTheEnvironment) {
   options.arguments = {"--help"};
   ProgramRun run("screen s.txt\n", options);
   EXPECT_EQ(run.exit_code(), 0);
-  for (const char* text : {"--year", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_DISPLAY", "TZ"})
+  for (const char* text :
+       {"--year", "--tides", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_TIDES", "TIDEWICKER_DISPLAY", "TZ"})
     EXPECT_NE(run.out().find(text), std::string::npos) << text;
   EXPECT_FALSE(run.has("s.txt"));
 }

@@ -32,8 +32,7 @@ class ChartToolPrint : public tw::testing::ToolTest {
 TEST_F(ChartToolPrint, TheQueueReceivesThePdfOfTheChart) {
   CupsServer server;
   if (!server.error().empty()) GTEST_SKIP() << "no CUPS scheduler here: " << server.error();
-  environment_ = server.environment();
-  const ToolRun r = run("--place 'Sandy Hook' --date 06-21 --print default");
+  const ToolRun r = run_with(server.variables(), "--place 'Sandy Hook' --date 06-21 --print default");
   ASSERT_EQ(r.exit_code, 0) << r.err << server.log();
   std::smatch job;
   ASSERT_TRUE(std::regex_search(r.err, job, std::regex("--print default: sent to office as job ([0-9]+)\n$"))) << r.err;
@@ -60,7 +59,6 @@ TEST_F(ChartToolPrint, TheQueueReceivesThePdfOfTheChart) {
 TEST_F(ChartToolPrint, QueuesThatTakeNoJobs) {
   CupsServer server;
   if (!server.error().empty()) GTEST_SKIP() << "no CUPS scheduler here: " << server.error();
-  environment_ = server.environment();
   struct Case {
     const char* queue;
     const char* message;
@@ -71,7 +69,7 @@ TEST_F(ChartToolPrint, QueuesThatTakeNoJobs) {
       {"nowhere", "--print nowhere: system printer nowhere is not known.\n"},
   };
   for (const Case& c : cases) {
-    const ToolRun r = run(std::string("--place Trenton --date 10-30 --print ") + c.queue);
+    const ToolRun r = run_with(server.variables(), std::string("--place Trenton --date 10-30 --print ") + c.queue);
     EXPECT_EQ(r.exit_code, 1) << c.queue;
     EXPECT_EQ(r.err, std::string("tidewicker-chart: ") + c.message);
   }
@@ -89,10 +87,10 @@ TEST_F(ChartToolPrint, NoServerAnswers) {
   };
   for (const Case& c : {Case{nobody, "default"}, Case{nobody, "office"}, Case{silent.port(), "office"}}) {
     const std::string server = "127.0.0.1:" + std::to_string(c.port);
-    environment_ = {"CUPS_SERVER=" + server, "HOME=" + dir_.string()};
     {
       const char* queue = c.queue;
-      const ToolRun r = run(std::string("--place Trenton --date 10-30 --print ") + queue);
+      const ToolRun r = run_with("'CUPS_SERVER=" + server + "' 'HOME=" + dir_.string() + "'",
+                                 std::string("--place Trenton --date 10-30 --print ") + queue);
       EXPECT_EQ(r.exit_code, 1) << queue << " at " << server << ": " << r.err;  // not 124: timeout's verdict
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
       EXPECT_NE(r.err.find("--print " + std::string(queue) + ": "), std::string::npos) << r.err;

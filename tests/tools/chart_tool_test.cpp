@@ -193,6 +193,7 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--place Trenton --year 2101 --date 06-21 --json out.json", "--year"},
       {"--place Trenton --year 26 --date 06-21 --json out.json", "--year"},
       {"--constituents out.json --date 06-21", "--constituents"},
+      {"--place Trenton --date 06-21 --tides 1995 --json out.json", "--tides"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.arguments);
@@ -230,7 +231,8 @@ TEST_F(ChartTool, DatesOfAnyYear) {
 }
 
 // A chart of 31 December runs into the next year: its days, clock and tide
-// go on across midnight, the tide on the chosen date's year table.
+// go on across midnight, the tide without a jump (NOAA's passing from the
+// year's table to the next one's).
 TEST_F(ChartTool, ChartAcrossTheNewYear) {
   const ToolRun r = run("--place \"Sandy Hook\" --date 2026-12-31 --json -");
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -274,9 +276,9 @@ TEST_F(ChartTool, ConstituentsOfAYear) {
 TEST_F(ChartTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--json",
-                             "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out", "--constituents",
-                             "--version"}) {
+  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--tides",
+                             "--json", "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out",
+                             "--constituents", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");
@@ -317,6 +319,39 @@ TEST_F(ChartTool, PicturesOfGazetteerPlaces) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_TRUE(same_picture(dir_ / "c.png", c.golden)) << c.arguments;
   }
+}
+
+// NOAA's tides in any year but 1994 unless told otherwise; --tides 1994 or
+// TIDEWICKER_TIDES=1994 give the 1994 model exactly as the program gave it
+// before NOAA's tides came (the goldens were made by that program).
+TEST_F(ChartTool, TidesNoaaOr1994) {
+  const std::string place = "--place \"Sandy Hook\" --date 2026-06-21 ";
+  const auto noaa = nlohmann::json::parse(run(place + "--json -").out);
+  EXPECT_EQ(noaa["tide_source"]["noaa_id"], "8531680");
+  EXPECT_EQ(noaa["tide_source"]["kind"], "harmonic");
+  EXPECT_EQ(noaa["tide_source"]["datum"], "MLLW");
+  const auto heights = noaa["tide_heights"].get<std::vector<double>>();
+  ASSERT_EQ(heights.size(), 638u);
+  EXPECT_LT(*std::min_element(heights.begin(), heights.end()), 0.5);  // low water near MLLW
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 4.5);
+  // The tide does not depend on the view.
+  EXPECT_EQ(nlohmann::json::parse(run(place + "--view species --json -").out)["tide_heights"], noaa["tide_heights"]);
+
+  const std::string before = slurp(fs::path(TIDEWICKER_TOOLS_GOLDEN_DIR) / "chart_sandy_hook_2026-06-21.json");
+  EXPECT_EQ(run(place + "--tides 1994 --json -").out, before);
+  EXPECT_EQ(run_with("TIDEWICKER_TIDES=1994", place + "--json -").out, before);
+  ASSERT_EQ(run(place + "--tides 1994 --png c.png").exit_code, 0);
+  EXPECT_TRUE(same_picture(dir_ / "c.png", "sandy_hook_2026_0621_1994_480.png"));
+
+  // 1994 is the 1994 model unless NOAA's tides are asked for.
+  EXPECT_FALSE(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --json -").out).contains("tide_source"));
+  EXPECT_EQ(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --tides noaa --json -").out)["tide_source"]
+                ["noaa_id"],
+            "8531680");
+  const ToolRun refused = run_with("TIDEWICKER_TIDES=NOAA", place + "--json out.json");
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_NE(refused.err.find("TIDEWICKER_TIDES=NOAA: expected noaa or 1994"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.json"));
 }
 
 TEST_F(ChartTool, ChartNumbersOfTheWalk) {

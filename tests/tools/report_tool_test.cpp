@@ -80,6 +80,39 @@ TEST_F(ReportTool, AYearAsJsonAndTheSameDaysAsTheirOwnReports) {
   EXPECT_EQ(day["days"][0], doc["days"][226]);
 }
 
+// NOAA's tides in any year but 1994 unless told otherwise, and the heading
+// and the JSON say where they come from; --tides 1994 or TIDEWICKER_TIDES=1994
+// give the 1994 model exactly as the program gave it before NOAA's tides
+// came (the goldens were made by that program).
+TEST_F(ReportTool, TidesNoaaOr1994) {
+  const std::string barnegat = "--place 'Barnegat Inlet' --date 2026-07-04 --days 3";
+  const ToolRun noaa = run(barnegat);
+  ASSERT_EQ(noaa.exit_code, 0) << noaa.err;
+  const auto text = lines(noaa.out);
+  EXPECT_EQ(text[2], "Tide of NOAA station 8533615 Barnegat Inlet, NJ, from its harmonic constants");
+  EXPECT_EQ(text[3], "Heights in feet above MLLW (mean lower low water)");
+
+  const auto dias = nlohmann::json::parse(run("--place 'Dias Creek' --date 2026-07-04 --format json").out);
+  EXPECT_EQ(dias["tide_source"], nlohmann::json::parse(R"({"noaa_id": "8536449", "name": "Dias Creek",
+      "kind": "subordinate", "reference_id": "8557380", "time_offsets_minutes": {"high": 69, "low": 198},
+      "height_offsets": {"type": "ratio", "high": 0.46, "low": 0.46}, "datum": "MLLW"})"));
+  EXPECT_NE(run("--place 'Dias Creek' --date 2026-07-04 --format ics").out.find("ft above MLLW."), std::string::npos);
+
+  const fs::path golden(TIDEWICKER_TOOLS_GOLDEN_DIR);
+  EXPECT_EQ(run(barnegat + " --tides 1994").out, slurp(golden / "report_barnegat_inlet_2026-07-04_3_days.txt"));
+  const std::string dias_1994 = slurp(golden / "report_dias_creek_2026-07-04_3_days.json");
+  EXPECT_EQ(run("--place 'Dias Creek' --date 2026-07-04 --days 3 --format json --tides 1994").out, dias_1994);
+  EXPECT_EQ(run_with("TIDEWICKER_TIDES=1994", "--place 'Dias Creek' --date 2026-07-04 --days 3 --format json").out,
+            dias_1994);
+
+  // A row NOAA no longer lists keeps the 1994 model, and says so.
+  EXPECT_NE(run("--place Hudson --date 2026-07-04").out.find("NOAA no longer lists this station"), std::string::npos);
+  // 1994 is the 1994 model unless NOAA's tides are asked for.
+  EXPECT_FALSE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --format json").out).contains("tide_source"));
+  EXPECT_TRUE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --tides noaa --format json").out)
+                  .contains("tide_source"));
+}
+
 // Sun and moon events on the days they happen, in the clock of the day:
 // across both changes of the clock, a moonset minutes before midnight, and
 // events whose rounded minute is the next day's first.
@@ -222,6 +255,7 @@ TEST_F(ReportTool, RefusesBadArgumentsAndLeavesNothing) {
   const Case cases[] = {
       {"--place Trenton --date 2026-02-30 --out out.txt", "--date"},
       {"--place Trenton --date 07-4x --out out.txt", "--date"},
+      {"--place Trenton --date 07-04 --tides NOAA --out out.txt", "--tides"},
       {"--place Trenton --out out.txt", "--date"},
       {"--place 'Nowhere Town' --date 07-04 --out out.txt", "--place"},
       {"--place Trenton --date 07-04 --format pdf --out out.txt", "--format"},

@@ -47,23 +47,28 @@ class ToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (quoted for the shell by the
-  // caller), TZ unset and the variables of environment_ ("NAME=value") set.
+  // caller), TZ and TIDEWICKER_TIDES unset.
   ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
   // The same as another user (the words of as_unprivileged_user()).
   ToolRun run_as(const std::string& as_user, const std::string& arguments) { return run_piped(arguments, "", as_user); }
+
+  // The same with variables of the environment set ("NAME=VALUE ...").
+  ToolRun run_with(const std::string& environment, const std::string& arguments) {
+    return run_piped(arguments, "", "", environment);
+  }
 
   // The same with the tool's standard output piped into `reader` (a shell
   // command) when one is given; its exit status is the tool's, never the
   // reader's.  Every run ends within 60 s, so a tool that hangs fails the
   // test instead of holding it.
-  ToolRun run_piped(const std::string& arguments, const std::string& reader, const std::string& as_user = "") {
+  ToolRun run_piped(const std::string& arguments, const std::string& reader, const std::string& as_user = "",
+                    const std::string& environment = "") {
     namespace fs = std::filesystem;
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
     const fs::path status_file = dir_ / "status";
-    std::string tool = as_user + "env -u TZ ";
-    for (const std::string& variable : environment_) tool += "'" + variable + "' ";
-    tool += "timeout 60 '" + tool_ + "' " + arguments;
+    const std::string tool =
+        as_user + "env -u TZ -u TIDEWICKER_TIDES " + environment + " timeout 60 '" + tool_ + "' " + arguments;
     const std::string command =
         "cd '" + dir_.string() + "' && " +
         (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"
@@ -85,7 +90,7 @@ class ToolTest : public ::testing::Test {
   ToolRun run_script(const std::string& script) {
     namespace fs = std::filesystem;
     std::ofstream(dir_ / "script.sh") << script;
-    const std::string command = "cd '" + dir_.string() + "' && env -u TZ TOOL='" + tool_ +
+    const std::string command = "cd '" + dir_.string() + "' && env -u TZ -u TIDEWICKER_TIDES TOOL='" + tool_ +
                                 "' timeout 60 bash script.sh >stdout 2>stderr";
     const int status = std::system(command.c_str());
     ToolRun r;
@@ -131,7 +136,6 @@ class ToolTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
-  std::vector<std::string> environment_;
 
  private:
   std::string tool_;
