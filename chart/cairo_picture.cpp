@@ -47,8 +47,14 @@ void draw_bitmap_text(cairo_t* cr, const VectorText& t) {
   cairo_fill(cr);
 }
 
+// How the strokes are smoothed: at the screen's own size as finely as cairo
+// can (a line there is a pixel wide, its edges most of what it shows); at
+// twice the size and more with cairo's faster scan converter, as smooth for
+// these thin lines and a fifth of a chart's drawing time less.
+cairo_antialias_t stroke_antialias(int scale) { return scale > 1 ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_DEFAULT; }
+
 // The pen's path with the pen: a pen wider than it is high draws in pen units, scaled.
-void draw_stroked_text(cairo_t* cr, const VectorText& t) {
+void draw_stroked_text(cairo_t* cr, const VectorText& t, cairo_antialias_t antialias) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -57,12 +63,12 @@ void draw_stroked_text(cairo_t* cr, const VectorText& t) {
   if (!square) cairo_scale(cr, ux, uy);
   cairo_set_line_width(cr, square ? t.pen_width : 1);
   for_each_text_stroke(t, [&](std::span<const VectorPoint> points, std::size_t) { trace_points(cr, points, ux, uy); });
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+  cairo_set_antialias(cr, antialias);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
-void draw_item(cairo_t* cr, const VectorItem& item) {
+void draw_item(cairo_t* cr, const VectorItem& item, cairo_antialias_t antialias) {
   switch (item.kind) {
     case VectorItem::Kind::rects:
       for (const VectorRect& r : item.rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
@@ -75,9 +81,7 @@ void draw_item(cairo_t* cr, const VectorItem& item) {
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_set_dash(cr, DASH, item.dashed ? 2 : 0, 0);
       trace_points(cr, item.points);
-      // cairo's faster scan converter: as smooth for these thin lines, and a
-      // fifth of a chart's drawing time less.
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+      cairo_set_antialias(cr, antialias);
       cairo_stroke(cr);
       cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
       return;
@@ -86,7 +90,7 @@ void draw_item(cairo_t* cr, const VectorItem& item) {
       if (item.text.font == VectorFont::bitmap) {
         draw_bitmap_text(cr, item.text);
       } else {
-        draw_stroked_text(cr, item.text);
+        draw_stroked_text(cr, item.text, antialias);
       }
       return;
   }
@@ -94,14 +98,14 @@ void draw_item(cairo_t* cr, const VectorItem& item) {
 
 // The picture in its own pixel coordinates (the caller sets the transform),
 // clipped to the screen as the screen clips it.
-void draw_picture(cairo_t* cr, const VectorPicture& picture, VectorPalette palette) {
+void draw_picture(cairo_t* cr, const VectorPicture& picture, VectorPalette palette, int scale) {
   cairo_rectangle(cr, 0, 0, picture.width, picture.height);
   cairo_clip_preserve(cr);
   set_colour(cr, palette_colour(picture, palette, 0));
   cairo_fill(cr);
   for (const VectorItem& item : picture.items) {
     set_colour(cr, palette_colour(picture, palette, item.colour));
-    draw_item(cr, item);
+    draw_item(cr, item, stroke_antialias(scale));
   }
 }
 
@@ -129,7 +133,7 @@ bool draw_image(const VectorPicture& picture, int scale, VectorPalette palette, 
   if (cairo_failed(cairo_surface_status(surface.get()), error)) return false;
   CairoContext cr(cairo_create(surface.get()));
   cairo_scale(cr.get(), scale, scale);
-  draw_picture(cr.get(), picture, palette);
+  draw_picture(cr.get(), picture, palette, scale);
   if (cairo_failed(cairo_status(cr.get()), error)) return false;
   cr.reset();
   cairo_surface_flush(surface.get());
