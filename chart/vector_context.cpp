@@ -350,10 +350,7 @@ void VectorContext::out_text_xy(int x, int y, std::string_view text) {
   g_.out_text_xy(x, y, text);
 }
 
-// The text's box as the graphics layer places it, and its style.  In
-// exclusive-or drawing a bitmap text becomes the boxes of its glyphs'
-// pixels, each in the colour it leaves; a stroked text keeps its strokes,
-// each glyph in the colour it leaves on most of the pixels under its path.
+// The text's box as the graphics layer places it, and its style.
 void VectorContext::record_text(int x, int y, std::string_view text) {
   const platform::TextSettings& style = g_.text_settings();
   const int width = g_.text_width(text), height = g_.text_height(text);
@@ -371,54 +368,7 @@ void VectorContext::record_text(int x, int y, std::string_view text) {
     t.block = style.size == 0 ? 1 : style.size;
     item.bounds = {static_cast<float>(t.left), static_cast<float>(t.top), static_cast<float>(width),
                    static_cast<float>(height)};
-    if (!exclusive_or()) return add_item(std::move(item));
-    // Each glyph whose pixels all leave one colour stays a glyph; the
-    // pixels of the others become boxes.
-    const int n = t.block;
-    std::vector<PixelBox> boxes;
-    std::size_t first = 0;  // the glyphs from here on, while `grouped`, are in `group_colour`
-    bool grouped = false;
-    std::uint8_t group_colour = 0;
-    auto flush_glyphs = [&](std::size_t end) {
-      if (grouped && end > first) {
-        VectorItem part = item;
-        part.colour = group_colour;
-        part.text.first_glyph = static_cast<std::uint16_t>(first);
-        part.text.glyph_count = static_cast<std::uint16_t>(end - first);
-        add_item(std::move(part));
-      }
-      grouped = false;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const int cell_left = t.left + static_cast<int>(i) * BITMAP_GLYPH_CELL * n;
-      std::vector<PixelBox> glyph;
-      int glyph_colour = -1;
-      bool one_colour = true;
-      for (const GlyphRun& run : bitmap_glyph_runs(static_cast<std::uint8_t>(text[i]))) {
-        const int left = cell_left + run.left * n, top = t.top + run.row * n;
-        glyph.push_back({left, top, left + run.length * n - 1, top + n - 1});
-        for (int y = top; y < top + n; ++y) {
-          for (int px = left; px < left + run.length * n; ++px) {
-            const int c = (surface_.pixel(px, y) ^ item.colour) & 15;
-            if (glyph_colour < 0) glyph_colour = c;
-            one_colour = one_colour && c == glyph_colour;
-          }
-        }
-      }
-      if (glyph_colour < 0) continue;  // a blank goes with any group
-      if (!one_colour) {
-        flush_glyphs(i);
-        boxes.insert(boxes.end(), glyph.begin(), glyph.end());
-        first = i + 1;
-      } else if (!grouped || glyph_colour != group_colour) {
-        flush_glyphs(i);
-        first = i;
-        grouped = true;
-        group_colour = static_cast<std::uint8_t>(glyph_colour);
-      }
-    }
-    flush_glyphs(text.size());
-    return record_boxes(std::move(boxes));
+    return record_bitmap_text(std::move(item));
   }
   if (style.size == 0) {
     t.scale_x = font->natural_scale * style.x_multiplier / style.x_divisor;
@@ -434,8 +384,68 @@ void VectorContext::record_text(int x, int y, std::string_view text) {
   item.bounds = {static_cast<float>(t.left - slack), static_cast<float>(t.top),
                  static_cast<float>(width + 2 * slack),
                  static_cast<float>((font->metrics.bottom - font->metrics.top) * t.scale_y + t.pen_height)};
+  record_stroked_text(std::move(item));
+}
+
+// Glyphs first to end - 1 of a text, in one colour.
+void VectorContext::add_glyphs(const VectorItem& text, std::size_t first, std::size_t end, std::uint8_t colour) {
+  if (end <= first) return;
+  VectorItem part = text;
+  part.colour = colour;
+  part.text.first_glyph = static_cast<std::uint16_t>(first);
+  part.text.glyph_count = static_cast<std::uint16_t>(end - first);
+  add_item(std::move(part));
+}
+
+// In exclusive-or drawing each glyph whose pixels all leave one colour
+// stays a glyph of that colour (side by side with the glyphs of its colour);
+// the pixels of any other become boxes, each in the colour it leaves.
+void VectorContext::record_bitmap_text(VectorItem item) {
   if (!exclusive_or()) return add_item(std::move(item));
-  std::vector<std::array<int, 16>> under(text.size());
+  const VectorText& t = item.text;
+  const int n = t.block;
+  std::vector<PixelBox> boxes;
+  std::size_t first = 0;  // the glyphs from here on, while `grouped`, are of `group_colour`
+  bool grouped = false;
+  std::uint8_t group_colour = 0;
+  for (std::size_t i = 0; i < t.text.size(); ++i) {
+    const int cell_left = t.left + static_cast<int>(i) * BITMAP_GLYPH_CELL * n;
+    std::vector<PixelBox> glyph;
+    int glyph_colour = -1;
+    bool one_colour = true;
+    for (const GlyphRun& run : bitmap_glyph_runs(static_cast<std::uint8_t>(t.text[i]))) {
+      const int left = cell_left + run.left * n, top = t.top + run.row * n;
+      glyph.push_back({left, top, left + run.length * n - 1, top + n - 1});
+      for (int y = top; y < top + n; ++y) {
+        for (int px = left; px < left + run.length * n; ++px) {
+          const int c = (surface_.pixel(px, y) ^ item.colour) & 15;
+          if (glyph_colour < 0) glyph_colour = c;
+          one_colour = one_colour && c == glyph_colour;
+        }
+      }
+    }
+    if (glyph_colour < 0) continue;  // a blank goes with any group
+    if (!one_colour) {
+      if (grouped) add_glyphs(item, first, i, group_colour);
+      grouped = false;
+      boxes.insert(boxes.end(), glyph.begin(), glyph.end());
+    } else if (!grouped || glyph_colour != group_colour) {
+      if (grouped) add_glyphs(item, first, i, group_colour);
+      first = i;
+      grouped = true;
+      group_colour = static_cast<std::uint8_t>(glyph_colour);
+    }
+  }
+  if (grouped) add_glyphs(item, first, t.text.size(), group_colour);
+  record_boxes(std::move(boxes));
+}
+
+// In exclusive-or drawing each glyph of a stroked text keeps its strokes in
+// the colour it leaves on most of the pixels under its path.
+void VectorContext::record_stroked_text(VectorItem item) {
+  if (!exclusive_or()) return add_item(std::move(item));
+  const VectorText& t = item.text;
+  std::vector<std::array<int, 16>> under(t.text.size());
   for_each_text_stroke(t, [&](std::span<const VectorPoint> points, std::size_t glyph) {
     for (const VectorPoint& p : points) {
       ++under[glyph][surface_.pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))) & 15];
@@ -443,17 +453,12 @@ void VectorContext::record_text(int x, int y, std::string_view text) {
   });
   auto glyph_colour = [&](std::size_t i) {
     const auto& counts = under[i];
-    const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
-    return static_cast<std::uint8_t>(item.colour ^ most);
+    return static_cast<std::uint8_t>(item.colour ^ (std::max_element(counts.begin(), counts.end()) - counts.begin()));
   };
-  for (std::size_t first = 0; first < text.size();) {
+  for (std::size_t first = 0; first < t.text.size();) {
     std::size_t end = first + 1;
-    while (end < text.size() && glyph_colour(end) == glyph_colour(first)) ++end;
-    VectorItem part = item;
-    part.colour = glyph_colour(first);
-    part.text.first_glyph = static_cast<std::uint16_t>(first);
-    part.text.glyph_count = static_cast<std::uint16_t>(end - first);
-    add_item(std::move(part));
+    while (end < t.text.size() && glyph_colour(end) == glyph_colour(first)) ++end;
+    add_glyphs(item, first, end, glyph_colour(first));
     first = end;
   }
 }

@@ -20,8 +20,9 @@
 //   (the tide curve is drawn so);
 // - a text: its glyphs, placed as the screen places them (a stroked font's
 //   strokes as the pen's path, not as the pixels it covers); in exclusive-or
-//   drawing a bitmap text is the boxes of its pixels, and each glyph of a
-//   stroked one takes the colour it leaves on most of its path;
+//   drawing a bitmap glyph of one colour stays a glyph, any other is the
+//   boxes of its pixels, and each glyph of a stroked text takes the colour
+//   it leaves on most of its path;
 // - a filled box: a rectangle, after which whatever lay wholly under it is
 //   left out of the picture.
 #pragma once
@@ -108,6 +109,9 @@ class VectorContext {
   void record_boxes(std::vector<PixelBox> boxes);
   void record_segment(int x0, int y0, int x1, int y1);
   void record_text(int x, int y, std::string_view text);
+  void record_bitmap_text(VectorItem item);
+  void record_stroked_text(VectorItem item);
+  void add_glyphs(const VectorItem& text, std::size_t first, std::size_t end, std::uint8_t colour);
   void add_rects(std::uint8_t colour, const std::vector<VectorRect>& rects);
   void add_item(VectorItem item);
   bool exclusive_or() const { return g_.write_mode() == platform::WriteMode::exclusive_or; }
