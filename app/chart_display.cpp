@@ -1,6 +1,5 @@
 #include "app/chart_display.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -306,9 +305,7 @@ bool ChartDisplay::print_on_system_printer(const std::string& queue) {
   const VectorPicture picture =
       draw_vector_chart(session_.settings, state_.chart_view, VECTOR_PRINT_LINES, work, platform::local_time);
   const SystemPrinterState paper = printing->state(queue);
-  PdfPage page;
-  page.width_pt = std::max(paper.paper_width_pt, paper.paper_height_pt);
-  page.height_pt = std::min(paper.paper_width_pt, paper.paper_height_pt);
+  const PdfPage page = landscape_page(paper.paper_width_pt, paper.paper_height_pt);
   const SystemJob job =
       printing->print_pdf(queue, chart_pdf(picture, page, VectorPalette::paper), platform::utf8_from_cp437(picture.title));
   std::string said;

@@ -311,6 +311,13 @@ void write_bitmap_font(Document& document, const VectorPicture& picture) {
 
 }  // namespace
 
+PdfPage landscape_page(double width_pt, double height_pt) {
+  PdfPage page;
+  page.width_pt = std::max(width_pt, height_pt);
+  page.height_pt = std::min(width_pt, height_pt);
+  return page;
+}
+
 std::string chart_pdf(const VectorPicture& picture, const PdfPage& page, VectorPalette palette) {
   Document document;
   document.object(CATALOG, "<< /Type /Catalog /Pages " + std::to_string(PAGES) + " 0 R >>");

@@ -21,6 +21,9 @@ struct PdfPage {
   double margin_pt = 36;  // half an inch
 };
 
+// A paper of width x height points turned, where needed, to landscape.
+PdfPage landscape_page(double width_pt, double height_pt);
+
 std::string chart_pdf(const VectorPicture& picture, const PdfPage& page = {},
                       VectorPalette palette = VectorPalette::paper);
 

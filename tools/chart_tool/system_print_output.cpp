@@ -1,6 +1,5 @@
 #include "tools/chart_tool/system_print_output.h"
 
-#include <algorithm>
 
 #include "chart/pdf_writer.h"
 #include "platform/cp437.h"
@@ -35,9 +34,7 @@ std::string print_on_system_printer(const ChartToolOptions& options, const Vecto
   }
   const SystemPrinterState state = printing->state(queue);
   if (!state.problem.empty()) return start + as_message(state.problem);
-  PdfPage page;
-  page.width_pt = std::max(state.paper_width_pt, state.paper_height_pt);  // landscape
-  page.height_pt = std::min(state.paper_width_pt, state.paper_height_pt);
+  const PdfPage page = landscape_page(state.paper_width_pt, state.paper_height_pt);
   const std::string pdf = chart_pdf(picture, page, options.palette.value_or(VectorPalette::paper));
   const SystemJob job = printing->print_pdf(queue, pdf, platform::utf8_from_cp437(picture.title));
   if (job.id == 0) return start + "the job was refused: " + batch::shown(job.error);
