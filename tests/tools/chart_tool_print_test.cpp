@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart --print QUEUE against a CUPS scheduler of the test's
 // own: the queue receives a PDF of the chart on its paper; queues that take
 // no jobs, an unknown queue, no server and a server that never answers are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart's vector outputs read back by real readers: the SVG by
 // xmllint and rsvg-convert, the PDF by pdfinfo, pdftoppm and pdftotext, the
 // scaled PNG by libpng; each drawn picture agrees with the screen's own.
