@@ -72,7 +72,9 @@ TEST_F(ReportTool, AYearAsJsonAndTheSameDaysAsTheirOwnReports) {
     const auto& transits = d["moon_transits"];
     for (const auto& t : {d["sunrise"], d["sunset"], d["moonrise"], d["moonset"], transits["upper"], transits["lower"],
                           d["moon_phase_time"]}) {
-      if (t.is_string()) EXPECT_EQ(t.get<std::string>().substr(0, 10), d["date"]) << t;
+      if (t.is_string()) {
+        EXPECT_EQ(t.get<std::string>().substr(0, 10), d["date"]) << t;
+      }
     }
     for (const auto& more : d["more_events"]) EXPECT_EQ(more["time"].get<std::string>().substr(0, 10), d["date"]);
   }
