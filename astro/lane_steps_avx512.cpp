@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep steps of both bodies, of the Moon with the phase and of the
 // report's sky, compiled for AVX-512 eight lanes wide (see CMakeLists.txt);
 // called only where the processor has it.  Its table (lane_steps_avx2.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Elementary functions on four (or eight) doubles at once, for the lockstep
 // astronomy (astro/lane_steps.h) and the tide's extremes
 // (tide/phase_rotation_kernel.h).  Header only, like cpu_features.h: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "report/report_formats.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "places/place_finder.h"
 #include "platform/cp437.h"
 #include "tide/noaa_stations.h"
 
@@ -232,6 +234,8 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
   } else if (!place.nearest_station.empty()) {
     out += format("No tide here; nearest tide station: %s, %.1f mi %s\n", place.nearest_station.c_str(),
                   place.nearest_station_miles, place.nearest_station_direction.c_str());
+  } else {
+    out += format("No tide here; no tide station within %.0f miles\n", NEAR_STATION_MILES);
   }
   for (const DayReport& d : days) {
     out += "\n";
@@ -498,7 +502,8 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
         {"moon_phase_time", time_json(d.phase_instant)},
         {"illumination_percent", rounded(d.illumination_percent, 10.0)},
         {"elongation_percent", rounded(d.elongation_percent, 10.0)},
-        {"moon_nearness", d.nearness == Nearness::nearest    ? Json("nearest")
+        {"moon_nearness", rounded(d.moon_nearness, 1000.0)},
+        {"moon_distance", d.nearness == Nearness::nearest    ? Json("nearest")
                           : d.nearness == Nearness::farthest ? Json("farthest")
                                                              : Json(nullptr)},
         {"tides", tides},
@@ -726,7 +731,8 @@ void day_text(JsonText& j, const ReportPlace& place, const DayReport& d) {
   j.key("moon_phase_time").time_or_null(d.phase_instant);
   j.key("illumination_percent").number(rounded(d.illumination_percent, 10.0));
   j.key("elongation_percent").number(rounded(d.elongation_percent, 10.0));
-  j.key("moon_nearness");
+  j.key("moon_nearness").number(rounded(d.moon_nearness, 1000.0));
+  j.key("moon_distance");
   if (d.nearness == Nearness::neither) {
     j.null();
   } else {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building and testing Tidewicker need.
 # Safe to run again: packages already installed are left alone.
 set -euo pipefail
@@ -26,6 +27,16 @@ packages=(
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
   liberfa-dev                        # ERFA: the Sun of the moon phases' instants (its Earth ephemeris)
+  libcpp-httplib-dev                 # tidewicker-serve's HTTP (cpp-httplib)
+  chromium chromium-driver python3-selenium  # tidewicker-serve's tests in a real, headless browser
+  python3-icalendar                  # ... which read its calendar back with python3-icalendar
+  wrk apache2-utils                  # bench/serve_load.sh: the server under load (wrk, ab)
+  libcairo2-dev                      # the vector chart drawn as scaled PNG pictures (the cairo module)
+  libdeflate-dev                     # ... their checksums
+  libxml2-utils librsvg2-bin         # tests read the SVG back with xmllint and rsvg-convert
+  poppler-utils                      # ... and the PDF with pdfinfo, pdftoppm and pdftotext
+  libcups2-dev                       # the system's printers (the libcups module)
+  cups cups-filters                  # tests run a CUPS scheduler of their own, its PDF filter
 )
 
 missing=()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Bash completion for the Tidewicker programs.
 #
 # Installed once for every program, under the program's name, in
@@ -75,4 +76,4 @@ _tidewicker_complete() {
   return 0
 }
 
-complete -F _tidewicker_complete tidewicker tidewicker-chart tidewicker-report
+complete -F _tidewicker_complete tidewicker tidewicker-chart tidewicker-report tidewicker-serve

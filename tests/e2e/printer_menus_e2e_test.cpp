@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Assign a printer and output port" as a user meets it: the model pages
 // cascading to the right, the port menu, and the printer line afterwards.
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(PrinterMenus, PageThroughTheModelsChooseAPortAndTheHeadingShowsIt) {
   // The last page's arrows: back is bright, on is dim; the first page's the other way.
   const std::string attrs = run.file("pages.attrs");
   EXPECT_EQ(attr_at(attrs, 15, 45 + 11), 0xEE);
-  EXPECT_EQ(attr_at(attrs, 15, 45 + 18), 0x6F);
+  EXPECT_EQ(attr_at(attrs, 15, 45 + 18), 0xEE);  // on: the system printers
   EXPECT_NE(run.file("port.txt").find("J. F0415.DAT"), std::string::npos);
   EXPECT_NE(run.file("chosen.txt").find("Printer output styled for HP LaserJet » F0415.DAT"), std::string::npos);
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # shellcheck shell=bash
 # Sourced by install_test.sh and package_test.sh: runs installed programs
 # with the source and build trees out of reach, and compares what they make
@@ -5,7 +6,7 @@
 #
 # The caller starts with begin_test NAME SOURCE_DIR BUILD_DIR VERSION
 # PROGRAM... [-- MODULE...], which sets SOURCE_DIR, BUILD_DIR, VERSION,
-# PROGRAMS, MODULES (the display modules' file names) and SCRATCH (a fresh
+# PROGRAMS, MODULES (the modules' file names) and SCRATCH (a fresh
 # directory outside both trees, removed at the end).
 
 begin_test() {
@@ -86,13 +87,34 @@ run_programs() {
   shift 2
   mkdir -p "$out" && cd "$out" || return 1
   export PATH="$bin:/usr/bin:/bin"
-  unset TZ TIDEWICKER_DISPLAY TIDEWICKER_SCRIPT TIDEWICKER_YEAR
+  unset TZ TIDEWICKER_DISPLAY TIDEWICKER_SCRIPT
+  # The 1994 edition on a clock of its own: the two runs alike on any day.
+  export TIDEWICKER_YEAR=1994 TIDEWICKER_NOW=2026-11-03T15:00Z
   for program in "$@"; do
     "$program" --version >"$program.version" 2>&1 || echo "exit status $?" >>"$program.version"
   done
   if [ -x "$bin/tidewicker-chart" ]; then
     mkdir chart && (cd chart && tidewicker-chart --place "Sandy Hook" --date 06-21 --json chart.json \
       --png chart.png --print 46 --out chart.prn >stdout 2>stderr; echo $? >status)
+    # The vector pictures; the scaled PNG loads the cairo module from lib/tidewicker/.
+    mkdir vector && (cd vector && tidewicker-chart --place "Sandy Hook" --date 06-21 --svg chart.svg \
+      --pdf chart.pdf --png chart.png --scale 2 >stdout 2>stderr; echo $? >status)
+  fi
+  if [ -x "$bin/tidewicker-serve" ]; then
+    # The server: its page's own files and an answer, from the installed
+    # program, which reads no file to serve them.
+    mkdir serve && (cd serve && /usr/bin/python3 -c '
+import re, signal, subprocess, sys, urllib.request
+server = subprocess.Popen(["tidewicker-serve", "--listen", "127.0.0.1:0"], stderr=subprocess.PIPE, text=True)
+line = server.stderr.readline()
+port = re.search(r"127\.0\.0\.1:(\d+)/", line).group(1)
+for name, path in (("style.css", "/style.css"), ("app.js", "/app.js"), ("favicon.svg", "/favicon.svg"),
+                   ("report.json", "/api/report?place=Sandy+Hook&date=2026-07-04")):
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", timeout=60) as answer, open(name, "wb") as out:
+        out.write(answer.read())
+server.send_signal(signal.SIGTERM)
+server.stderr.read()
+sys.exit(server.wait(timeout=60))' >stdout 2>stderr; echo $? >status)
   fi
   if [ -x "$bin/tidewicker" ]; then
     # The main menu, then the chart (the bar starts on it), then Esc keys
@@ -126,6 +148,10 @@ check_programs() {
     fail "the installed programs of $bin do not do what the build tree's do:"$'\n'"$difference"
   [ ! -d "$installed/chart" ] || [ "$(cat "$installed/chart/status")" = 0 ] ||
     fail "installed tidewicker-chart failed: $(cat "$installed/chart/stderr")"
+  [ ! -d "$installed/vector" ] || [ "$(cat "$installed/vector/status")" = 0 ] ||
+    fail "installed tidewicker-chart failed on the vector pictures: $(cat "$installed/vector/stderr")"
+  [ ! -d "$installed/serve" ] || [ "$(cat "$installed/serve/status")" = 0 ] ||
+    fail "installed tidewicker-serve failed: $(cat "$installed/serve/stderr")"
   if [ -d "$installed/main" ]; then
     [ "$(cat "$installed/main/status")" = 0 ] || fail "installed tidewicker failed: $(cat "$installed/main/stderr")"
     [ -s "$installed/main/userpro.fil" ] || fail "installed tidewicker wrote no userpro.fil in its directory"
@@ -133,9 +159,9 @@ check_programs() {
   fi
 }
 
-# check_modules BIN: the display modules lie in BIN/../lib/tidewicker/ and
-# nowhere else, the programs of BIN map none of the display libraries
-# (SDL, curses, X), and the installed program loads its terminal module from
+# check_modules BIN: the modules lie in BIN/../lib/tidewicker/ and nowhere
+# else, the programs of BIN map none of the display libraries (SDL, curses,
+# X) nor cairo and libcups (their modules'), and the installed program loads its terminal module from
 # there, with the trees hidden, on a pseudo-terminal (script(1)); the
 # window module is loaded by check_desktop_launch.
 check_modules() {
@@ -148,8 +174,8 @@ check_modules() {
     fail "$(realpath -m "$modules") holds $(tr '\n' ' ' <<<"$found")rather than the modules $(tr '\n' ' ' <<<"$wanted")"
   for program in "${PROGRAMS[@]}"; do
     local display_libraries
-    display_libraries=$(ldd "$bin/$program" | grep -oE 'lib(SDL2|ncurses|tinfo|X11|wayland|xcb|dbus)[^ ]*' | tr '\n' ' ') || true
-    [ -z "$display_libraries" ] || fail "$program maps display libraries at every start: $display_libraries"
+    display_libraries=$(ldd "$bin/$program" | grep -oE 'lib(SDL2|ncurses|tinfo|X11|wayland|xcb|dbus|cairo|pixman|cups|gnutls|avahi)[^ ]*' | tr '\n' ' ') || true
+    [ -z "$display_libraries" ] || fail "$program maps display, cairo or CUPS libraries at every start: $display_libraries"
   done
   [[ " ${MODULES[*]} " == *" tidewicker-terminal.so "* && -x "$bin/tidewicker" ]] || return 0
   if ! command -v script >/dev/null; then
@@ -158,7 +184,7 @@ check_modules() {
   fi
   local run=$SCRATCH/terminal-$RANDOM status=0
   mkdir -p "$run"
-  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$run/script"
+  printf 'today 1994-06-21\nscreen main.txt\nEsc\n' >"$run/script"
   # shellcheck disable=SC2016  # the script's variables are its own
   (cd "$run" && TERM=xterm-256color TIDEWICKER_DISPLAY=terminal TIDEWICKER_SCRIPT=$run/script \
     run_hidden timeout 60 script -qec "$bin/tidewicker" /dev/null </dev/null >"$run/out" 2>&1) || status=$?
@@ -214,6 +240,26 @@ check_share() {
   done
 }
 
+# check_user_unit UNIT BIN: the systemd user unit of tidewicker-serve at
+# UNIT starts the program of BIN (where it was installed), and systemd finds
+# nothing wrong in it (when systemd-analyze is there).
+check_user_unit() {
+  local unit=$1 bin=$2
+  if [ ! -f "$unit" ]; then
+    fail "no systemd user unit $unit"
+    return
+  fi
+  grep -qx "ExecStart=$bin/tidewicker-serve" "$unit" ||
+    fail "$unit does not start $bin/tidewicker-serve: $(grep ExecStart "$unit")"
+  grep -qx "WantedBy=default.target" "$unit" || fail "$unit is not wanted by the session (default.target)"
+  if command -v systemd-analyze >/dev/null; then
+    local said
+    said=$(systemd-analyze verify --man=no "$unit" 2>&1) || fail "systemd-analyze verify $unit: $said"
+  else
+    echo "NOTE: systemd-analyze (systemd) is missing; the user unit was not verified" >&2
+  fi
+}
+
 # check_desktop_launch SHARE BIN: starts the program as a desktop does, from
 # the entry's Exec line, on a private X server: it must open its window,
 # run in the home directory and keep its profile there.
@@ -228,7 +274,7 @@ check_desktop_launch() {
   # The entry's quoting is a shell's double quoting; field codes go.
   exec_line=${exec_line//%[fFuUdDnNickvm]/}
   mkdir -p "$home" "$SCRATCH/launch"
-  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$SCRATCH/launch/script"
+  printf 'today 1994-06-21\nscreen main.txt\nEsc\n' >"$SCRATCH/launch/script"
   local status=0
   (cd "$SCRATCH/launch" && HOME=$home PATH="$bin:/usr/bin:/bin" TIDEWICKER_SCRIPT=$SCRATCH/launch/script \
     run_hidden timeout 60 xvfb-run -a bash -c "eval \"set -- \$1\" && exec \"\$@\"" launch "$exec_line" \
