@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The principal phases of the Moon from 1899 to 2102, as the report's
 // scalar search places them (principal_phase_between), in a table the
 // build makes by running that search itself (tools/phase_table_gen): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report's sky over a run of days at once: every rise and set of the
 // Sun and the Moon and every transit of the Moon, the same events that
 // horizon_events and moon_transit_events find day by day, found in one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times a year of reports at every tide station of the gazetteer as one
 # loop of processes: tidewicker-report --days 365 --format json for each
 # station, one after another, as a script that makes the year's tables for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One pass of the activity curve's smoothing, out[i] = 0.1 w[i-2] +
 // 0.2 w[i-1] + 0.4 w[i] + 0.2 w[i+1] + 0.1 w[i+2] for i = 2 .. count - 3,
 // in that order of operations and without fused multiply-adds: the same

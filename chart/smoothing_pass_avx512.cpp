@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The smoothing pass for AVX-512 (compiled with -mavx512f -ftree-vectorize
 // and without fused multiply-adds, see CMakeLists.txt); called only where
 // the processor has it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sun and the moon of a run of day reports: each local day's rises and
 // sets (the upper limb), the moon's transits, its principal phase and the
 // name of its phase, and the lit share of its disc at noon.

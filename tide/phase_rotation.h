@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sampling step of the high and low waters: every constituent's sine
 // and cosine turned on by one step of the grid, and the sums of the rate
 // and the height at each grid instant.  Three builds of one source

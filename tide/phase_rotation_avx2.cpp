@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sampling and refining steps of the high and low waters for AVX2
 // (compiled with -mavx2 and without fused multiply-adds, see
 // CMakeLists.txt); called only where the processor has it.

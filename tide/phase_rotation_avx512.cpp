@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sampling and refining steps of the high and low waters for AVX-512,
 // eight constituents a vector (compiled with -mavx512f and without fused
 // multiply-adds, see CMakeLists.txt); called only where the processor has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sampling step of phase_rotation.h, four or eight doubles a vector
 // (ROTATION_LANES, set by the including file), in the compiler's vector
 // extension.  Everything has internal linkage and nothing from a shared

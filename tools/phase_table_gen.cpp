@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // phase_table_gen OUTPUT: the principal phases of the Moon from 1899 to
 // 2102 as the scalar search places them, written as the table of
 // astro/phase_table.cpp.  The search is principal_phase_between's over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report's sky over a run of days (sky_run) against the day-by-day
 // scalar searches it replaces, from 1900 to 2100: every rise, set and
 // transit at six places in two days of every year, the same events on the

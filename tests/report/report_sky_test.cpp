@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report's sun and moon found over the whole run (the program's way)
 // against the day-by-day scalar searches, field by field as the outputs
 // show them: runs of days at six places through 1900 to 2100, across the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The builds of the extremes' sampling and refining steps (generic, AVX2,
 // AVX-512 where the processor has them) against the plain loops they stand
 // for: the same bits.
