@@ -132,7 +132,7 @@ std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_uni
 
 void NoaaTideRun::heights(double first, double step, int count, float* out) const {
   if (station_->kind == NoaaStationKind::harmonic) {
-    static const CurveHeights kernel = curve_heights();
+    static const CurveHeights kernel = extreme_kernels().heights;
     const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),
                              samples_.first_hours};
     kernel(curve, first, step, origin_, count, out);
@@ -157,7 +157,7 @@ void NoaaTideRun::heights(double first, double step, int count, float* out) cons
   // In blocks of columns: each column's pair of extremes and instant of the
   // reference, then the reference's heights at all of them at once
   // (curve_heights_at: sampled_height's arithmetic), then the shares.
-  static const CurveHeightsAt reference_heights = curve_heights_at();
+  static const CurveHeightsAt reference_heights = extreme_kernels().heights_at;
   const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),
                            samples_.first_hours};
   constexpr int BLOCK = 64;
@@ -215,7 +215,7 @@ void noaa_tide_heights(const NoaaStation& station, double first_unix_seconds, do
   const double origin = std::floor(first_unix_seconds / COLUMN_SECONDS_MARGIN) * COLUMN_SECONDS_MARGIN;
   const YearSums curve = noaa_year_sums(station, origin, last, origin);
   const CurveSamples samples = sample_year_sums(curve, 0.0, (last - origin) / SECONDS_PER_HOUR);
-  static const CurveHeights kernel = curve_heights();
+  static const CurveHeights kernel = extreme_kernels().heights;
   kernel({samples.height.data(), samples.rate.data(), static_cast<long long>(samples.height.size()), samples.first_hours},
          first_unix_seconds, step_seconds, origin, count, out);
 }

@@ -32,14 +32,6 @@ struct RotationArrays {
 using RotationSamples = void (*)(const RotationArrays& phases, int count, bool advance_first, double* rate,
                                  double* height_less_mean);
 
-void rotation_samples_generic(const RotationArrays& phases, int count, bool advance_first, double* rate,
-                              double* height_less_mean);
-// Only where the processor has them (platform/cpu_features.h).
-void rotation_samples_avx2(const RotationArrays& phases, int count, bool advance_first, double* rate,
-                           double* height_less_mean);
-void rotation_samples_avx512(const RotationArrays& phases, int count, bool advance_first, double* rate,
-                             double* height_less_mean);
-
 // A harmonic sum laid out for the lanes: `slots` terms (a multiple of
 // eight, the slots after the sum's terms all zero).
 struct HarmonicLanes {
@@ -59,10 +51,6 @@ struct HarmonicLanes {
 // them, the same bits in every build.
 using HarmonicValue = void (*)(const HarmonicLanes& sum, double hours, double* value);
 
-void harmonic_value_generic(const HarmonicLanes& sum, double hours, double* value);
-void harmonic_value_avx2(const HarmonicLanes& sum, double hours, double* value);
-void harmonic_value_avx512(const HarmonicLanes& sum, double hours, double* value);
-
 // The step of a curve's samples (tide_extremes.h), one chart column.
 inline constexpr double CURVE_STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
 
@@ -80,22 +68,23 @@ struct SampledCurve {
 using CurveHeights = void (*)(const SampledCurve& curve, double first, double step, double origin, int count,
                               float* out);
 
-void curve_heights_generic(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
-void curve_heights_avx2(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
-void curve_heights_avx512(const SampledCurve& curve, double first, double step, double origin, int count, float* out);
-
 // The same at `count` instants (seconds), as doubles.
 using CurveHeightsAt = void (*)(const SampledCurve& curve, const double* instants, double origin, int count,
                                 double* out);
 
-void curve_heights_at_generic(const SampledCurve& curve, const double* instants, double origin, int count, double* out);
-void curve_heights_at_avx2(const SampledCurve& curve, const double* instants, double origin, int count, double* out);
-void curve_heights_at_avx512(const SampledCurve& curve, const double* instants, double origin, int count, double* out);
+// One build of the kernels.
+struct ExtremeKernels {
+  RotationSamples samples;
+  HarmonicValue value;
+  CurveHeights heights;
+  CurveHeightsAt heights_at;
+};
 
-// The widest builds the processor runs.
-RotationSamples rotation_samples();
-HarmonicValue harmonic_value();
-CurveHeights curve_heights();
-CurveHeightsAt curve_heights_at();
+extern const ExtremeKernels EXTREME_KERNELS_GENERIC;  // any x86-64 (tide_extremes.cpp)
+extern const ExtremeKernels EXTREME_KERNELS_AVX2;     // only where the processor has AVX2
+extern const ExtremeKernels EXTREME_KERNELS_AVX512;   // only where it has AVX-512 (F and DQ)
+
+// The widest build the processor runs.
+const ExtremeKernels& extreme_kernels();
 
 }  // namespace tw

@@ -112,7 +112,7 @@ class LaneSum {
 
   // Height, rate and curvature at `hours`.
   void value(double hours, double& height, double& rate, double& curvature) const {
-    static const HarmonicValue kernel = harmonic_value();
+    static const HarmonicValue kernel = extreme_kernels().value;
     double v[3];
     kernel(lanes_, hours, v);
     height = v[0];
@@ -166,7 +166,7 @@ class PhaseRotation {
   // `count` samples from the current instant on (a step on first when
   // `advance_first`), leaving the phases at the last of them.
   void samples(int count, bool advance_first, double* rate, double* height_less_mean) {
-    static const RotationSamples kernel = rotation_samples();
+    static const RotationSamples kernel = extreme_kernels().samples;
     const RotationArrays arrays{slots_,           s_.data(), c_.data(), rs_.data(), rc_.data(), rate_weight_.data(),
                                 height_weight_.data()};
     kernel(arrays, count, advance_first, rate, height_less_mean);
@@ -422,51 +422,14 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double f
                                  printed);
 }
 
-void rotation_samples_generic(const RotationArrays& phases, int count, bool advance_first, double* rate,
-                              double* height_less_mean) {
-  sample_phases(phases, count, advance_first, rate, height_less_mean);
-}
+const ExtremeKernels EXTREME_KERNELS_GENERIC = {&sample_phases, &sum_derivatives, &curve_heights, &curve_heights_at};
 
-void harmonic_value_generic(const HarmonicLanes& sum, double hours, double* value) { sum_derivatives(sum, hours, value); }
-
-void curve_heights_generic(const SampledCurve& curve, double first, double step, double origin, int count, float* out) {
-  curve_heights(curve, first, step, origin, count, out);
-}
-
-void curve_heights_at_generic(const SampledCurve& curve, const double* instants, double origin, int count, double* out) {
-  curve_heights_at(curve, instants, origin, count, out);
-}
-
-CurveHeightsAt curve_heights_at() {
+const ExtremeKernels& extreme_kernels() {
 #if defined(__x86_64__) || defined(__i386__)
-  if (platform::processor_has_avx512()) return &curve_heights_at_avx512;
-  if (platform::processor_has_avx2()) return &curve_heights_at_avx2;
+  if (platform::processor_has_avx512()) return EXTREME_KERNELS_AVX512;
+  if (platform::processor_has_avx2()) return EXTREME_KERNELS_AVX2;
 #endif
-  return &curve_heights_at_generic;
-}
-
-CurveHeights curve_heights() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (platform::processor_has_avx512()) return &curve_heights_avx512;
-  if (platform::processor_has_avx2()) return &curve_heights_avx2;
-#endif
-  return &curve_heights_generic;
-}
-
-HarmonicValue harmonic_value() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (platform::processor_has_avx512()) return &harmonic_value_avx512;
-  if (platform::processor_has_avx2()) return &harmonic_value_avx2;
-#endif
-  return &harmonic_value_generic;
-}
-
-RotationSamples rotation_samples() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (platform::processor_has_avx512()) return &rotation_samples_avx512;
-  if (platform::processor_has_avx2()) return &rotation_samples_avx2;
-#endif
-  return &rotation_samples_generic;
+  return EXTREME_KERNELS_GENERIC;
 }
 
 }  // namespace tw

@@ -19,18 +19,13 @@
 
 #include "astro/day_events.h"
 #include "astro/time_scale.h"
+#include "tests/astro/six_places.h"
 
 namespace tw {
 namespace {
 
-struct Place {
-  const char* name;
-  std::int16_t latitude, longitude;
-};
-constexpr Place PLACES[] = {
-    {"Sandy Hook", 4028, 7401}, {"Albany", 4239, 7345},      {"Cape May", 3856, 7455},
-    {"Trenton", 4013, 7445},    {"Phillipsburg", 4041, 7511}, {"Atlantic City", 3921, 7425},
-};
+using Place = testing::TestPlace;
+constexpr const auto& PLACES = testing::SIX_PLACES;
 
 // An instant's minute as the report rounds it (day numbers; the
 // comparison only needs the same rounding on both sides).

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "platform/cpu_features.h"
@@ -25,13 +26,17 @@ struct Build {
   RotationSamples samples;
   HarmonicValue value;
   CurveHeights heights;
+  CurveHeightsAt heights_at;
 };
 
 std::vector<Build> builds() {
-  return {{"generic", true, rotation_samples_generic, harmonic_value_generic, curve_heights_generic},
-          {"avx2", platform::processor_has_avx2(), rotation_samples_avx2, harmonic_value_avx2, curve_heights_avx2},
-          {"avx512", platform::processor_has_avx512(), rotation_samples_avx512, harmonic_value_avx512,
-           curve_heights_avx512}};
+  std::vector<Build> list;
+  for (const auto& [name, available, k] :
+       {std::tuple{"generic", true, &EXTREME_KERNELS_GENERIC}, std::tuple{"avx2", platform::processor_has_avx2(), &EXTREME_KERNELS_AVX2},
+        std::tuple{"avx512", platform::processor_has_avx512(), &EXTREME_KERNELS_AVX512}}) {
+    list.push_back({name, available, k->samples, k->value, k->heights, k->heights_at});
+  }
+  return list;
 }
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -105,11 +110,19 @@ TEST(PhaseRotation, EveryBuildTakesTheColumnsAsSampledHeight) {
     for (int i = 0; i < COUNT; ++i) {
       expected[i] = static_cast<float>(sampled_height(samples, (first + 360.0 * i - origin) / 3600.0));
     }
+    std::vector<double> instants(COUNT), expected_at(COUNT);
+    for (int i = 0; i < COUNT; ++i) {
+      instants[i] = first + 355.5 * i;
+      expected_at[i] = sampled_height(samples, (instants[i] - origin) / 3600.0);
+    }
     for (const Build& b : builds()) {
       if (!b.available) continue;
       std::vector<float> out(COUNT);
       b.heights(sampled, first, 360.0, origin, COUNT, out.data());
       ASSERT_EQ(out, expected) << b.name;
+      std::vector<double> at(COUNT);
+      b.heights_at(sampled, instants.data(), origin, COUNT, at.data());
+      for (int i = 0; i < COUNT; ++i) ASSERT_TRUE(same_bits(at[i], expected_at[i])) << b.name << " " << i;
     }
   }
 }
@@ -128,7 +141,7 @@ TEST(PhaseRotation, EveryBuildRefinesAlikeNearTheLibrary) {
   const HarmonicLanes lanes{(sum.count + 7) / 8 * 8, sum.mean, phase0.data(), speed.data(), amplitude.data(), rw.data(), cw.data()};
   for (double hours = -20.0; hours < 9000.0; hours += 7.31) {
     double first[3];
-    harmonic_value_generic(lanes, hours, first);
+    EXTREME_KERNELS_GENERIC.value(lanes, hours, first);
     EXPECT_NEAR(first[0], harmonic_height(sum, hours), 1e-12);
     EXPECT_NEAR(first[1], harmonic_rate(sum, hours), 1e-12);
     for (const Build& b : builds()) {
