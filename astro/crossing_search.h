@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "platform/civil_days.h"
+
 namespace tw::crossing {
 
-inline constexpr double SECOND_DAYS = 1.0 / 86400.0;
+inline constexpr double SECOND_DAYS = 1.0 / platform::SECONDS_PER_DAY;
 
 // The instant in [a, b] at which g, smooth, negative at a and not negative
 // at b, is 0: regula falsi (the Illinois variant), to a second.

@@ -6,11 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 namespace tw {
 
-inline constexpr double PI = 3.141592653589793;
-inline constexpr double TWO_PI = 6.283185307179586;
+inline constexpr double PI = std::numbers::pi;
+inline constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
 // Degrees to radians and back, multiplying before dividing.
 constexpr double radians_from_degrees(double degrees) { return degrees * PI / 180.0; }

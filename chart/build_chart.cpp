@@ -4,6 +4,7 @@
 #include <array>
 
 #include "places/place_selection.h"
+#include "platform/civil_days.h"
 
 namespace tw {
 
@@ -136,7 +137,7 @@ void walk_sun(ChartContext& chart, Walk& walk, int i, double t) {
 // moving the clock forward at most once and back at most once in a chart
 // (compute_day_events).
 std::array<int, DAY_EVENT_DAYS> day_clock_shifts(const ChartContext& chart) {
-  constexpr std::int64_t SECONDS_PER_DAY = 86400;
+  using platform::SECONDS_PER_DAY;
   std::array<int, DAY_EVENT_DAYS> shifts{};
   bool started = false, ended = false;
   for (int k = 0; k < DAY_EVENT_DAYS; ++k) {

@@ -14,8 +14,9 @@ constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// Days since 1970-01-01 of a date (month 1 to 12).
-constexpr std::int64_t days_from_civil(int year, int month, int day) {
+// Days since 1970-01-01 of a date (month 1 to 12); the year is 64 bits wide
+// so that the year after any int year has its count too.
+constexpr std::int64_t days_from_civil(std::int64_t year, int month, int day) {
   const std::int64_t y = year - (month <= 2 ? 1 : 0);
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;

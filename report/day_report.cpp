@@ -11,6 +11,7 @@
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
+#include "platform/civil_days.h"
 #include "report/best_periods.h"
 #include "tide/tide_extremes.h"
 
@@ -19,7 +20,7 @@ namespace tw {
 namespace {
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 constexpr double UNIX_EPOCH_DAY_NUMBER = 25567.5;  // 1970-01-01 00:00 UT on the astronomy's time scale
 constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the curve's scale, which cancels
 
@@ -272,7 +273,7 @@ std::string clock_text(ReportTime t) {
 
 std::string iso_local_time(ReportTime t) {
   const std::int64_t local = local_seconds(t);
-  const std::int64_t days = local >= 0 ? local / SECONDS_PER_DAY : -((-local + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
+  const std::int64_t days = platform::floor_div(local, SECONDS_PER_DAY);
   const CivilDate date = date_from_days_since_1970(days);
   const int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
   char text[40];

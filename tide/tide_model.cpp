@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -30,7 +31,7 @@ constexpr double quarter_turn_cosine(double x) {
 }
 
 constexpr std::array<float, COSINE_TABLE_SIZE> make_cosine_table() {
-  constexpr double pi = 3.141592653589793;
+  constexpr double pi = std::numbers::pi;
   std::array<float, COSINE_TABLE_SIZE> table{};
   for (int k = 0; k < COSINE_TABLE_SIZE; ++k) {
     const double c = quarter_turn_cosine(k * (2.0 * pi / TURN_UNITS));
