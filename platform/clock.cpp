@@ -12,7 +12,7 @@ LocalTime clock_reading(std::int64_t local_seconds, bool dst) {
   LocalTime t;
   const std::int64_t days = floor_div(local_seconds, SECONDS_PER_DAY);
   const std::int64_t rest = local_seconds - days * SECONDS_PER_DAY;
-  const CivilDate date = civil_from_days(days);
+  const IsoDate date = civil_from_days(days);
   t.year = date.year;
   t.month = date.month;
   t.day = date.day;

@@ -49,7 +49,8 @@ constexpr std::int64_t days_since_1970(int year, int month, int day) {
 }
 
 // The date a count of days from 1970-01-01 falls on (the inverse of
-// days_since_1970); month 0 to 11.
+// days_since_1970); month 0 to 11, as everywhere above the platform
+// (platform::IsoDate counts them from 1).
 struct CivilDate {
   int year = 1970;
   int month = 0;
@@ -57,7 +58,7 @@ struct CivilDate {
   friend constexpr bool operator==(CivilDate, CivilDate) = default;
 };
 constexpr CivilDate date_from_days_since_1970(std::int64_t days) {
-  const platform::CivilDate d = platform::civil_from_days(days);
+  const platform::IsoDate d = platform::civil_from_days(days);
   return {d.year, d.month - 1, d.day};
 }
 
