@@ -58,8 +58,8 @@ ChartDisplay::ChartDisplay(Session& session)
              canvas_,
              host_,
              session.settings,
-             session.chart.day_events,
-             session.chart.event_search,
+             session.chart.astronomy.days,
+             session.chart.astronomy.search,
              platform::local_time} {}
 
 void ChartDisplay::run() {

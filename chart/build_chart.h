@@ -50,6 +50,14 @@ struct ChartState {
 
 inline constexpr int CHART_PAUSE_BEFORE_DRAWING_MS = 500;
 
+// The astronomy a drawing computes (unless state.skip_astronomy is set) and a
+// redraw reuses: the four days' events and the search record they were
+// computed in.
+struct ChartAstronomy {
+  ChartDayEvents days{};
+  EventSearch search;
+};
+
 // One drawing's collaborators.
 struct ChartContext {
   ChartState& state;

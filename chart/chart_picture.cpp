@@ -26,7 +26,7 @@ void draw_chart_picture(const CurrentSettings& settings, int chart_view, platfor
   state.screen_height = graphics.max_y();
   state.text_height_h = graphics.text_height("H");
   state.working_shown = false;
-  ChartContext chart{state, canvas, host, settings, work.days, work.search, local_clock};
+  ChartContext chart{state, canvas, host, settings, work.astronomy.days, work.astronomy.search, local_clock};
   build_chart(chart);
 }
 
@@ -39,7 +39,7 @@ void compute_chart(const CurrentSettings& settings, int chart_view, int screen_l
   state.screen_width = platform::GRAPHICS_WIDTH - 1;
   state.screen_height = screen_lines - 1;
   state.working_shown = false;
-  ChartContext chart{state, canvas, host, settings, work.days, work.search, local_clock};
+  ChartContext chart{state, canvas, host, settings, work.astronomy.days, work.astronomy.search, local_clock};
   build_chart(chart);
 }
 

@@ -14,12 +14,10 @@ namespace tw {
 // with 16 colours, 640 x 200 with 2.  Other line counts give nullptr.
 std::unique_ptr<platform::GraphicsSurface> chart_surface(int screen_lines);
 
-// What a drawing needs besides the settings; the day events and the search
-// record are filled (unless state.skip_astronomy is set) and kept.
+// What a drawing needs besides the settings, kept for the next drawing.
 struct ChartWork {
   ChartState state;
-  ChartDayEvents days{};
-  EventSearch search;
+  ChartAstronomy astronomy;
 };
 
 // Draws the chart of `settings` in `chart_view` on a cleared `surface`.

@@ -222,10 +222,10 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   sky_events_of_day(settings, span, r);
   const std::int64_t noon = local_instant(r.year, r.month, r.day, 12, settings.time_zone, clock);
   r.illumination_percent = 100.0 * moon_illuminated_fraction(day_number_of(noon));
-  const DayEvents& day = work.days[1];
+  const DayEvents& day = work.astronomy.days[1];
   r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
-  const MoonMarks marks = moon_marks(work.days, 1);
+  const MoonMarks marks = moon_marks(work.astronomy.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
 
   const std::optional<PhaseInstant> principal = principal_phase_between(span.search_from(), span.search_to());

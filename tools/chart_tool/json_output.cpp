@@ -74,7 +74,7 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   doc["chart_start"] = state.chart_start;
   doc["chart_view"] = state.chart_view;
   Json days = Json::array();
-  for (const DayEvents& day : data.work.days) days.push_back(day_json(day));
+  for (const DayEvents& day : data.work.astronomy.days) days.push_back(day_json(day));
   doc["day_events"] = days;
   Json times = Json::array();
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {
