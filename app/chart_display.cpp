@@ -76,7 +76,7 @@ void ChartDisplay::run() {
     leave = chart_key_loop();
     if (leave != Leave::toggle) break;
     // The toggle draws the whole chart again in the other view, with the same astronomy.
-    state_.chart_view ^= TOGGLE_VIEW_BIT;
+    state_.chart_view = toggled(state_.chart_view);
     canvas_.clear();
     state_.skip_astronomy = true;
   }

@@ -272,9 +272,9 @@ TideDate tide_date(const CurrentSettings& settings) {
   return {settings.prediction_year, settings.month, settings.day};
 }
 
-int initial_chart_view(const CurrentSettings& settings) {
+ChartView initial_chart_view(const CurrentSettings& settings) {
   const bool station = classify_selection(selection_of(settings)) == PlaceKind::tide_station;
-  return station && settings.harmonic_station != nullptr ? TIDE_VIEW : 0;
+  return station && settings.harmonic_station != nullptr ? ChartView::tide : ChartView::freshwater;
 }
 
 }  // namespace tw

@@ -25,7 +25,7 @@ namespace tw {
 // the next drawing read.
 struct ChartState {
   // Set by the chart display.
-  int chart_view = 0;           // 0 to 3; 3 is the tide view
+  ChartView chart_view = ChartView::freshwater;
   bool skip_astronomy = false;  // reuse the DayEvents of the previous drawing
   int screen_width = 639;       // the largest x and y coordinates
   int screen_height = 479;
@@ -87,7 +87,7 @@ bool build_chart(ChartContext& chart);
 TideDate tide_date(const CurrentSettings& settings);
 
 // The chart view a chart display starts in: the tide view for a tide
-// station whose reference record is known, view 0 for every other place.
-int initial_chart_view(const CurrentSettings& settings);
+// station whose reference record is known, the freshwater view elsewhere.
+ChartView initial_chart_view(const CurrentSettings& settings);
 
 }  // namespace tw

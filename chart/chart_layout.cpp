@@ -4,7 +4,7 @@
 
 namespace tw {
 
-ChartScale chart_scale(int chart_view, const ChartLayout& layout, const HarmonicStation* station,
+ChartScale chart_scale(ChartView chart_view, const ChartLayout& layout, const HarmonicStation* station,
                        int tide_height_percent) {
   ChartScale scale;
   if (is_tide_view(chart_view) && station != nullptr) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "chart/chart_view.h"
 #include "tide/harmonic_station.h"
 
 namespace tw {
@@ -52,15 +53,6 @@ constexpr int layout_mode(int screen_height) { return screen_height <= 200 ? 0 :
 // lower on the 200-line screen.
 constexpr int low_screen_shift(int mode) { return mode == 0 ? 5 : 0; }
 
-// The chart's views: bit 1 is set for a tide station, bit 0 is the user's
-// toggle.  Only the tide view draws the tide; the species views draw the
-// seasonal species lines (freshwater in view 0, saltwater in view 2).
-inline constexpr int TIDE_STATION_VIEW_BIT = 2;
-inline constexpr int TOGGLE_VIEW_BIT = 1;
-inline constexpr int TIDE_VIEW = 3;
-constexpr bool is_tide_view(int chart_view) { return chart_view == TIDE_VIEW; }
-constexpr bool is_species_view(int chart_view) { return chart_view == 0 || chart_view == 2; }
-
 // The vertical scale: in the tide view feet, otherwise the species levels 0 to 100.
 struct ChartScale {
   double msl_height = 0.0;        // the station's local mean sea level above the zero line, feet
@@ -71,7 +63,7 @@ struct ChartScale {
 // The scale of a view.  The tide view needs the station's reference record
 // and height ratio; a ratio of 0 (no range at all) is taken as 1 percent so
 // that the scale stays finite.
-ChartScale chart_scale(int chart_view, const ChartLayout& layout, const HarmonicStation* station,
+ChartScale chart_scale(ChartView chart_view, const ChartLayout& layout, const HarmonicStation* station,
                        int tide_height_percent);
 
 // A product that is an exact integer in real arithmetic, truncated toward

@@ -14,7 +14,7 @@ std::unique_ptr<platform::GraphicsSurface> chart_surface(int screen_lines) {
   }
 }
 
-void draw_chart_picture(const CurrentSettings& settings, int chart_view, platform::GraphicsSurface& surface,
+void draw_chart_picture(const CurrentSettings& settings, ChartView chart_view, platform::GraphicsSurface& surface,
                         ChartWork& work, LocalClock local_clock) {
   platform::GraphicsContext graphics(surface);
   graphics.clear_device();
@@ -30,7 +30,7 @@ void draw_chart_picture(const CurrentSettings& settings, int chart_view, platfor
   build_chart(chart);
 }
 
-void compute_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+void compute_chart(const CurrentSettings& settings, ChartView chart_view, int screen_lines, ChartWork& work,
                    LocalClock local_clock) {
   NullCanvas canvas;
   UninterruptedHost host;

@@ -21,12 +21,12 @@ struct ChartWork {
 };
 
 // Draws the chart of `settings` in `chart_view` on a cleared `surface`.
-void draw_chart_picture(const CurrentSettings& settings, int chart_view, platform::GraphicsSurface& surface,
+void draw_chart_picture(const CurrentSettings& settings, ChartView chart_view, platform::GraphicsSurface& surface,
                         ChartWork& work, LocalClock local_clock);
 
 // Runs the same drawing on no surface, for a screen of `screen_lines` lines
 // (the layout decides the curve's scale).
-void compute_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+void compute_chart(const CurrentSettings& settings, ChartView chart_view, int screen_lines, ChartWork& work,
                    LocalClock local_clock);
 
 }  // namespace tw

@@ -57,7 +57,7 @@ class GraphicsCanvas final : public ChartCanvas {
   int mode_ = 2;
   ChartLayout layout_ = CHART_LAYOUTS[2];
   ChartScale scale_;
-  int chart_view_ = 0;
+  ChartView chart_view_ = ChartView::freshwater;
   int screen_height_ = 479;
   int text_height_h_ = 8;
 };

@@ -200,7 +200,7 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   r.tide_station = tide_station && settings.harmonic_station != nullptr;
 
   work.state.skip_astronomy = false;
-  compute_chart(settings, r.tide_station ? TIDE_VIEW : 0, CHART_SCREEN_LINES, work, clock);
+  compute_chart(settings, r.tide_station ? ChartView::tide : ChartView::freshwater, CHART_SCREEN_LINES, work, clock);
   const ChartState& chart = work.state;
   const DayWindow w = day_window(settings, chart.chart_start, clock);
   r.midnight = report_time(static_cast<double>(w.midnight), settings.time_zone, clock);

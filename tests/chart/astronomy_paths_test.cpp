@@ -24,7 +24,7 @@ TEST(AstronomyPaths, EveryChartOfTheYearIsTheSame) {
     ASSERT_TRUE(find_place_by_name(name, selection)) << name;
     set_selection(settings, selection);
     ASSERT_TRUE(apply_place_selection(settings, SpecialPlaces{}));
-    const int view = initial_chart_view(settings);
+    const ChartView view = initial_chart_view(settings);
     for (std::int16_t month = 0; month < 12; ++month) {
       for (std::int16_t day = 1; day <= days_in_month(settings.prediction_year, month); ++day) {
         settings.month = month;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "places/name_search.h"
@@ -41,7 +42,7 @@ constexpr ChartCase GOLDEN_CHARTS[] = {
 class ChartPicture : public ::testing::Test {
  protected:
   // Draws the chart of a gazetteer place in the view the chart starts in.
-  std::unique_ptr<platform::GraphicsSurface> draw(const ChartCase& c, int view = -1) {
+  std::unique_ptr<platform::GraphicsSurface> draw(const ChartCase& c, std::optional<ChartView> view = std::nullopt) {
     PlaceSelection selection;
     EXPECT_TRUE(find_place_by_name(c.place, selection)) << c.place;
     set_selection(settings_, selection);
@@ -49,7 +50,7 @@ class ChartPicture : public ::testing::Test {
     settings_.month = static_cast<std::int16_t>(c.month - 1);
     settings_.day = static_cast<std::int16_t>(c.day);
     auto surface = chart_surface(c.lines);
-    draw_chart_picture(settings_, view < 0 ? initial_chart_view(settings_) : view, *surface, work_,
+    draw_chart_picture(settings_, view.value_or(initial_chart_view(settings_)), *surface, work_,
                        platform::local_time);
     return surface;
   }
@@ -109,8 +110,8 @@ TEST_F(ChartPicture, LinesAndBandsAtTheLayoutRows) {
 
 // A tide station toggled to its species view: the saltwater legend, no tide.
 TEST_F(ChartPicture, SaltwaterSpeciesOfATideStation) {
-  const auto s = draw(GOLDEN_CHARTS[0], 2);
-  EXPECT_EQ(work_.state.chart_view, 2);
+  const auto s = draw(GOLDEN_CHARTS[0], ChartView::saltwater);
+  EXPECT_EQ(work_.state.chart_view, ChartView::saltwater);
   // The first name starts at 636 less the width of "Spanish Mackerel" (128 pixels in the
   // 8-pixel font), three text heights under the axis top.
   int name_ink = 0;
@@ -132,7 +133,7 @@ struct ClockedChart {
   ActivityCurve activity_curve;
 };
 
-ClockedChart chart_under(const char* tz, const CurrentSettings& settings, int view) {
+ClockedChart chart_under(const char* tz, const CurrentSettings& settings, ChartView view) {
   testing::ScopedTz zone(tz);
   const auto work = std::make_unique<ChartWork>();
   compute_chart(settings, view, 480, *work, platform::local_time);
@@ -157,10 +158,10 @@ TEST(ChartClock, OneClockWhateverZoneTzNames) {
   west.harmonic_station = nullptr;
   const struct {
     const CurrentSettings& settings;
-    int view;
+    ChartView view;
     const char* tz;
-  } cases[] = {{sandy_hook, TIDE_VIEW, "UTC"}, {sandy_hook, TIDE_VIEW, "Asia/Kolkata"},
-               {sandy_hook, TIDE_VIEW, "EST5EDT"}, {west, 0, "PST8PDT"}, {west, 0, "UTC"}};
+  } cases[] = {{sandy_hook, ChartView::tide, "UTC"}, {sandy_hook, ChartView::tide, "Asia/Kolkata"},
+               {sandy_hook, ChartView::tide, "EST5EDT"}, {west, ChartView::freshwater, "PST8PDT"}, {west, ChartView::freshwater, "UTC"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("zone ") + std::to_string(c.settings.time_zone) + ", TZ=" + c.tz);
     const ClockedChart unset = chart_under(nullptr, c.settings, c.view);

@@ -64,7 +64,7 @@ TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
 
     // The chart of the same place and date, drawn as the program draws it.
     const auto work = std::make_unique<ChartWork>();
-    compute_chart(settings, station ? TIDE_VIEW : 0, 480, *work, platform::local_time);
+    compute_chart(settings, station ? ChartView::tide : ChartView::freshwater, 480, *work, platform::local_time);
     const ActivityCurve& curve = work->state.activity_curve;
     const double scale = work->state.layout.curve_scale;
     ASSERT_FALSE(report.best_periods.empty());

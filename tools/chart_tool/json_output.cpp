@@ -72,7 +72,7 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   doc["place"] = place_json(place);
   doc["date"] = {{"year", options.where.date.year}, {"month", options.where.date.month + 1}, {"day", options.where.date.day}};
   doc["chart_start"] = state.chart_start;
-  doc["chart_view"] = state.chart_view;
+  doc["chart_view"] = static_cast<int>(state.chart_view);
   Json days = Json::array();
   for (const DayEvents& day : data.work.astronomy.days) days.push_back(day_json(day));
   doc["day_events"] = days;
