@@ -81,7 +81,7 @@ bool enter_day(Session& session) {
 
   // A typed 127 is no day anyway, but `escaped` says plainly how the field ended.
   bool escaped = false;
-  const CalendarHook hook = [&](int direction) { move_calendar_day(session, day_window, direction); };
+  const CalendarHook hook = [&](CalendarMove direction) { move_calendar_day(session, day_window, direction); };
   ui.input_number(day_window, DAY_FIELD_ROW, DAY_FIELD_COL, DAY_FIELD_WIDTH, s.day, 1, month_length(s), s.day,
                   hook, &escaped);
   ui.close_shadowed_window(calendar);
@@ -136,7 +136,7 @@ void draw_calendar_day(TextUi& ui, const CurrentSettings& s, std::uint8_t attr) 
   ui.write_text(two_digit_day(s.day), attr);
 }
 
-void move_calendar_day(Session& session, WindowHandle day_window, int direction) {
+void move_calendar_day(Session& session, WindowHandle day_window, CalendarMove direction) {
   TextUi& ui = session.ui;
   CurrentSettings& s = session.settings;
   draw_calendar_day(ui, s, DAY_ATTR);

@@ -61,10 +61,10 @@ inline constexpr int FIELD_ESCAPED = 27;
 inline constexpr int NUMBER_ESCAPED = 127;  // what input_number gives for Esc
 
 // The date dialog's calendar, coupled to a number field: called with
-// calendar_move::NONE (settings/calendar.h) when the field opens and with a direction for each
+// CalendarMove::none (settings/calendar.h) when the field opens and with a direction for each
 // arrow key.  It highlights the day in `CurrentSettings` and writes it into
 // the field.  An empty hook means a plain number field.
-using CalendarHook = std::function<void(int direction)>;
+using CalendarHook = std::function<void(CalendarMove direction)>;
 
 // The mouse driver's call mask bits the program installs its handler for.
 inline constexpr std::uint16_t MOUSE_CALL_MASK = 0x55;  // moved, left, right, middle released
