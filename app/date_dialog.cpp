@@ -57,7 +57,7 @@ std::string week_row(int week, int first_weekday, int length) {
   return row;
 }
 
-WindowHandle open_shadowed(TextUi& ui, Rect r, int frame_style) {
+WindowHandle open_shadowed(TextUi& ui, Rect r, FrameStyle frame_style) {
   return ui.open_shadowed_window(r.top, r.left, r.bottom, r.right, frame_style);
 }
 
@@ -67,10 +67,10 @@ WindowHandle open_shadowed(TextUi& ui, Rect r, int frame_style) {
 bool enter_day(Session& session) {
   TextUi& ui = session.ui;
   CurrentSettings& s = session.settings;
-  const WindowHandle calendar = open_shadowed(ui, CALENDAR_WINDOW, FRAME_SINGLE);
+  const WindowHandle calendar = open_shadowed(ui, CALENDAR_WINDOW, FrameStyle::single);
   compute_first_weekday(s);
   draw_calendar(ui, s);
-  const WindowHandle day_window = open_shadowed(ui, DAY_WINDOW, FRAME_DOUBLE_HORIZONTAL);
+  const WindowHandle day_window = open_shadowed(ui, DAY_WINDOW, FrameStyle::double_horizontal);
   if (calendar == NO_WINDOW || day_window == NO_WINDOW) {
     ui.close_shadowed_window(day_window);
     ui.close_shadowed_window(calendar);
@@ -167,7 +167,7 @@ void select_date(Session& session) {
   const MonthDay started{s.month, s.day};
   const std::int16_t started_year = s.prediction_year;
   const MenuWindow menu =
-      ui.open_menu(MONTH_MENU_ROW, MONTH_MENU_COL, MONTH_MENU_TITLE, month_names, FRAME_DOUBLE_VERTICAL);
+      ui.open_menu(MONTH_MENU_ROW, MONTH_MENU_COL, MONTH_MENU_TITLE, month_names, FrameStyle::double_vertical);
   int start = immediate_start(s.month);
   while (menu != NO_MENU) {
     const bool first_pass = start >= immediate_start(0);

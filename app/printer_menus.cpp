@@ -68,7 +68,7 @@ void show_printer_page(Session& session, PrinterPages& pages) {
   const auto all_items = page_items(page, rows);
   const std::span<const std::string_view> items = std::span(all_items).first(static_cast<std::size_t>(rows));
 
-  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FRAME_SINGLE);
+  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FrameStyle::single);
   if (menu == NO_MENU) return;
   ui.window_footer(ui.menu_window(menu), PAGE_FOOTER, FOOTER_CENTRED);
   draw_menu_arrows(ui, col + ARROWS_OFFSET, rows + 1, page_position(page));
@@ -111,7 +111,7 @@ int choose_port(Session& session, int model) {
   std::copy(DEVICE_ROWS.begin(), DEVICE_ROWS.end(), rows.begin());
   rows.back() = file_name;
 
-  const MenuWindow menu = ui.open_menu(PORT_MENU_ROW, PORT_MENU_COL, PORT_TITLE, rows, FRAME_SINGLE);
+  const MenuWindow menu = ui.open_menu(PORT_MENU_ROW, PORT_MENU_COL, PORT_TITLE, rows, FrameStyle::single);
   if (menu == NO_MENU) return 0;
   ui.window_footer(ui.menu_window(menu), PORT_FOOTER, FOOTER_CENTRED);
   const int chosen = ui.run_menu(menu, 0);

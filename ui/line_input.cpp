@@ -109,7 +109,7 @@ int TextUi::input_number(WindowHandle window, int row, int col, int width, std::
   for (;;) {
     std::int16_t entered = value;
     const int result = edit_number_field(window, row, col, width, entered, default_value, calendar);
-    if (refused) window_reframe(window, FRAME_SINGLE);  // erases the message
+    if (refused) window_reframe(window, FrameStyle::single);  // erases the message
     if (result == FIELD_ESCAPED) {
       if (escaped != nullptr) *escaped = true;
       return NUMBER_ESCAPED;

@@ -17,7 +17,7 @@ constexpr int FIELD_COL = 28;
 struct FieldKit : Kit {
   explicit FieldKit(std::string_view keys) : Kit(keys) {
     ui.set_window_colours(0x70, 0x6E);
-    window = ui.open_window(11, 12, 13, 44, FRAME_DOUBLE_HORIZONTAL);
+    window = ui.open_window(11, 12, 13, 44, FrameStyle::double_horizontal);
   }
   std::string field(int width) { return text(12, 13 + FIELD_COL, width); }
   std::string bottom_frame() { return text(13, 12, 33); }
