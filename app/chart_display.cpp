@@ -93,8 +93,8 @@ void ChartDisplay::open_graphics() {
   if (error != platform::GraphicsError::ok) graphics_system_error(session_.platform, graphics_, error);
   graphics_.clear_device();
   state_.text_height_h = graphics_.text_height("H");
-  state_.screen_width = graphics_.max_x();
-  state_.screen_height = graphics_.max_y();
+  state_.max_x = graphics_.max_x();
+  state_.max_y = graphics_.max_y();
   state_.working_shown = false;
   state_.chart_view = initial_chart_view(session_.settings);
 }

@@ -157,7 +157,7 @@ bool walk_columns(ChartContext& chart) {
   walk.baseline = day_baseline(chart.days, 0);
   if (tide_drawn(chart)) {
     walk.tide_factor = chart.settings.tide_height_percent / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
-                       s.screen_height;
+                       s.max_y;
   }
   ColumnClocks clocks;
   column_clocks(s.chart_start, chart.settings.time_zone, chart.local_clock, clocks);
@@ -221,7 +221,7 @@ bool blink_working(ChartContext& chart) {
 bool prepare_chart(ChartContext& chart) {
   ChartState& s = chart.state;
   const CurrentSettings& settings = chart.settings;
-  s.layout_mode = layout_mode(s.screen_height);
+  s.layout_mode = layout_mode(s.max_y);
   s.layout = CHART_LAYOUTS[static_cast<std::size_t>(s.layout_mode)];
   s.scale = chart_scale(s.chart_view, s.layout, settings.harmonic_station, settings.tide_height_percent);
   s.activity_curve = {};

@@ -27,8 +27,8 @@ struct ChartState {
   // Set by the chart display.
   ChartView chart_view = ChartView::freshwater;
   bool skip_astronomy = false;  // reuse the DayEvents of the previous drawing
-  int screen_width = 639;       // the largest x and y coordinates
-  int screen_height = 479;
+  int max_x = 639;              // the screen's largest x and y coordinates
+  int max_y = 479;
   int text_height_h = 8;        // the height of "H" in the default font
 
   // Set by each drawing.

@@ -45,9 +45,9 @@ inline constexpr std::array<ChartLayout, 3> CHART_LAYOUTS = {{
     {-183, 4, 49, 56, 70, 75, 79, 80, 84, 89, 94, 99, 263, 366, 439, 446, 448, 449, 457, 458, 459, 467, 468, 470},
 }};
 
-// The layout mode of a screen whose largest y coordinate is screen_height:
+// The layout mode of a screen whose largest y coordinate is max_y:
 // 0 up to 200, 1 up to 350, 2 above.
-constexpr int layout_mode(int screen_height) { return screen_height <= 200 ? 0 : (screen_height <= 350 ? 1 : 2); }
+constexpr int layout_mode(int max_y) { return max_y <= 200 ? 0 : (max_y <= 350 ? 1 : 2); }
 
 // The tide curve, the sea level lines and the species lines sit 5 pixels
 // lower on the 200-line screen.

@@ -22,8 +22,8 @@ void draw_chart_picture(const CurrentSettings& settings, ChartView chart_view, p
   UninterruptedHost host;
   ChartState& state = work.state;
   state.chart_view = chart_view;
-  state.screen_width = graphics.max_x();
-  state.screen_height = graphics.max_y();
+  state.max_x = graphics.max_x();
+  state.max_y = graphics.max_y();
   state.text_height_h = graphics.text_height("H");
   state.working_shown = false;
   ChartContext chart{state, canvas, host, settings, work.astronomy.days, work.astronomy.search, local_clock};
@@ -36,8 +36,8 @@ void compute_chart(const CurrentSettings& settings, ChartView chart_view, int sc
   UninterruptedHost host;
   ChartState& state = work.state;
   state.chart_view = chart_view;
-  state.screen_width = platform::GRAPHICS_WIDTH - 1;
-  state.screen_height = screen_lines - 1;
+  state.max_x = platform::GRAPHICS_WIDTH - 1;
+  state.max_y = screen_lines - 1;
   state.working_shown = false;
   ChartContext chart{state, canvas, host, settings, work.astronomy.days, work.astronomy.search, local_clock};
   build_chart(chart);

@@ -67,7 +67,7 @@ void GraphicsCanvas::begin_drawing(const ChartState& state) {
   layout_ = state.layout;
   scale_ = state.scale;
   chart_view_ = state.chart_view;
-  screen_height_ = state.screen_height;
+  max_y_ = state.max_y;
   text_height_h_ = state.text_height_h;
 }
 
@@ -132,7 +132,7 @@ void GraphicsCanvas::draw_band_captions() {
 }
 
 int GraphicsCanvas::tide_y(int offset) const {
-  return offset * screen_height_ / TIDE_SCREEN_LINES + layout_.zero_line + low_screen_shift(mode_);
+  return offset * max_y_ / TIDE_SCREEN_LINES + layout_.zero_line + low_screen_shift(mode_);
 }
 
 void GraphicsCanvas::draw_tide_sample(int column, int offset) { g_.put_pixel(column, tide_y(offset), colour::LIGHT_BLUE); }

@@ -58,7 +58,7 @@ class GraphicsCanvas final : public ChartCanvas {
   ChartLayout layout_ = CHART_LAYOUTS[2];
   ChartScale scale_;
   ChartView chart_view_ = ChartView::freshwater;
-  int screen_height_ = 479;
+  int max_y_ = 479;
   int text_height_h_ = 8;
 };
 
