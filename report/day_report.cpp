@@ -13,6 +13,7 @@
 #include "places/place_finder.h"
 #include "platform/civil_days.h"
 #include "report/best_periods.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_extremes.h"
 
 namespace tw {
@@ -233,20 +234,6 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   r.phase = day_phase_name(r.phase_instant ? principal : std::nullopt, day_number_of(w.midnight),
                            day_number_of(w.next_midnight));
 
-  if (r.tide_station) {
-    TideState tide;
-    prepare_tide(*settings.harmonic_station, work.state.tide_years.table_for(settings.prediction_year),
-                 settings.tide_time_offset, tide_date(settings), tide);
-    const double margin = 1.0 / 60.0;  // hours: extremes that round onto the day's first or last minute
-    const double first = static_cast<double>(w.midnight - w.chart_start) / SECONDS_PER_HOUR - margin;
-    const double last = static_cast<double>(w.next_midnight - w.chart_start) / SECONDS_PER_HOUR + margin;
-    for (const TideExtreme& e : find_tide_extremes(tide, first, last, settings.tide_height_percent)) {
-      const ReportTime t = report_time(static_cast<double>(w.chart_start) + e.hours * SECONDS_PER_HOUR,
-                                       settings.time_zone, clock);
-      if (t.unix_seconds >= w.midnight && t.unix_seconds < w.next_midnight) r.tides.push_back({t, e.height_feet, e.high});
-    }
-  }
-
   const BestCurve curve = best_scale(chart.activity_curve, chart.layout);
   auto column_time = [&](int column) {
     return report_time(static_cast<double>(column_instant(w.chart_start, column)), settings.time_zone, clock);
@@ -257,9 +244,134 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   }
   const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
   r.rating = day_rating(levels.highest, levels.mean);
-  r.reasons = reasons_of(r);
   return r;
 }
+
+// The high and low waters of a run of days, found once for the whole run so
+// that none is lost or doubled at a midnight or at New Year; each belongs to
+// the day its rounded minute falls in.  NOAA's tide is one curve over the
+// run, passing from one year's table to the next across New Year; the 1994
+// model's is each day's own prepared state, as the chart of the day
+// prepares it, with the tables `tables` says.
+class RunTides {
+ public:
+  RunTides(const CurrentSettings& settings, LocalClock clock, ReportTideTables tables, const NoaaTideRun* run)
+      : settings_(settings), clock_(clock), tables_(tables), run_(run) {}
+
+  void fill(std::vector<DayReport>& days) {
+    if (days.empty()) return;
+    if (noaa_tides_shown(settings_)) {
+      fill_noaa(days);
+    } else {
+      fill_1994(days);
+    }
+    for (DayReport& d : days) {
+      std::sort(d.tides.begin(), d.tides.end(),
+                [](const ReportTide& a, const ReportTide& b) { return a.time.unix_seconds < b.time.unix_seconds; });
+    }
+  }
+
+ private:
+  // An extreme as found: its exact instant, and the day its minute falls in.
+  struct Found {
+    double unix_seconds = 0.0;
+    ReportTide tide;
+  };
+  static constexpr double MARGIN_SECONDS = 60.0;  // extremes that round onto a day's first or last minute
+  static constexpr double SAME_EXTREME_SECONDS = 600.0;
+
+  static bool in_day(const DayReport& d, const ReportTime& t) {
+    return t.unix_seconds >= d.midnight.unix_seconds && t.unix_seconds < d.next_midnight.unix_seconds;
+  }
+
+  Found found(double unix_seconds, double height_feet, bool high) const {
+    return {unix_seconds, {report_time(unix_seconds, settings_.time_zone, clock_), height_feet, high}};
+  }
+
+  void fill_noaa(std::vector<DayReport>& days) const {
+    const double from = static_cast<double>(days.front().midnight.unix_seconds) - MARGIN_SECONDS;
+    const double to = static_cast<double>(days.back().next_midnight.unix_seconds) + MARGIN_SECONDS;
+    std::size_t k = 0;
+    for (const TideTurn& turn : run_->turns(from, to)) {
+      const Found f = found(turn.unix_seconds, turn.height_feet, turn.high);
+      while (k < days.size() && f.tide.time.unix_seconds >= days[k].next_midnight.unix_seconds) ++k;
+      if (k < days.size() && in_day(days[k], f.tide.time)) days[k].tides.push_back(f.tide);
+    }
+  }
+
+  // Each day's extremes over the day and a minute either side, by that
+  // day's own state; an extreme near a midnight is then seen by both days,
+  // whose computations differ by the rounding of their states, and is kept
+  // once: in the day its minute falls in by its own day's computation, or
+  // else by the earlier day's.
+  // The day's state with the table of `table_year` (the day's first column its origin).
+  TideState state_of(const DayReport& d, int table_year) const {
+    TideState state;
+    prepare_tide(*settings_.harmonic_station, tide_year_table(table_year), table_year, settings_.tide_time_offset,
+                 {d.year, d.month, d.day}, state);
+    return state;
+  }
+
+  // A day's extremes from `first` to `last` hours after its first column:
+  // its own state's; near New Year those of the curve passing from the old
+  // year's table to the new one's over the hours around the new year's
+  // origin (00:00 local standard time on 1 January).
+  std::vector<TideExtreme> day_extremes(const DayReport& d, double start, double first, double last,
+                                        int first_year) const {
+    const int percent = settings_.tide_height_percent;
+    if (tables_ == ReportTideTables::as_on_the_chart) return find_tide_extremes(state_of(d, first_year), first, last, percent);
+    for (const int year : {d.year, d.year + 1}) {
+      const double new_year =
+          (static_cast<double>(days_since_1970(year, 0, 1) * SECONDS_PER_DAY + settings_.time_zone * SECONDS_PER_HOUR) -
+           start) / SECONDS_PER_HOUR;
+      if (last < new_year - NEW_YEAR_BLEND_HOURS / 2 || first > new_year + NEW_YEAR_BLEND_HOURS / 2) continue;
+      const YearSums curve{{harmonic_sum_of(state_of(d, year - 1)), harmonic_sum_of(state_of(d, year))}, {new_year}};
+      std::vector<TideExtreme> found = find_year_sums_extremes(curve, first, last);
+      for (TideExtreme& e : found) e.height_feet *= percent / 100.0;
+      return found;
+    }
+    return find_tide_extremes(state_of(d, d.year), first, last, percent);
+  }
+
+  void fill_1994(std::vector<DayReport>& days) {
+    std::vector<std::vector<Found>> seen(days.size());
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      const DayReport& d = days[k];
+      const auto start = static_cast<double>(chart_start(d.year, d.month, d.day, settings_.time_zone));
+      const double first = (static_cast<double>(d.midnight.unix_seconds) - MARGIN_SECONDS - start) / SECONDS_PER_HOUR;
+      const double last = (static_cast<double>(d.next_midnight.unix_seconds) + MARGIN_SECONDS - start) / SECONDS_PER_HOUR;
+      for (const TideExtreme& e : day_extremes(d, start, first, last, days.front().year)) {
+        seen[k].push_back(found(start + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high));
+      }
+    }
+    std::vector<std::vector<Found>> kept(days.size());
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      for (const Found& f : seen[k]) {
+        if (in_day(days[k], f.tide.time) && !(k > 0 && holds(kept[k - 1], f))) kept[k].push_back(f);
+      }
+      if (k == 0) continue;
+      // An extreme at the midnight that neither day kept: the earlier day
+      // says it falls after midnight, this one that it falls before.
+      for (const Found& f : seen[k - 1]) {
+        if (in_day(days[k], f.tide.time) && !holds(kept[k], f) && !holds(kept[k - 1], f)) kept[k].push_back(f);
+      }
+    }
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      for (const Found& f : kept[k]) days[k].tides.push_back(f.tide);
+    }
+  }
+
+  static bool holds(const std::vector<Found>& list, const Found& f) {
+    return std::any_of(list.begin(), list.end(), [&f](const Found& g) {
+      return g.tide.high == f.tide.high && std::fabs(g.unix_seconds - f.unix_seconds) < SAME_EXTREME_SECONDS;
+    });
+  }
+
+  const CurrentSettings& settings_;
+  LocalClock clock_;
+  ReportTideTables tables_;
+  const NoaaTideRun* run_;  // NOAA's tide of the whole run
+};
 
 }  // namespace
 
@@ -298,6 +410,11 @@ ReportPlace report_place(const CurrentSettings& settings, bool tide_station, boo
     p.harmonic_record = harmonic_record;
     p.tide_time_offset = settings.tide_time_offset;
     p.tide_height_percent = settings.tide_height_percent;
+    if (noaa_tides_shown(settings)) {
+      p.noaa_station = settings.noaa_station;
+    } else {
+      p.noaa_unlisted = !by_coordinates && noaa_tides_chosen(settings.tide_choice, settings.prediction_year);
+    }
   } else if (const auto near = nearest_tide_stations(p.latitude, p.longitude, 1); !near.empty()) {
     p.nearest_station = display_place_name(near.front().station.name);
     p.nearest_station_miles = near.front().miles;
@@ -311,15 +428,27 @@ int day_rating(double highest, double mean) {
 }
 
 DayReport compute_day_report(const CurrentSettings& settings, bool tide_station, LocalClock local_clock) {
-  const auto work = std::make_unique<ChartWork>();
-  return report_of_day(settings, tide_station, local_clock, *work);
+  return compute_report(settings, tide_station, 1, local_clock).front();
 }
 
 std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide_station, int days,
-                                      LocalClock local_clock) {
+                                      LocalClock local_clock, ReportTideTables tables) {
   std::vector<DayReport> reports;
   reports.reserve(static_cast<std::size_t>(std::max(days, 0)));
   const auto work = std::make_unique<ChartWork>();
+  // NOAA's tide of the whole run at once, from the first day's chart to the
+  // last one's: each day's chart takes its columns from it.
+  std::optional<NoaaTideRun> noaa_run;
+  const bool tide = tide_station && settings.harmonic_station != nullptr;
+  if (tide && noaa_tides_shown(settings) && days > 0) {
+    const std::int64_t last_day = days_since_1970(settings.prediction_year, settings.month, settings.day) + days - 1;
+    const CivilDate last = date_from_days_since_1970(last_day);
+    const auto from = static_cast<double>(chart_start(settings.prediction_year, settings.month, settings.day, settings.time_zone));
+    const auto to = static_cast<double>(column_instant(chart_start(last.year, last.month, last.day, settings.time_zone),
+                                                       LAST_CHART_COLUMN));
+    noaa_run.emplace(*settings.noaa_station, from, to);
+    work->state.noaa_run = &*noaa_run;
+  }
   CurrentSettings day = settings;
   for (int k = 0; k < days; ++k) {
     reports.push_back(report_of_day(day, tide_station, local_clock, *work));
@@ -335,6 +464,9 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
       day.day = 1;
     }
   }
+  work->state.noaa_run = nullptr;
+  if (tide) RunTides(settings, local_clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
+  for (DayReport& r : reports) r.reasons = reasons_of(r);
   return reports;
 }
 

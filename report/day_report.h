@@ -25,7 +25,9 @@ struct ReportTime {
 
 struct ReportTide {
   ReportTime time;
-  double height_feet = 0.0;  // above the chart's zero line, the station's height ratio applied
+  // NOAA's tide: above the station's MLLW; the 1994 model's: above the
+  // chart's zero line, the station's height ratio applied.
+  double height_feet = 0.0;
   bool high = false;
 };
 
@@ -74,9 +76,25 @@ int day_rating(double highest, double mean);
 // harmonic station is set), else a town, as the chart starts for it.
 DayReport compute_day_report(const CurrentSettings& settings, bool tide_station, LocalClock local_clock);
 
-// `days` reports from the date of `settings` on, one per local day.
+// Which year tables the 1994 model's tide of a report takes.  (NOAA's tide
+// always takes each year's own, passing from one to the next across New
+// Year, on the chart as in the report.)
+enum class ReportTideTables {
+  // Each day its own year's table, the curve passing from one to the next
+  // over the NEW_YEAR_BLEND_HOURS around 00:00 local standard time on
+  // 1 January: tidewicker-report.
+  each_year,
+  // The first day's year throughout, as the chart of that day draws its
+  // tide into the next year: the chart's key L, which must say what the
+  // chart under it shows.
+  as_on_the_chart,
+};
+
+// `days` reports from the date of `settings` on, one per local day.  The
+// high and low waters are found once for the whole run: none is lost or
+// doubled at a midnight or at New Year.
 std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide_station, int days,
-                                      LocalClock local_clock);
+                                      LocalClock local_clock, ReportTideTables tables = ReportTideTables::each_year);
 
 // The place of a report, as its heading and the outputs describe it.
 struct ReportPlace {
@@ -89,6 +107,11 @@ struct ReportPlace {
   int harmonic_record = 0;     // 1 to 6 for a tide station
   std::int16_t tide_time_offset = 0;     // hours x 100 + minutes after the reference station
   std::int16_t tide_height_percent = 100;
+  // NOAA's tide: the NOAA station whose tide is given (nullptr: the 1994
+  // model's); noaa_unlisted when NOAA's tides were chosen for a tide station
+  // NOAA no longer lists, which keeps the 1994 model.
+  const NoaaStation* noaa_station = nullptr;
+  bool noaa_unlisted = false;
   // For a place without tide: the nearest tide station, to point the way.
   std::string nearest_station;  // as displayed (code page 437); empty for a place with tide
   double nearest_station_miles = 0.0;

@@ -9,6 +9,7 @@
 
 #include "platform/civil_days.h"
 #include "platform/cp437.h"
+#include "tide/noaa_stations.h"
 
 namespace tw {
 
@@ -62,6 +63,60 @@ std::string times_or_none(const std::vector<ReportTime>& times) {
   std::string text;
   for (const ReportTime& t : times) text += (text.empty() ? "" : " and ") + clock_text(t);
   return text;
+}
+
+// A NOAA station as the heading names it: "8531680 Sandy Hook, NJ".
+std::string noaa_station_text(const NoaaStation& s) {
+  std::string text = std::string(s.id) + " " + std::string(s.name);
+  if (!s.state.empty()) text += ", " + std::string(s.state);
+  return text;
+}
+
+// "1:09 later", "0:17 earlier", "at the same time".
+std::string minutes_text(int minutes) {
+  if (minutes == 0) return "at the same time";
+  const int m = std::abs(minutes);
+  return format("%d:%02d %s", m / 60, m % 60, minutes > 0 ? "later" : "earlier");
+}
+
+// A height correction: "heights x0.46" or "heights -0.20 ft".
+std::string correction_text(const NoaaStation& s, float correction) {
+  if (s.height_type == HeightCorrection::ratio) return format("heights x%.2f", correction);
+  return format("heights %+.2f ft", correction / METRES_PER_FOOT);
+}
+
+// Words wrapped onto lines of the report's width, later lines indented.
+void append_wrapped(std::string& out, const std::string& text) {
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > REPORT_TEXT_COLUMNS) {
+      out += line + "\n";
+      line = "  ";
+    } else if (!line.empty()) {
+      line += ' ';
+    }
+    line += word;
+    at = end + 1;
+  }
+  out += line + "\n";
+}
+
+// The heading lines of NOAA's tide: the station, how it is predicted, the datum.
+void append_noaa_source(std::string& out, const NoaaStation& s) {
+  if (s.kind == NoaaStationKind::harmonic) {
+    append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", from its harmonic constants");
+  } else {
+    append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", subordinate to " +
+                            noaa_station_text(reference_station(s)) + ": high water " +
+                            minutes_text(s.time_offset_high_minutes) + ", " + correction_text(s, s.height_high) +
+                            "; low water " + minutes_text(s.time_offset_low_minutes) + ", " +
+                            correction_text(s, s.height_low));
+  }
+  out += "Heights in feet above MLLW (mean lower low water)\n";
 }
 
 std::string feet_text(double feet) { return format("%.1f ft", feet); }
@@ -157,7 +212,12 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
       tide += format(", %d:%02d %s", offset / 100, offset % 100, place.tide_time_offset > 0 ? "later" : "earlier");
     }
     if (place.tide_height_percent != 100) tide += format(", %d%% of its range", place.tide_height_percent);
-    out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
+    if (place.noaa_station != nullptr) {
+      append_noaa_source(out, *place.noaa_station);
+    } else {
+      out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
+      if (place.noaa_unlisted) out += "NOAA no longer lists this station: its tide is the 1994 model's\n";
+    }
   } else if (!place.nearest_station.empty()) {
     out += format("No tide here; nearest tide station: %s, %.1f mi %s\n", place.nearest_station.c_str(),
                   place.nearest_station_miles, place.nearest_station_direction.c_str());
@@ -316,6 +376,29 @@ std::string kind_key(ReportPlace::Kind kind) {
 
 }  // namespace
 
+Json tide_source_json(const NoaaStation& s) {
+  const bool subordinate = s.kind == NoaaStationKind::subordinate;
+  Json source = {
+      {"noaa_id", std::string(s.id)},
+      {"name", std::string(s.name)},
+      {"kind", subordinate ? "subordinate" : "harmonic"},
+      {"reference_id", subordinate ? Json(std::string(reference_station(s).id)) : Json(nullptr)},
+  };
+  if (subordinate) {
+    const bool ratio = s.height_type == HeightCorrection::ratio;
+    // A ratio as given; a fixed correction in feet.
+    const auto height = [ratio](float v) { return ratio ? rounded(v, 1000.0) : rounded(v / METRES_PER_FOOT, 1000.0); };
+    source["time_offsets_minutes"] = {{"high", s.time_offset_high_minutes}, {"low", s.time_offset_low_minutes}};
+    source["height_offsets"] = {{"type", ratio ? "ratio" : "fixed_ft"}, {"high", height(s.height_high)},
+                                {"low", height(s.height_low)}};
+  } else {
+    source["time_offsets_minutes"] = nullptr;
+    source["height_offsets"] = nullptr;
+  }
+  source["datum"] = "MLLW";
+  return source;
+}
+
 Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
   Json p = {
       {"name", platform::utf8_from_cp437(place.name)},
@@ -367,6 +450,7 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
     };
     list.push_back(std::move(day));
   }
+  if (place.noaa_station != nullptr) return Json{{"place", p}, {"tide_source", tide_source_json(*place.noaa_station)}, {"days", list}};
   return Json{{"place", p}, {"days", list}};
 }
 
@@ -457,6 +541,7 @@ std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& d
     ics_line(out, "TRANSP:TRANSPARENT");
     ics_line(out, "END:VEVENT");
   };
+  const std::string datum = place.noaa_station != nullptr ? "MLLW" : "the chart's Ocean MSL";
   for (const DayReport& d : days) {
     std::string why;
     for (const std::string& reason : d.reasons) why += (why.empty() ? "" : "; ") + reason;
@@ -471,7 +556,7 @@ std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& d
       const std::string what = t.high ? "High water" : "Low water";
       event(t.high ? "high-water" : "low-water", t.time.unix_seconds, std::nullopt,
             what + " " + format("%.1f ft", t.height_feet),
-            what + " at " + clock_text(t.time) + format(", %.1f ft above the chart's Ocean MSL.", t.height_feet));
+            what + " at " + clock_text(t.time) + format(", %.1f ft above ", t.height_feet) + datum + ".");
     }
   }
   ics_line(out, "END:VCALENDAR");

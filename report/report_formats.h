@@ -35,8 +35,16 @@ std::string csv_row(const std::vector<std::string>& fields);
 std::string report_csv(const ReportPlace& place, const std::vector<DayReport>& days);
 
 // The JSON document: {"place": {...}, "days": [...]} with every time as
-// iso_local_time and null for an event that does not happen on the day.
+// iso_local_time and null for an event that does not happen on the day;
+// with NOAA's tide {"place", "tide_source", "days"}.
 nlohmann::ordered_json report_json(const ReportPlace& place, const std::vector<DayReport>& days);
+
+// Where NOAA's tide of a station comes from: {"noaa_id", "name", "kind":
+// "harmonic" | "subordinate", "reference_id", "time_offsets_minutes":
+// {"high", "low"}, "height_offsets": {"type": "ratio" | "fixed_ft", "high",
+// "low"}, "datum": "MLLW"}; the reference and the offsets null for a
+// harmonic station.  The chart tool's JSON gives it too.
+nlohmann::ordered_json tide_source_json(const NoaaStation& station);
 
 // iCalendar, RFC 5545: one VEVENT per best period (start to end, at least
 // its column's 6 minutes) and per high and low water (an instant: DTSTART

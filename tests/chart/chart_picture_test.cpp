@@ -28,15 +28,18 @@ struct ChartCase {
   int month, day;  // month 1..12
   int lines;
   const char* golden;
+  int year = PREDICTION_YEAR;
 };
 
 // A tide station in the tide view (daylight-saving time), a town with its
 // freshwater species on the night the clocks go back, and a tide station on
-// the two-colour screen in winter.
+// the two-colour screen in winter; and NOAA's tide at a subordinate station
+// with unequal offsets (its title, its MLLW zero line and axis).
 constexpr ChartCase GOLDEN_CHARTS[] = {
     {"Sandy Hook", 6, 21, 480, "sandy_hook_0621_480.png"},
     {"Trenton", 10, 30, 350, "trenton_1030_350.png"},
     {"Cape May Harbor", 1, 15, 200, "cape_may_harbor_0115_200.png"},
+    {"Dias Creek", 7, 4, 480, "dias_creek_2026_0704_480.png", 2026},
 };
 
 class ChartPicture : public ::testing::Test {
@@ -47,6 +50,7 @@ class ChartPicture : public ::testing::Test {
     EXPECT_TRUE(find_place_by_name(c.place, selection)) << c.place;
     set_selection(settings_, selection);
     EXPECT_TRUE(apply_place_selection(settings_, SpecialPlaces{}));
+    settings_.prediction_year = static_cast<std::int16_t>(c.year);
     settings_.month = static_cast<std::int16_t>(c.month - 1);
     settings_.day = static_cast<std::int16_t>(c.day);
     auto surface = chart_surface(c.lines);

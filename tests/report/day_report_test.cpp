@@ -162,6 +162,75 @@ TEST(DayReport, TidesRunOnAcrossDaysAndTheNewYear) {
   }
 }
 
+// At New Year each day used to take its own year's table, so that an
+// extreme near midnight fell on neither day or on both (Barnegat Pier lost
+// the low water at 00:00 on 1 January 2027; Wilmington had a high water at
+// 23:59 and again at 00:00 on 1 January 2010).  With either tide every
+// extreme of the two days is there once: highs and lows alternate.
+TEST(DayReport, NewYearLosesAndDoublesNoExtreme) {
+  struct NewYear {
+    const char* place;
+    int year;
+  };
+  for (const NewYear& c : {NewYear{"Barnegat Pier", 2026}, NewYear{"Wilmington", 2009}, NewYear{"Sandy Hook", 1994}}) {
+    for (const TideChoice choice : {TideChoice::by_year, TideChoice::edition_1994}) {
+      SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.year) + (choice == TideChoice::by_year ? " noaa" : " 1994"));
+      CurrentSettings settings = place_named(c.place, c.year, 11, 31);
+      settings.tide_choice = choice;
+      const std::vector<DayReport> days = compute_report(settings, true, 2, platform::local_time);
+      std::vector<ReportTide> all;
+      for (const DayReport& d : days) all.insert(all.end(), d.tides.begin(), d.tides.end());
+      ASSERT_GE(all.size(), 6u);
+      for (std::size_t k = 1; k < all.size(); ++k) {
+        EXPECT_NE(all[k].high, all[k - 1].high) << clock_text(all[k].time);
+        EXPECT_GT(all[k].time.unix_seconds - all[k - 1].time.unix_seconds, 2 * 3600) << clock_text(all[k].time);
+      }
+    }
+  }
+}
+
+// The chart's key L shows the report of the chart's two days: its high and
+// low waters are the chart's own, each within a column of a turn of the
+// chart's tide curve and none missing, also for a chart of 31 December,
+// whose 1994 tide runs on into January with the chosen date's table.
+TEST(DayReport, KeyLReportSaysWhatTheChartShows) {
+  for (const TideChoice choice : {TideChoice::by_year, TideChoice::edition_1994}) {
+    for (const auto& [place, month, day] : {std::tuple{"Wilmington", 11, 31}, std::tuple{"Dias Creek", 11, 31},
+                                            std::tuple{"Sandy Hook", 6, 4}}) {
+      SCOPED_TRACE(std::string(place) + (choice == TideChoice::by_year ? " noaa" : " 1994"));
+      CurrentSettings settings = place_named(place, 2026, month, day);
+      settings.tide_choice = choice;
+      const auto work = std::make_unique<ChartWork>();
+      compute_chart(settings, ChartView::tide, 480, *work, platform::local_time);
+      const ChartState& chart = work->state;
+      std::vector<float> h(LAST_CHART_COLUMN);
+      if (chart.noaa_tide) {
+        std::copy(chart.noaa_heights.begin(), chart.noaa_heights.begin() + LAST_CHART_COLUMN, h.begin());
+      } else {
+        TideState tide;
+        prepare_tide(*settings.harmonic_station, tide_year_table(2026), settings.tide_time_offset, tide_date(settings),
+                     tide);
+        for (float& v : h) v = next_tide_height(tide);
+      }
+      ASSERT_EQ(chart.noaa_tide, choice == TideChoice::by_year);
+      const std::vector<DayReport> days =
+          compute_report(settings, true, 2, platform::local_time, ReportTideTables::as_on_the_chart);
+      std::vector<std::int64_t> turns;  // the instants of the curve's sampled turns within the two days
+      for (std::size_t i = 1; i + 1 < h.size(); ++i) {
+        const std::int64_t at = column_instant(chart.chart_start, static_cast<int>(i) + 1);
+        const bool turn = (h[i] > h[i - 1] && h[i] >= h[i + 1]) || (h[i] < h[i - 1] && h[i] <= h[i + 1]);
+        if (turn && at >= days[0].midnight.unix_seconds && at < days[1].next_midnight.unix_seconds) turns.push_back(at);
+      }
+      std::vector<std::int64_t> listed;
+      for (const DayReport& d : days) {
+        for (const ReportTide& t : d.tides) listed.push_back(t.time.unix_seconds);
+      }
+      ASSERT_EQ(listed.size(), turns.size());
+      for (std::size_t k = 0; k < listed.size(); ++k) EXPECT_LE(std::llabs(listed[k] - turns[k]), COLUMN_SECONDS) << k;
+    }
+  }
+}
+
 TEST(DayReport, TownsHaveNoTideAndMissingEventsAreMissing) {
   // In July 2026 the moon does not rise at Trenton on one day (it rises just
   // after midnight the next day) and does not set on another.

@@ -9,10 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/broken_output.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -73,6 +78,39 @@ TEST_F(ReportTool, AYearAsJsonAndTheSameDaysAsTheirOwnReports) {
   // A day of the year's report is the report of that day.
   const auto day = nlohmann::json::parse(run("--place 'Sandy Hook' --date 2026-08-15 --format json").out);
   EXPECT_EQ(day["days"][0], doc["days"][226]);
+}
+
+// NOAA's tides in any year but 1994 unless told otherwise, and the heading
+// and the JSON say where they come from; --tides 1994 or TIDEWICKER_TIDES=1994
+// give the 1994 model exactly as the program gave it before NOAA's tides
+// came (the goldens were made by that program).
+TEST_F(ReportTool, TidesNoaaOr1994) {
+  const std::string barnegat = "--place 'Barnegat Inlet' --date 2026-07-04 --days 3";
+  const ToolRun noaa = run(barnegat);
+  ASSERT_EQ(noaa.exit_code, 0) << noaa.err;
+  const auto text = lines(noaa.out);
+  EXPECT_EQ(text[2], "Tide of NOAA station 8533615 Barnegat Inlet, NJ, from its harmonic constants");
+  EXPECT_EQ(text[3], "Heights in feet above MLLW (mean lower low water)");
+
+  const auto dias = nlohmann::json::parse(run("--place 'Dias Creek' --date 2026-07-04 --format json").out);
+  EXPECT_EQ(dias["tide_source"], nlohmann::json::parse(R"({"noaa_id": "8536449", "name": "Dias Creek",
+      "kind": "subordinate", "reference_id": "8557380", "time_offsets_minutes": {"high": 69, "low": 198},
+      "height_offsets": {"type": "ratio", "high": 0.46, "low": 0.46}, "datum": "MLLW"})"));
+  EXPECT_NE(run("--place 'Dias Creek' --date 2026-07-04 --format ics").out.find("ft above MLLW."), std::string::npos);
+
+  const fs::path golden(TIDEWICKER_TOOLS_GOLDEN_DIR);
+  EXPECT_EQ(run(barnegat + " --tides 1994").out, slurp(golden / "report_barnegat_inlet_2026-07-04_3_days.txt"));
+  const std::string dias_1994 = slurp(golden / "report_dias_creek_2026-07-04_3_days.json");
+  EXPECT_EQ(run("--place 'Dias Creek' --date 2026-07-04 --days 3 --format json --tides 1994").out, dias_1994);
+  EXPECT_EQ(run_with("TIDEWICKER_TIDES=1994", "--place 'Dias Creek' --date 2026-07-04 --days 3 --format json").out,
+            dias_1994);
+
+  // A row NOAA no longer lists keeps the 1994 model, and says so.
+  EXPECT_NE(run("--place Hudson --date 2026-07-04").out.find("NOAA no longer lists this station"), std::string::npos);
+  // 1994 is the 1994 model unless NOAA's tides are asked for.
+  EXPECT_FALSE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --format json").out).contains("tide_source"));
+  EXPECT_TRUE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --tides noaa --format json").out)
+                  .contains("tide_source"));
 }
 
 // Sun and moon events on the days they happen, in the clock of the day:
@@ -217,6 +255,7 @@ TEST_F(ReportTool, RefusesBadArgumentsAndLeavesNothing) {
   const Case cases[] = {
       {"--place Trenton --date 2026-02-30 --out out.txt", "--date"},
       {"--place Trenton --date 07-4x --out out.txt", "--date"},
+      {"--place Trenton --date 07-04 --tides NOAA --out out.txt", "--tides"},
       {"--place Trenton --out out.txt", "--date"},
       {"--place 'Nowhere Town' --date 07-04 --out out.txt", "--place"},
       {"--place Trenton --date 07-04 --format pdf --out out.txt", "--format"},
@@ -271,6 +310,54 @@ TEST_F(ReportTool, AClosedPipeIsAnError) {
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out.size(), 100u);
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+}
+
+// --out naming standard output writes where the shell pointed it: into a
+// pipe, or after what a block wrote before it, and nothing is replaced
+// (the block's header and footer stay).
+TEST_F(ReportTool, OutToStandardOutputWritesWhereTheShellPointedIt) {
+  const std::string report = "--place 'Sandy Hook' --date 2026-07-04 --days 2 ";
+  const std::string text = run(report).out;
+  ASSERT_FALSE(text.empty());
+  const ToolRun piped = run_piped(report + "--out /dev/stdout", "cat");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, text);
+
+  const ToolRun block = run_script("{ echo header; \"$TOOL\" " + report + "--out /dev/stdout || exit 1; echo footer; } > f.txt\n"
+                                   "\"$TOOL\" " + report + "--format csv --out /dev/stderr 2>> f.txt\n");
+  EXPECT_EQ(block.exit_code, 0) << block.err;
+  const std::string csv = run(report + "--format csv").out;
+  EXPECT_EQ(slurp(dir_ / "f.txt"), "header\n" + text + "footer\n" + csv);
+  EXPECT_TRUE(holds_only({"f.txt"}));
+}
+
+// --out naming a file the user may not write, or a link another user
+// planted in a shared sticky directory: one line, exit status 1, the file
+// as it was.
+TEST_F(ReportTool, OutputsThatMustNotBeWrittenAreRefused) {
+  const std::string report = "--place Trenton --date 07-04 --out ";
+  std::ofstream(dir_ / "kept.txt") << "old\n";
+  ::chmod((dir_ / "kept.txt").c_str(), 0444);
+  if (const auto as_user = as_unprivileged_user()) {
+    const ToolRun r = run_as(*as_user, report + "kept.txt");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "tidewicker-report: --out kept.txt: Permission denied\n");
+    EXPECT_EQ(slurp(dir_ / "kept.txt"), "old\n");
+  } else {
+    std::cout << "[ SKIPPED  ] the read-only file: running as root, and no user \"nobody\" who may run the tool here\n";
+  }
+  if (::geteuid() == 0) {
+    ::chmod(dir_.c_str(), 01777);
+    fs::create_symlink("kept.txt", dir_ / "planted");
+    ASSERT_EQ(::lchown((dir_ / "planted").c_str(), 4242, 4242), 0);
+    const ToolRun r = run(report + "planted");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "tidewicker-report: --out planted: it is a symbolic link that another user owns in a shared "
+                     "sticky directory\n");
+    EXPECT_EQ(slurp(dir_ / "kept.txt"), "old\n");
+  } else {
+    std::cout << "[ SKIPPED  ] the planted link: only root can give a link to another user (lchown)\n";
+  }
 }
 
 TEST_F(ReportTool, SearchPutsTheExactNameFirst) {
@@ -346,6 +433,12 @@ TEST_F(ReportTool, HelpAndVersion) {
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-report ", 0), 0u) << version.out;
+}
+
+// --help and --version on a standard output that takes nothing: one line
+// on standard error and exit status 1, never 0, never death by SIGPIPE.
+TEST_F(ReportTool, HelpAndVersionOnAStandardOutputThatTakesNothing) {
+  EXPECT_TRUE(tw::testing::help_and_version_report_a_failed_output(TIDEWICKER_REPORT_TOOL, "tidewicker-report"));
 }
 
 }  // namespace
