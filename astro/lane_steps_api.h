@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "astro/rise_set.h"
+
 namespace tw {
 
 inline constexpr int STEP_LANES = 4;
@@ -21,11 +23,11 @@ struct LaneSite {
 };
 
 // What body_step leaves in EventSearch, per lane: rise_lst and set_lst only
-// where visibility is RISES_AND_SETS, parallax only for the Moon.
+// where visibility is rises_and_sets, parallax only for the Moon.
 struct LaneStepResult {
   double rise_lst[STEP_LANES];
   double set_lst[STEP_LANES];
-  std::int16_t visibility[STEP_LANES];
+  Visibility visibility[STEP_LANES];
   float parallax[STEP_LANES];
 };
 

@@ -15,11 +15,13 @@ namespace tw {
 enum class Body : std::int8_t { sun, moon };
 enum class RiseSetEvent : std::int8_t { rising, setting };
 
-// Visibility codes of a body step.
-inline constexpr std::int16_t RISES_AND_SETS = 0;
-inline constexpr std::int16_t STAYS_BELOW = 1;   // never rises
-inline constexpr std::int16_t STAYS_ABOVE = -1;  // never sets
-inline constexpr std::int16_t POSITION_DEGENERATE = 2;  // body at a celestial pole or place at a pole
+// What a body step finds of the body's day.
+enum class Visibility : std::int16_t {
+  rises_and_sets = 0,
+  stays_below = 1,           // never rises
+  stays_above = -1,          // never sets
+  position_degenerate = 2,   // body at a celestial pole or place at a pole
+};
 
 // Status bits of a search.  The first four are added to the word;
 // never_rises and never_sets replace the whole word when they occur.
@@ -53,7 +55,7 @@ struct EventSearch {
   double day_reference = 0.0;   // the day: 0h UT of the date plus 0.6
   double rise_lst = 0.0;        // hours, from the last successful body step
   double set_lst = 0.0;
-  std::int16_t visibility = RISES_AND_SETS;
+  Visibility visibility = Visibility::rises_and_sets;
   std::uint16_t status = 0;
   std::int16_t passes = 0;
   double offset_hours = 0.0;  // last offset from local noon
@@ -70,16 +72,16 @@ struct EventSearch {
 // Local sidereal times of rising and setting of a body's centre standing
 // `depression` below the horizon.
 //   In: right ascension, declination, geographic latitude, depression (radians).
-//   Out: rise_lst, set_lst (hours, [0, 24)), visibility: RISES_AND_SETS,
-//   STAYS_BELOW, STAYS_ABOVE, or POSITION_DEGENERATE when
-//   |cos dec * cos lat| < 1e-10.  The times are left untouched unless the
-//   code is RISES_AND_SETS.
+//   Out: rise_lst, set_lst (hours, [0, 24)), visibility: rises_and_sets,
+//   stays_below, stays_above, or position_degenerate when
+//   |cos dec * cos lat| < 1e-10.  The times are left untouched unless it
+//   is rises_and_sets.
 // Method: closed hour-angle formula; the declination is moved by
 // depression * cos(psi) and the hour angle by depression * sin(psi), psi being
 // the angle between the diurnal path and the horizon.  sin and cos of the
 // latitude are kept in a one-entry cache, one per thread.
 void rise_set_sidereal_times(double right_ascension, double declination, double latitude, double depression,
-                             double& rise_lst, double& set_lst, std::int16_t& visibility);
+                             double& rise_lst, double& set_lst, Visibility& visibility);
 
 // Evaluates the apparent place of search.body at day number t and sets
 // rise_lst, set_lst and visibility (and moon_parallax for the Moon).

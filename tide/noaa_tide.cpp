@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "settings/calendar.h"
 #include "tide/constituent_year.h"
@@ -11,7 +12,7 @@ namespace tw {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 constexpr double RADIANS = PI / 180.0;
 constexpr double SECONDS_PER_HOUR = 3600.0;
 constexpr double SECONDS_PER_DAY = 86400.0;
