@@ -45,6 +45,7 @@ Enter
 type e
 type n
 screen editor.txt
+attrs editor.attrs
 type q
 type B
 Down
@@ -77,6 +78,7 @@ TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
     EXPECT_TRUE(line_has(first.file("town.txt"), 5, "Burlington C-D, New Jersey"));
     EXPECT_TRUE(matches_golden(first, "search.txt", "name_search.txt"));
     EXPECT_TRUE(matches_golden(first, "editor.txt", "special_places.txt"));
+    EXPECT_TRUE(matches_golden(first, "editor.attrs", "special_places.attrs"));
     EXPECT_TRUE(matches_golden(first, "calendar.txt", "date_calendar.txt"));
     EXPECT_TRUE(matches_golden(first, "calendar.attrs", "date_calendar.attrs"));
     EXPECT_TRUE(line_has(first.file("done.txt"), 2, "Predictions for Coney Island on February 5, 1994"));
