@@ -1,4 +1,4 @@
-// Charts drawn into off-screen pictures as the screen shows them: three
+// Charts drawn into off-screen pictures as the screen shows them: the
 // golden charts and the rows the layout puts the chart's lines and bands on.
 #include "chart/chart_picture.h"
 
@@ -33,13 +33,16 @@ struct ChartCase {
 
 // A tide station in the tide view (daylight-saving time), a town with its
 // freshwater species on the night the clocks go back, and a tide station on
-// the two-colour screen in winter; and NOAA's tide at a subordinate station
-// with unequal offsets (its title, its MLLW zero line and axis).
+// the two-colour screen in winter; NOAA's tide at a subordinate station
+// with unequal offsets (its title, its MLLW zero line and axis); and a town
+// at the end of February of the last year, which is not a leap year (the
+// days run on to 1 March).
 constexpr ChartCase GOLDEN_CHARTS[] = {
     {"Sandy Hook", 6, 21, 480, "sandy_hook_0621_480.png"},
     {"Trenton", 10, 30, 350, "trenton_1030_350.png"},
     {"Cape May Harbor", 1, 15, 200, "cape_may_harbor_0115_200.png"},
     {"Dias Creek", 7, 4, 480, "dias_creek_2026_0704_480.png", 2026},
+    {"Trenton", 2, 28, 480, "trenton_2100_0228_480.png", 2100},
 };
 
 class ChartPicture : public ::testing::Test {
