@@ -88,6 +88,18 @@ else
     fail "the changelog's newest entry is version $logged, not $VERSION: add an entry to packaging/changelog"
 fi
 
+# The user unit starts /usr/bin/tidewicker-serve: verified as a copy that
+# names the unpacked program instead.
+if [[ " ${PROGRAMS[*]} " == *" tidewicker-serve "* ]]; then
+  unit=usr/lib/systemd/user/tidewicker-serve.service
+  grep -qE "^-rw-r--r-- root/root .* \./$unit$" "$SCRATCH/contents" || fail "the package holds no /$unit, readable and owned by root"
+  grep -qx "ExecStart=/usr/bin/tidewicker-serve" "$root/$unit" 2>/dev/null ||
+    fail "/$unit does not start /usr/bin/tidewicker-serve"
+  mkdir -p "$SCRATCH/unit"
+  sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$root/$unit" >"$SCRATCH/unit/tidewicker-serve.service"
+  check_user_unit "$SCRATCH/unit/tidewicker-serve.service" "$root/usr/bin"
+fi
+
 # The unpacked programs, from their scratch root.
 check_programs "$root/usr/bin"
 check_modules "$root/usr/bin"
