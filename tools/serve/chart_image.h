@@ -19,7 +19,7 @@ enum class ChartFormat { png, svg };
 std::optional<std::string> chart_image(const front_end::ResolvedPlace& place, ChartFormat format);
 
 // The format the page shows the chart in, and its address.
-inline constexpr ChartFormat PAGE_CHART_FORMAT = ChartFormat::png;
+inline constexpr ChartFormat PAGE_CHART_FORMAT = ChartFormat::svg;
 std::string_view chart_path(ChartFormat format);
 std::string_view chart_content_type(ChartFormat format);
 
