@@ -12,6 +12,7 @@
 
 #include "astro/day_events.h"
 #include "chart/activity_curve.h"
+#include "chart/chart_astronomy.h"
 #include "chart/chart_canvas.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_texts.h"
@@ -57,14 +58,6 @@ struct ChartState {
 };
 
 inline constexpr int CHART_PAUSE_BEFORE_DRAWING_MS = 500;
-
-// The astronomy a drawing computes (unless state.skip_astronomy is set) and a
-// redraw reuses: the four days' events and the search record they were
-// computed in.
-struct ChartAstronomy {
-  ChartDayEvents days{};
-  EventSearch search;
-};
 
 // One drawing's collaborators.
 struct ChartContext {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "chart/build_chart.h"
+#include "chart/chart_astronomy.h"
 #include "platform/ports.h"
 
 namespace tw {
