@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds Tidewicker and starts it (in a window when a display is reachable,
 # otherwise in this terminal).
 set -euo pipefail

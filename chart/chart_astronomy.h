@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The astronomy of a chart, as it is kept between drawings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart's views.  The value keeps its bits: bit 1 is set for a tide
 // station, bit 0 is the user's toggle ('T').  Only the tide view draws the
 // tide; the species views draw the seasonal species lines.

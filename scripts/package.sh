@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package tidewicker_VERSION_ARCH.deb: a Release build of
 # the programs alone in build-package/ (or the directory given), then
 # `cpack -G DEB` there.  Prints the package's path; install it with

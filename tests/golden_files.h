@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Golden files: what a test made, compared with the file kept beside the
 // test.  After an intended change, run the test once with
 // TIDEWICKER_UPDATE_GOLDEN=1: each comparison then writes its golden file

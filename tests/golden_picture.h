@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures compared pixel for pixel with golden PNG files (golden_files.h:
 // TIDEWICKER_UPDATE_GOLDEN=1 writes new pictures, and the test fails).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh directory under the system's temporary one for a test's files,
 // removed with everything in it when the object goes.
 #pragma once

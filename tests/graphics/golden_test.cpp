@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test cards compared pixel for pixel with the pictures in golden/
 // (TIDEWICKER_UPDATE_GOLDEN=1 writes new ones: tests/golden_files.h); and
 // the golden comparisons' own rewrite.

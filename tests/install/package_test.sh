@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package: `cpack -G DEB` from the build directory, inspected with
 # dpkg-deb --info and --contents, unpacked into a scratch root (dpkg -x, not
 # installed on the system), and its programs run from there with the source
@@ -105,6 +106,13 @@ check_programs "$root/usr/bin"
 check_modules "$root/usr/bin"
 check_share "$root/usr/share"
 check_desktop_launch "$root/usr/share" "$root/usr/bin"
+# The licence in Debian's machine-readable copyright file, which points to
+# the system's copy of its text instead of a LICENSE of its own.
+copyright=$root/usr/share/doc/tidewicker/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file names no GPL-2+ licence"
+[ ! -e "$root/usr/share/doc/tidewicker/LICENSE" ] || fail "the package holds a LICENSE besides its copyright file"
 finish
 echo "$(basename "$deb"): Depends $depends; ${#PROGRAMS[@]} programs, their pages, completion, desktop entry," \
      "icons and documentation; unpacked, the programs run ${HIDE:+with the source and build trees hidden}"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Writes the node factors and equilibrium arguments of every year from 1900
    to 2100 as a harmonic constants file in libtcd's format holds them, in the
    order of the program's constituent table (tests/tide/data/README.md).
