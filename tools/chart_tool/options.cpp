@@ -10,7 +10,7 @@
 #include "settings/current_settings.h"
 #include "settings/prediction_date.h"
 #include "settings/printer_names.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::chart_tool {
 

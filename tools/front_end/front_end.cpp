@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/front_end/front_end.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,7 +17,7 @@
 #include "platform/clock.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::front_end {
 

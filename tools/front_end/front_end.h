@@ -11,11 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "places/special_places.h"
 #include "settings/current_settings.h"
 #include "tools/front_end/place_date_options.h"
+
+// CLI11's command line, which only the files that build one include
+// (<CLI/CLI.hpp> costs seconds of compilation in every file that reads it).
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace tw::front_end {
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <string_view>
 
 #include "places/name_matching.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::report_tool {
 
