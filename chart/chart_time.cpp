@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "platform/civil_days.h"
 #include "settings/calendar.h"
 
 namespace tw {
 
 namespace {
 
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 
 static_assert(days_since_1970(1994, 0, 1) == 8766);
 

@@ -12,6 +12,7 @@
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
+#include "platform/civil_days.h"
 #include "report/best_periods.h"
 #include "tide/noaa_tide.h"
 #include "tide/tide_extremes.h"
@@ -21,7 +22,7 @@ namespace tw {
 namespace {
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 constexpr double UNIX_EPOCH_DAY_NUMBER = 25567.5;  // 1970-01-01 00:00 UT on the astronomy's time scale
 constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the curve's scale, which cancels
 
@@ -201,7 +202,7 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   r.tide_station = tide_station && settings.harmonic_station != nullptr;
 
   work.state.skip_astronomy = false;
-  compute_chart(settings, r.tide_station ? TIDE_VIEW : 0, CHART_SCREEN_LINES, work, clock);
+  compute_chart(settings, r.tide_station ? ChartView::tide : ChartView::freshwater, CHART_SCREEN_LINES, work, clock);
   const ChartState& chart = work.state;
   const DayWindow w = day_window(settings, chart.chart_start, clock);
   r.midnight = report_time(static_cast<double>(w.midnight), settings.time_zone, clock);
@@ -223,10 +224,10 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   sky_events_of_day(settings, span, r);
   const std::int64_t noon = local_instant(r.year, r.month, r.day, 12, settings.time_zone, clock);
   r.illumination_percent = 100.0 * moon_illuminated_fraction(day_number_of(noon));
-  const DayEvents& day = work.days[1];
+  const DayEvents& day = work.astronomy.days[1];
   r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
-  const MoonMarks marks = moon_marks(work.days, 1);
+  const MoonMarks marks = moon_marks(work.astronomy.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
 
   const std::optional<PhaseInstant> principal = principal_phase_between(span.search_from(), span.search_to());
@@ -385,7 +386,7 @@ std::string clock_text(ReportTime t) {
 
 std::string iso_local_time(ReportTime t) {
   const std::int64_t local = local_seconds(t);
-  const std::int64_t days = local >= 0 ? local / SECONDS_PER_DAY : -((-local + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
+  const std::int64_t days = platform::floor_div(local, SECONDS_PER_DAY);
   const CivilDate date = date_from_days_since_1970(days);
   const int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
   char text[40];

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tw {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 constexpr double RADIANS_PER_UNIT = 2.0 * PI / TURN_UNITS;
 constexpr double STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
 constexpr double STEPS_PER_HOUR = 60.0 / TIDE_STEP_MINUTES;
