@@ -70,8 +70,8 @@ ChartDisplay::ChartDisplay(Session& session)
              canvas_,
              host_,
              session.settings,
-             session.chart.day_events,
-             session.chart.event_search,
+             session.chart.astronomy.days,
+             session.chart.astronomy.search,
              platform::local_time} {}
 
 void ChartDisplay::run() {
@@ -88,7 +88,7 @@ void ChartDisplay::run() {
     leave = chart_key_loop();
     if (leave != Leave::toggle) break;
     // The toggle draws the whole chart again in the other view, with the same astronomy.
-    state_.chart_view ^= TOGGLE_VIEW_BIT;
+    state_.chart_view = toggled(state_.chart_view);
     canvas_.clear();
     state_.skip_astronomy = true;
   }
@@ -105,8 +105,8 @@ void ChartDisplay::open_graphics() {
   if (error != platform::GraphicsError::ok) graphics_system_error(session_.platform, graphics_, error);
   graphics_.clear_device();
   state_.text_height_h = graphics_.text_height("H");
-  state_.screen_width = graphics_.max_x();
-  state_.screen_height = graphics_.max_y();
+  state_.max_x = graphics_.max_x();
+  state_.max_y = graphics_.max_y();
   state_.working_shown = false;
   state_.chart_view = initial_chart_view(session_.settings);
 }
@@ -301,7 +301,7 @@ bool ChartDisplay::print_on_system_printer(const std::string& queue) {
   if (printing == nullptr) return status(problem) && pause_ms(PRINT_FAILED_MS) && status(BLANK_STATUS);
   if (!status(status_text("Printing on " + queue + " ..."))) return false;
   ChartWork work;
-  work.days = session_.chart.day_events;
+  work.astronomy.days = session_.chart.astronomy.days;
   work.state.skip_astronomy = true;
   const VectorPicture picture =
       draw_vector_chart(session_.settings, state_.chart_view, VECTOR_PRINT_LINES, work, platform::local_time);

@@ -47,7 +47,7 @@ bool show_chart_report(Session& session, const std::function<bool()>& poll_break
   platform::Platform& platform = session.platform;
   const std::vector<std::string> lines = chart_report_lines(session.settings);
   ui.set_text_attr(INFO_ATTR);
-  const WindowHandle window = ui.open_window(0, 0, platform::TEXT_ROWS - 1, platform::TEXT_COLS - 1, FRAME_DOUBLE);
+  const WindowHandle window = ui.open_window(0, 0, platform::TEXT_ROWS - 1, platform::TEXT_COLS - 1, FrameStyle::double_lines);
   if (window == NO_WINDOW) return true;
   ui.hide_cursor();
   // The inside of the frame, written cell by cell (a window's own printing

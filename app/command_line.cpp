@@ -3,23 +3,17 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/message_text.h"
-#include "platform/output_file.h"
 #include "settings/prediction_date.h"
+#include "tools/front_end/batch_front.h"
+#include "tools/front_end/front_end.h"
 
 namespace tw {
 
 namespace {
 
 constexpr const char* PROGRAM = "tidewicker";
-constexpr int USAGE_ERROR = 2;
-constexpr int OUTPUT_ERROR = 1;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
@@ -52,23 +46,9 @@ std::string year_range() {
   return std::to_string(FIRST_PREDICTION_YEAR) + " to " + std::to_string(LAST_PREDICTION_YEAR);
 }
 
-// User input as a message shows it: nothing that ends the line or reaches
-// the terminal as a command.
-std::string shown(std::string_view text) { return platform::shown_in_message(text); }
-
-bool has_value(const char* environment) { return environment != nullptr && *environment != '\0'; }
-
-// Help and version on standard output; false, after one line on standard
-// error, when they cannot be written there (a full disk, a closed pipe).
-bool print(const std::string& text) {
-  const std::string failed = platform::write_output_file("-", text);
-  if (!failed.empty()) std::cerr << PROGRAM << ": standard output: " << failed << "\n";
-  return failed.empty();
-}
-
 ParsedStart refuse(const std::string& message) {
-  std::cerr << PROGRAM << ": " << message << "\n";
-  return {std::nullopt, USAGE_ERROR};
+  batch::report(PROGRAM, message);
+  return {std::nullopt, batch::EXIT_USAGE_ERROR};
 }
 
 }  // namespace
@@ -78,53 +58,25 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
                PROGRAM};
   app.footer(ENVIRONMENT_HELP);
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
-  std::string year_text;
-  app.add_option("--year", year_text,
+  front_end::PlaceDateTexts texts;  // the year and the tides only
+  app.add_option("--year", texts.year,
                  "the year of the predictions, " + year_range() + ", or now; default " +
                      PREDICTION_YEAR_VARIABLE + ", else the clock's year (1994 gives the 1994 edition)")
       ->type_name("YYYY|now");
-  std::string tides_text;
-  app.add_option("--tides", tides_text,
+  app.add_option("--tides", texts.tides,
                  "the tides at tide stations: noaa (NOAA's predictions, heights above MLLW) or 1994 (the 1994 "
                  "model); default 1994 for the year 1994 and noaa for every other year")
       ->type_name("noaa|1994");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    std::ostringstream help;
-    const int status = app.exit(e, help);
-    return {std::nullopt, print(help.str()) ? status : OUTPUT_ERROR};
-  } catch (const CLI::CallForVersion&) {
-    return {std::nullopt, print(std::string(PROGRAM) + " " + TIDEWICKER_VERSION + "\n") ? 0 : OUTPUT_ERROR};
-  } catch (const CLI::ParseError& e) {
-    return refuse(shown(e.what()) + " (see --help)");
-  }
+  if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
 
-  if (const std::string error = platform::clock_setting_error(); !error.empty()) return refuse(error);
-  if (const std::string warning = platform::unknown_time_zone_warning(); !warning.empty()) {
-    std::cerr << PROGRAM << ": " << warning << "\n";
-  }
-
+  if (const std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) return refuse(refused);
   StartOptions options;
-  if (app.count("--tides") > 0 || has_value(std::getenv("TIDEWICKER_TIDES"))) {
-    const bool given = app.count("--tides") > 0;
-    const std::string text = given ? tides_text : std::getenv("TIDEWICKER_TIDES");
-    const std::optional<TideChoice> tides = parse_tide_choice(text);
-    if (!tides) return refuse((given ? "--tides " : "TIDEWICKER_TIDES=") + shown(text) + ": expected noaa or 1994");
-    options.tides = *tides;
+  if (const std::string refused = front_end::read_tides(app, texts, options.tides); !refused.empty()) {
+    return refuse(refused);
   }
-  std::string source = "--year";
-  if (app.count("--year") == 0) {
-    const char* environment = std::getenv(PREDICTION_YEAR_VARIABLE);
-    if (environment == nullptr || *environment == '\0') return {options, 0};
-    year_text = environment;
-    source = std::string(PREDICTION_YEAR_VARIABLE) + "=";
-  } else {
-    source += " ";
+  if (const std::string refused = front_end::read_year(app, texts, options.prediction_year); !refused.empty()) {
+    return refuse(refused);
   }
-  const auto year = parse_prediction_year(year_text, platform::system_today().year);
-  if (!year) return refuse(source + shown(year_text) + ": expected a year from " + year_range() + ", or now");
-  options.prediction_year = *year;
   return {options, 0};
 }
 

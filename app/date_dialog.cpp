@@ -58,7 +58,7 @@ std::string week_row(int week, int first_weekday, int length) {
   return row;
 }
 
-WindowHandle open_shadowed(TextUi& ui, Rect r, int frame_style) {
+WindowHandle open_shadowed(TextUi& ui, Rect r, FrameStyle frame_style) {
   return ui.open_shadowed_window(r.top, r.left, r.bottom, r.right, frame_style);
 }
 
@@ -68,10 +68,10 @@ WindowHandle open_shadowed(TextUi& ui, Rect r, int frame_style) {
 bool enter_day(Session& session) {
   TextUi& ui = session.ui;
   CurrentSettings& s = session.settings;
-  const WindowHandle calendar = open_shadowed(ui, CALENDAR_WINDOW, FRAME_SINGLE);
+  const WindowHandle calendar = open_shadowed(ui, CALENDAR_WINDOW, FrameStyle::single);
   compute_first_weekday(s);
   draw_calendar(ui, s);
-  const WindowHandle day_window = open_shadowed(ui, DAY_WINDOW, FRAME_DOUBLE_HORIZONTAL);
+  const WindowHandle day_window = open_shadowed(ui, DAY_WINDOW, FrameStyle::double_horizontal);
   if (calendar == NO_WINDOW || day_window == NO_WINDOW) {
     ui.close_shadowed_window(day_window);
     ui.close_shadowed_window(calendar);
@@ -82,7 +82,7 @@ bool enter_day(Session& session) {
 
   // A typed 127 is no day anyway, but `escaped` says plainly how the field ended.
   bool escaped = false;
-  const CalendarHook hook = [&](int direction) { move_calendar_day(session, day_window, direction); };
+  const CalendarHook hook = [&](CalendarMove direction) { move_calendar_day(session, day_window, direction); };
   ui.input_number(day_window, DAY_FIELD_ROW, DAY_FIELD_COL, DAY_FIELD_WIDTH, s.day, 1, month_length(s), s.day,
                   hook, &escaped);
   ui.close_shadowed_window(calendar);
@@ -146,7 +146,7 @@ void draw_calendar_day(TextUi& ui, const CurrentSettings& s, std::uint8_t attr) 
   ui.write_text(two_digit_day(s.day), attr);
 }
 
-void move_calendar_day(Session& session, WindowHandle day_window, int direction) {
+void move_calendar_day(Session& session, WindowHandle day_window, CalendarMove direction) {
   TextUi& ui = session.ui;
   CurrentSettings& s = session.settings;
   draw_calendar_day(ui, s, DAY_ATTR);
@@ -178,7 +178,7 @@ void select_date(Session& session) {
   const MonthDay started{s.month, s.day};
   const std::int16_t started_year = s.prediction_year;
   const MenuWindow menu =
-      ui.open_menu(MONTH_MENU_ROW, MONTH_MENU_COL, MONTH_MENU_TITLE, month_names, FRAME_DOUBLE_VERTICAL);
+      ui.open_menu(MONTH_MENU_ROW, MONTH_MENU_COL, MONTH_MENU_TITLE, month_names, FrameStyle::double_vertical);
   int start = immediate_start(s.month);
   while (menu != NO_MENU) {
     const bool first_pass = start >= immediate_start(0);

@@ -42,7 +42,7 @@ void draw_calendar_day(TextUi& ui, const CurrentSettings& settings, std::uint8_t
 // The day field's arrow-key hook: moves `settings.day` (and the month, when
 // the move crosses its end; the calendar is then redrawn), highlights the
 // day and writes it into the day field of `day_window`.  Direction
-// calendar_move::NONE only highlights and writes.
-void move_calendar_day(Session& session, WindowHandle day_window, int direction);
+// CalendarMove::none only highlights and writes.
+void move_calendar_day(Session& session, WindowHandle day_window, CalendarMove direction);
 
 }  // namespace tw

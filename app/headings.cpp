@@ -67,7 +67,7 @@ void draw_boxed_line(TextUi& ui, std::string_view text, int row) {
   ui.set_text_attr(SCREEN_ATTR);
   const int length = static_cast<int>(text.size());
   const int col = (platform::TEXT_COLS - length) / 2;
-  ui.draw_box(row - 1, col - 1, row + 1, (length + platform::TEXT_COLS) / 2, FRAME_DOUBLE_HORIZONTAL);
+  ui.draw_box(row - 1, col - 1, row + 1, (length + platform::TEXT_COLS) / 2, FrameStyle::double_horizontal);
   write_at(ui, row, col, text, field_attr);
 }
 

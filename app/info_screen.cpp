@@ -21,7 +21,7 @@ const std::array<std::string_view, 12> info_text = {
 void show_info_screen(Session& session) {
   TextUi& ui = session.ui;
   ui.set_text_attr(INFO_ATTR);
-  const WindowHandle window = ui.open_window(1, 1, 23, 78, FRAME_SINGLE);
+  const WindowHandle window = ui.open_window(1, 1, 23, 78, FrameStyle::single);
   if (window == NO_WINDOW) return;
   for (const std::string_view line : info_text) ui.window_print(window, line);
   ui.window_footer(window, "<<< Strike a key when ready to proceed >>>", 0);

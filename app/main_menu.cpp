@@ -92,12 +92,12 @@ void start_up(Session& session) {
 
   ui.clear_screen(static_cast<std::uint8_t>(ui.set_text_attr(SCREEN_ATTR)));
   ui.set_cursor(0, 0);
-  ui.draw_box(0, 0, platform::TEXT_ROWS - 1, platform::TEXT_COLS - 1, FRAME_DOUBLE);
+  ui.draw_box(0, 0, platform::TEXT_ROWS - 1, platform::TEXT_COLS - 1, FrameStyle::double_lines);
 
   read_profile(session);
   show_printer_heading(session);
   set_main_menu_colours(ui);
-  session.main_menu = ui.open_menu(MAIN_MENU_ROW, MAIN_MENU_COL, MAIN_MENU_TITLE, main_menu_items, FRAME_DOUBLE);
+  session.main_menu = ui.open_menu(MAIN_MENU_ROW, MAIN_MENU_COL, MAIN_MENU_TITLE, main_menu_items, FrameStyle::double_lines);
   // The old profile stays untouched until the exit replaces it whole.
   if (!profile_file_writable(session)) session.exit_state = ExitState::no_profile;
   const auto port_before = session.settings.output_port;

@@ -43,7 +43,7 @@ void choose_result(Session& session, const SearchOutcome& found) {
   std::vector<std::string> lines;
   for (const SearchResult& result : found.results) lines.push_back(search_result_line(result));
   const std::vector<std::string_view> items(lines.begin(), lines.end());
-  const MenuWindow menu = ui.open_menu(RESULT_MENU_ROW, RESULT_MENU_COL, RESULT_TITLE, items, FRAME_SINGLE);
+  const MenuWindow menu = ui.open_menu(RESULT_MENU_ROW, RESULT_MENU_COL, RESULT_TITLE, items, FrameStyle::single);
   if (menu == NO_MENU) return;
   if (found.more()) ui.window_footer(ui.menu_window(menu), MORE_FOOTER, 0);
   ui.limit_mouse_to_menu(RESULT_MENU_ROW + 1, RESULT_MENU_COL + 1, items);

@@ -32,7 +32,7 @@ inline constexpr int ENTRY_ROW = 0;
 inline constexpr int PROMPT_COL = 1;
 
 inline WindowHandle open_entry_window(TextUi& ui) {
-  return ui.open_window(ENTRY_TOP, ENTRY_LEFT, ENTRY_BOTTOM, ENTRY_RIGHT, FRAME_DOUBLE_HORIZONTAL);
+  return ui.open_window(ENTRY_TOP, ENTRY_LEFT, ENTRY_BOTTOM, ENTRY_RIGHT, FrameStyle::double_horizontal);
 }
 
 // The template of the 20-character name fields.

@@ -167,7 +167,7 @@ class PlaceCascade {
   // characters, wherever centring put the footer (it moves by one column
   // with the parity of the menu's width).
   bool open(CascadeMenu& m, std::string_view title, MenuChainPosition position) {
-    m.menu = ui_.open_menu(MENU_TOP, m.col, title, m.items(), FRAME_SINGLE);
+    m.menu = ui_.open_menu(MENU_TOP, m.col, title, m.items(), FrameStyle::single);
     if (m.menu == NO_MENU) return false;
     const WindowHandle h = ui_.menu_window(m.menu);
     ui_.window_footer(h, MORE_FOOTER, 0);

@@ -45,7 +45,7 @@ int arrows_offset(int width) { return (width - 8) / 2 + 1; }
 
 // A page at (0, col) with the pages' title, footer and arrows; NO_MENU when it cannot open.
 MenuWindow open_page(TextUi& ui, int col, std::span<const std::string_view> items, MenuChainPosition position) {
-  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FRAME_SINGLE);
+  const MenuWindow menu = ui.open_menu(0, col, PAGE_TITLE, items, FrameStyle::single);
   if (menu == NO_MENU) return menu;
   ui.window_footer(ui.menu_window(menu), PAGE_FOOTER, FOOTER_CENTRED);
   draw_menu_arrows(ui, col + arrows_offset(ui.menu(menu).width), static_cast<int>(items.size()) + 1, position);
@@ -196,7 +196,7 @@ int choose_port(Session& session, int model) {
   std::copy(DEVICE_ROWS.begin(), DEVICE_ROWS.end(), rows.begin());
   rows.back() = file_name;
 
-  const MenuWindow menu = ui.open_menu(PORT_MENU_ROW, PORT_MENU_COL, PORT_TITLE, rows, FRAME_SINGLE);
+  const MenuWindow menu = ui.open_menu(PORT_MENU_ROW, PORT_MENU_COL, PORT_TITLE, rows, FrameStyle::single);
   if (menu == NO_MENU) return 0;
   ui.window_footer(ui.menu_window(menu), PORT_FOOTER, FOOTER_CENTRED);
   const int chosen = ui.run_menu(menu, 0);

@@ -13,7 +13,7 @@ InputKey show_message(TextUi& ui, std::string_view text) {
   const int length = static_cast<int>(text.size());
   const int left = (SCREEN_COLS - 4 - length) / 2;
   const int right = (length + SCREEN_COLS) / 2;
-  const WindowHandle box = ui.open_shadowed_window(MESSAGE_TOP, left, MESSAGE_BOTTOM, right, FRAME_SINGLE);
+  const WindowHandle box = ui.open_shadowed_window(MESSAGE_TOP, left, MESSAGE_BOTTOM, right, FrameStyle::single);
   ui.window_print(box, text);
   const InputKey key = ui.wait_key(false);
   ui.close_shadowed_window(box);

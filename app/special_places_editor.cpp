@@ -108,7 +108,7 @@ class SpecialPlacesEditor {
     for (const SpecialPlace& place : places_.in_use()) texts.push_back(special_place_menu_item(place));
     if (texts.empty()) return;
     const std::vector<std::string_view> items(texts.begin(), texts.end());
-    locations_ = ui_.open_menu(LOCATIONS_ROW, LOCATIONS_COL, LOCATIONS_TITLE, items, FRAME_DOUBLE_HORIZONTAL);
+    locations_ = ui_.open_menu(LOCATIONS_ROW, LOCATIONS_COL, LOCATIONS_TITLE, items, FrameStyle::double_horizontal);
   }
 
   void close_locations_menu() {

@@ -5,13 +5,15 @@
 
 #include <cmath>
 
+#include "platform/civil_days.h"
+
 namespace tw::crossing {
 
-inline constexpr double SECOND_DAYS = 1.0 / 86400.0;
+inline constexpr double SECOND_DAYS = 1.0 / platform::SECONDS_PER_DAY;
 
 // An angle folded into [-pi, pi).
 inline double signed_angle(double a) {
-  constexpr double PI = 3.141592653589793, TWO_PI = 6.283185307179586;
+  constexpr double PI = 3.141592653589793, TWO_PI = 2.0 * PI;
   a = std::fmod(a + PI, TWO_PI);
   if (a < 0.0) a += TWO_PI;
   return a - PI;
@@ -69,8 +71,13 @@ struct Refinement {
   }
 };
 
-// The instant in [a, b] at which g, smooth, negative at a and not negative
-// at b, is 0: regula falsi (the Illinois variant), to a second.
+// The instant at which a function passes zero between two instants.
+//   Given: g, smooth, of a day number; a and b, day numbers, with ga = g(a)
+//   negative and gb = g(b) not negative.
+//   Returned: a day number in [a, b] at which g is 0, to a second.
+//   Edges: after 40 passes without settling, the middle of what is left.
+//   Method: regula falsi, the Illinois variant (the retained end's value
+//   halved when the same end is kept twice).
 template <typename G>
 double refine(G g, double a, double ga, double b, double gb) {
   int side = 0;
@@ -94,13 +101,18 @@ double refine(G g, double a, double ga, double b, double gb) {
   return 0.5 * (a + b);
 }
 
-// Calls found(instant, upward) for every zero of g in [from, to), day
-// numbers, in time order: upward when g passes from negative to not
-// negative, downward the other way.  g is sampled on a grid of `step` days
-// counted from day number 0, so that the searches of neighbouring spans
-// sample, and so find, the very same instants; between two samples g must
-// pass zero at most once.  A jump of more than `fold` between two samples
-// is a fold of an angle (from near pi to near -pi), not a zero.
+// Every zero of a function in a span of time, in time order.
+//   Given: g, of a day number; from (included) and to (excluded), day
+//   numbers; step, days between samples; fold, in g's unit; found, called
+//   with each zero.
+//   Returned: found(instant, upward) for each zero, instant a day number,
+//   upward when g passes from negative to not negative, downward the other way.
+//   Edges: between two samples g must pass zero at most once; a jump of more
+//   than `fold` between two samples is a fold of an angle (from near pi to
+//   near -pi), not a zero.
+//   Method: g sampled on a grid of `step` days counted from day number 0,
+//   so that the searches of neighbouring spans sample, and so find, the very
+//   same instants; each change of sign refined by `refine`.
 template <typename G, typename Found>
 void each_zero(G g, double from, double to, double step, double fold, Found found) {
   double k = std::floor(from / step);

@@ -3,11 +3,12 @@
 
 #include "astro/moon_phase.h"
 #include "astro/time_scale.h"
+#include "platform/civil_days.h"
 
 namespace tw {
 
 namespace {
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 }  // namespace
 
 void store_search_events(std::uint16_t status, double rise_time, double set_time, double& rise, double& set) {

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "astro/delta_t.h"
 
+#include "platform/civil_days.h"
+
 namespace tw {
 
 namespace {
 
 constexpr double DAYS_PER_YEAR = 365.2425;  // the Gregorian year, as the decimal years of the polynomials count
 constexpr double DAY_NUMBER_2000 = 36525.0 - 0.5;  // 2000 January 1, 0h UT
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::SECONDS_PER_DAY;
 
 double long_term(double year) {
   const double u = (year - 1820.0) / 100.0;

@@ -24,11 +24,13 @@ struct HorizonEvent {
   bool rising = true;       // false: a set
 };
 
-// The height of the body above the altitude at which it rises and sets, as
-// the sine of its geocentric altitude less the sine of that altitude:
+// The height of the body above the altitude at which it rises and sets:
 // positive while the upper limb is above the horizon.
-//   In: day number d (UT); the site's latitude and longitude, radians,
-//   north and east positive.
+//   Given: body; d, day number (UT); latitude and east_longitude of the
+//   site, radians, north and east positive.
+//   Returned: the sine of the body's geocentric altitude less the sine of
+//   that altitude (dimensionless).
+//   Edges: none.
 //   Method: the positions of the chart's search at the instant's
 //   Terrestrial Time (Sun: geometric longitude, nutation, 20.4" of
 //   aberration; Moon: the series with nutation), true obliquity, local mean
@@ -38,12 +40,16 @@ struct HorizonEvent {
 //   asin(0.27249 sin p): the topocentric upper limb.
 double horizon_height(Body body, double d, double latitude, double east_longitude);
 
-// Every rise and set of `body` from `from` (included) to `to` (excluded),
-// day numbers, in time order, each to about a second.  The height is
-// sampled every hour on a fixed grid of day numbers (neighbouring spans
-// find an event near their common end alike), so a body that rises and
-// sets again within one hour (grazing the horizon, far north or south)
-// is passed over; at the latitudes of the gazetteer that never happens.
+// Every rise and set of a body in a span of time.
+//   Given: body; from (included) and to (excluded), day numbers (UT);
+//   latitude and east_longitude of the site, radians, north and east positive.
+//   Returned: the events in time order, day numbers, each to about a second.
+//   Edges: a body that rises and sets again within one hour (grazing the
+//   horizon, far north or south) is passed over; at the latitudes of the
+//   gazetteer that never happens.
+//   Method: horizon_height sampled every hour on a fixed grid of day
+//   numbers (so neighbouring spans find an event near their common end
+//   alike), each change of sign refined by regula falsi (crossing_search.h).
 std::vector<HorizonEvent> horizon_events(Body body, double from, double to, double latitude, double east_longitude);
 
 }  // namespace tw

@@ -327,11 +327,11 @@ inline Equatorial ecliptic_longitude_to_equatorial(V d, V delta_obliquity, V lon
 struct LaneEvents {
   double rise_lst[LANES];
   double set_lst[LANES];
-  std::int16_t visibility[LANES];
+  Visibility visibility[LANES];
 };
 
 // rise_set_sidereal_times for each lane; rise and set are written for the
-// lanes whose visibility is RISES_AND_SETS.
+// lanes whose visibility is rises_and_sets.
 template <class Out>
 inline void rise_set_sidereal_times(const Equatorial& q, const LaneSite& site, V depression, Out& out) {
   const V cos_delta = q.cos_declination;
@@ -357,13 +357,13 @@ inline void rise_set_sidereal_times(const Equatorial& q, const LaneSite& site, V
   const V set = normalise((q.right_ascension + hour_angle) * 180.0 / PI / 15.0, 24.0);
   for (int i = 0; i < LANES; ++i) {
     if (degenerate[i]) {
-      out.visibility[i] = POSITION_DEGENERATE;
+      out.visibility[i] = Visibility::position_degenerate;
     } else if (above[i]) {
-      out.visibility[i] = STAYS_ABOVE;
+      out.visibility[i] = Visibility::stays_above;
     } else if (below[i]) {
-      out.visibility[i] = STAYS_BELOW;
+      out.visibility[i] = Visibility::stays_below;
     } else {
-      out.visibility[i] = RISES_AND_SETS;
+      out.visibility[i] = Visibility::rises_and_sets;
       out.rise_lst[i] = rise[i];
       out.set_lst[i] = set[i];
     }
@@ -527,7 +527,7 @@ __attribute__((flatten)) void both_bodies_steps(const double* low_instants, cons
   for (int i = 0; i < STEP_LANES; ++i) {
     const int lane = STEP_LANES + i;
     moon.visibility[i] = events.visibility[lane];
-    if (events.visibility[lane] == RISES_AND_SETS) {
+    if (events.visibility[lane] == Visibility::rises_and_sets) {
       moon.rise_lst[i] = events.rise_lst[lane];
       moon.set_lst[i] = events.set_lst[lane];
     }
@@ -536,7 +536,7 @@ __attribute__((flatten)) void both_bodies_steps(const double* low_instants, cons
   if (percent == nullptr) {
     for (int i = 0; i < STEP_LANES; ++i) {
       sun->visibility[i] = events.visibility[i];
-      if (events.visibility[i] == RISES_AND_SETS) {
+      if (events.visibility[i] == Visibility::rises_and_sets) {
         sun->rise_lst[i] = events.rise_lst[i];
         sun->set_lst[i] = events.set_lst[i];
       }

@@ -26,7 +26,7 @@ static_assert(DAYS == STEP_LANES);
 struct LaneSearch {
   double rise_lst = 0.0, set_lst = 0.0;
   bool lst_written = false;
-  std::int16_t visibility = RISES_AND_SETS;
+  Visibility visibility = Visibility::rises_and_sets;
   std::uint16_t status = 0;
   std::int16_t passes = 0;
   bool passes_written = false;
@@ -37,8 +37,8 @@ struct LaneSearch {
   float moon_parallax = 0.0f;
 };
 
-std::uint16_t status_of_visibility(std::int16_t visibility) {
-  return visibility == STAYS_BELOW ? never_rises : never_sets;
+std::uint16_t status_of_visibility(Visibility visibility) {
+  return visibility == Visibility::stays_below ? never_rises : never_sets;
 }
 
 void report_progress(const EventSearch& hooks) {
@@ -57,7 +57,7 @@ struct LaneState {
 
 void take_step(const LaneStepResult& r, int lane, Body body, LaneSearch& s) {
   s.visibility = r.visibility[lane];
-  if (s.visibility == RISES_AND_SETS) {
+  if (s.visibility == Visibility::rises_and_sets) {
     s.rise_lst = r.rise_lst[lane];
     s.set_lst = r.set_lst[lane];
     s.lst_written = true;
@@ -115,7 +115,7 @@ bool after_step(const EventSearch& hooks, Body body, const LaneStepResult& r, in
     case Stage::noon:
       s.status = 0;
       take_step(r, lane, body, s);
-      if (s.visibility != RISES_AND_SETS) {
+      if (s.visibility != Visibility::rises_and_sets) {
         s.status = status_of_visibility(s.visibility);
         state.stage = Stage::done;
         return false;
@@ -126,7 +126,7 @@ bool after_step(const EventSearch& hooks, Body body, const LaneStepResult& r, in
     case Stage::setting:
       take_step(r, lane, body, s);
       report_progress(hooks);
-      if (s.visibility != RISES_AND_SETS) {
+      if (s.visibility != Visibility::rises_and_sets) {
         s.status = status_of_visibility(s.visibility);
         finish_refinement(body, state, s);
       } else if (std::fabs(state.offset - state.previous) < CONVERGENCE_HOURS) {

@@ -19,12 +19,16 @@ struct MoonSeriesTerm {
   std::int8_t k_latitude_arg;   // kF
 };
 
-// Geocentric ecliptic position of the Moon, mean equinox of date, at day number d.
-//   Out, in this order: longitude in [0, 2 pi), latitude (about +-5.3 deg),
-//   equatorial horizontal parallax (about 0.9 to 1.03 deg), all radians.
-// Method: Brown's lunar theory truncated for calculators: six mean
-// arguments with additive periodic corrections, then 50 sine terms in
-// longitude, 45 in latitude, 30 cosine terms and a constant in parallax.
+// Geocentric ecliptic position of the Moon, mean equinox of date.
+//   Given: d, day number (the series' time argument).
+//   Returned, in this order: longitude, radians in [0, 2 pi); latitude,
+//   radians (about +-5.3 deg); equatorial horizontal parallax, radians
+//   (about 0.9 to 1.03 deg).
+//   Edges: none; the series is the same for every year.
+//   Method: Brown's lunar theory truncated for calculators: six mean
+//   arguments with additive periodic corrections, then 50 sine terms in
+//   longitude, 45 in latitude, 30 cosine terms and a constant in parallax
+//   (moon_series_sums).
 void moon_position(double d, double& longitude, double& latitude, double& parallax);
 
 }  // namespace tw

@@ -20,12 +20,16 @@ struct MoonSeriesSums {
   double parallax;   // degrees: cosines, without the constant term
 };
 
-// Sums the 50 longitude, 45 latitude and 30 parallax rows for arguments a
-// and the eccentricity factor e (rows with the Sun's anomaly once take e,
-// twice e^2).  The sine and cosine of each row's argument are composed by
-// angle addition from those of D, M, M' and F and their multiples, four
-// sines and four cosines in all; the result agrees with term-by-term sines
-// to about 1e-14 degrees.
+// The sums of the 50 longitude, 45 latitude and 30 parallax rows.
+//   Given: a, the four mean arguments, radians; e, the eccentricity factor
+//   (dimensionless, about 1).
+//   Returned: the three sums, degrees; rows with the Sun's anomaly once
+//   take e, twice e^2.
+//   Edges: none.
+//   Method: the sine and cosine of each row's argument are composed by angle
+//   addition from those of D, M, M' and F and their multiples, four sines
+//   and four cosines in all; the result agrees with term-by-term sines to
+//   about 1e-14 degrees.
 MoonSeriesSums moon_series_sums(const MoonSeriesArguments& a, double e);
 
 }  // namespace tw

@@ -27,8 +27,8 @@ void report_progress(const EventSearch& search) {
   if (search.progress != nullptr) search.progress(search.progress_context);
 }
 
-std::uint16_t status_of_visibility(std::int16_t visibility) {
-  return visibility == STAYS_BELOW ? never_rises : never_sets;
+std::uint16_t status_of_visibility(Visibility visibility) {
+  return visibility == Visibility::stays_below ? never_rises : never_sets;
 }
 
 bool near_midnight(double clock_hours) {
@@ -48,7 +48,7 @@ void finish_event(EventSearch& search, double& event_time, std::uint16_t not_fou
 }  // namespace
 
 void rise_set_sidereal_times(double right_ascension, double declination, double latitude, double depression,
-                             double& rise_lst, double& set_lst, std::int16_t& visibility) {
+                             double& rise_lst, double& set_lst, Visibility& visibility) {
   if (!latitude_cache.valid || latitude != latitude_cache.latitude) {
     latitude_cache.sin_latitude = std::sin(latitude);
     latitude_cache.cos_latitude = std::cos(latitude);
@@ -59,7 +59,7 @@ void rise_set_sidereal_times(double right_ascension, double declination, double 
   const double cos_phi = latitude_cache.cos_latitude;
   const double cos_delta = std::cos(declination);
   if (std::fabs(cos_delta * cos_phi) < 1e-10) {
-    visibility = POSITION_DEGENERATE;
+    visibility = Visibility::position_degenerate;
     return;
   }
   const double x = std::clamp(sin_phi / cos_delta, -1.0, 1.0);
@@ -67,14 +67,14 @@ void rise_set_sidereal_times(double right_ascension, double declination, double 
   const double hour_angle_shift = depression * std::sin(psi);
   const double cos_hour_angle = -sin_phi * std::tan(declination + depression * x) / cos_phi;
   if (cos_hour_angle < -1.0) {
-    visibility = STAYS_ABOVE;
+    visibility = Visibility::stays_above;
     return;
   }
   if (cos_hour_angle > 1.0) {
-    visibility = STAYS_BELOW;
+    visibility = Visibility::stays_below;
     return;
   }
-  visibility = RISES_AND_SETS;
+  visibility = Visibility::rises_and_sets;
   const double hour_angle = std::acos(cos_hour_angle) + hour_angle_shift;
   double rise = hours_from_radians(right_ascension - hour_angle) + 24.0;
   double set = hours_from_radians(right_ascension + hour_angle);
@@ -120,7 +120,7 @@ void refine_event(EventSearch& search, RiseSetEvent event, double noon_lst, doub
     search.offset_hours = offset;
     body_step(search, noon + offset / 24.0);
     report_progress(search);
-    if (search.visibility != RISES_AND_SETS) {
+    if (search.visibility != Visibility::rises_and_sets) {
       search.status = status_of_visibility(search.visibility);
       return;
     }
@@ -135,7 +135,7 @@ void search_day(EventSearch& search) {
   const double noon = day_start(search.day_reference - search.zone / 24.0) + (12.0 + search.zone) / 24.0;
   const double noon_lst = local_sidereal_time(noon, search.site_longitude);
   body_step(search, noon);
-  if (search.visibility != RISES_AND_SETS) {
+  if (search.visibility != Visibility::rises_and_sets) {
     search.status = status_of_visibility(search.visibility);
     return;
   }

@@ -16,11 +16,13 @@ namespace tw {
 enum class Body : std::int8_t { sun, moon };
 enum class RiseSetEvent : std::int8_t { rising, setting };
 
-// Visibility codes of a body step.
-inline constexpr std::int16_t RISES_AND_SETS = 0;
-inline constexpr std::int16_t STAYS_BELOW = 1;   // never rises
-inline constexpr std::int16_t STAYS_ABOVE = -1;  // never sets
-inline constexpr std::int16_t POSITION_DEGENERATE = 2;  // body at a celestial pole or place at a pole
+// What a body step finds of the body's day.
+enum class Visibility : std::int16_t {
+  rises_and_sets = 0,
+  stays_below = 1,           // never rises
+  stays_above = -1,          // never sets
+  position_degenerate = 2,   // body at a celestial pole or place at a pole
+};
 
 // Status bits of a search.  The first four are added to the word;
 // never_rises and never_sets replace the whole word when they occur.
@@ -54,7 +56,7 @@ struct EventSearch {
   double day_reference = 0.0;   // the day: 0h UT of the date plus 0.6
   double rise_lst = 0.0;        // hours, from the last successful body step
   double set_lst = 0.0;
-  std::int16_t visibility = RISES_AND_SETS;
+  Visibility visibility = Visibility::rises_and_sets;
   std::uint16_t status = 0;
   std::int16_t passes = 0;
   double offset_hours = 0.0;  // last offset from local noon
@@ -70,37 +72,59 @@ struct EventSearch {
 
 // Local sidereal times of rising and setting of a body's centre standing
 // `depression` below the horizon.
-//   In: right ascension, declination, geographic latitude, depression (radians).
-//   Out: rise_lst, set_lst (hours, [0, 24)), visibility: RISES_AND_SETS,
-//   STAYS_BELOW, STAYS_ABOVE, or POSITION_DEGENERATE when
-//   |cos dec * cos lat| < 1e-10.  The times are left untouched unless the
-//   code is RISES_AND_SETS.
-// Method: closed hour-angle formula; the declination is moved by
-// depression * cos(psi) and the hour angle by depression * sin(psi), psi being
-// the angle between the diurnal path and the horizon.  sin and cos of the
-// latitude are kept in a one-entry cache, one per thread.
+//   Given: right_ascension and declination of the body, radians; latitude,
+//   geographic, radians, north positive; depression, radians.
+//   Returned: visibility (rises_and_sets, stays_below, stays_above, or
+//   position_degenerate when |cos dec * cos lat| < 1e-10); rise_lst and
+//   set_lst, sidereal hours in [0, 24), only when it rises and sets.
+//   Edges: the times are left untouched unless the body rises and sets; sin
+//   and cos of the latitude are kept in a one-entry cache, one per thread.
+//   Method: the closed hour-angle formula; the declination is moved by
+//   depression * cos(psi) and the hour angle by depression * sin(psi), psi
+//   being the angle between the diurnal path and the horizon.
 void rise_set_sidereal_times(double right_ascension, double declination, double latitude, double depression,
-                             double& rise_lst, double& set_lst, std::int16_t& visibility);
+                             double& rise_lst, double& set_lst, Visibility& visibility);
 
-// Evaluates the apparent place of search.body at day number t and sets
-// rise_lst, set_lst and visibility (and moon_parallax for the Moon).
-//   Sun: geometric longitude + nutation - aberration, depression 50'.
-//   Moon: series position + nutation, depression 50' + 0.27249 sin p - p
-//   (semi-diameter and parallax from the horizontal parallax p).
+// One body step: the apparent place of search.body at an instant and the
+// sidereal times of its rising and setting.
+//   Given: search (its body and site_latitude); t, day number.
+//   Returned: search.rise_lst, search.set_lst and search.visibility as
+//   rise_set_sidereal_times gives them; search.moon_parallax (radians) for
+//   the Moon.
+//   Edges: as rise_set_sidereal_times.
+//   Method: Sun: geometric longitude + nutation - 20.4" of aberration,
+//   depression 50'.  Moon: series position + nutation, depression
+//   50' + 0.27249 sin p - p (semi-diameter and parallax from the horizontal
+//   parallax p).
 void body_step(EventSearch& search, double t);
 
 // Iterates the clock offset of one event from local noon.
-//   In: the event, the local sidereal time at local noon (hours), local noon
-//   as a day number.  Starts from the sidereal times of the latest body step.
-//   Out: offset_hours; passes 2..5 when settled, 6 when not settled within
-//   five passes; on a visibility change status becomes never_rises or
+//   Given: search, whose latest body step gives the first estimate; event,
+//   rising or setting; noon_lst, local sidereal time at local noon, hours;
+//   noon, local noon as a day number.
+//   Returned: search.offset_hours, clock hours from local noon in
+//   [-12, 12]; search.passes, 2..5 when settled, 6 when not settled within
+//   five passes.
+//   Edges: on a visibility change search.status becomes never_rises or
 //   never_sets and the refinement stops.
+//   Method: each pass turns the event's sidereal time into a clock offset
+//   (0.9972695677 solar hours per sidereal hour, folded by a sidereal day)
+//   and takes a body step there, until two offsets agree to 15 seconds.
 void refine_event(EventSearch& search, RiseSetEvent event, double noon_lst, double noon);
 
-// Runs the whole search for search.body on the local day of day_reference.
-//   Sets status and, for events found, rise_time and set_time (clock hours
-//   in [0, 24], folded into 12 hours either side of local noon).  A body up
-//   or down all day at noon ends the search with never_sets or never_rises.
+// The whole search of one local day.
+//   Given: search with its body, site and zone and day_reference, the day
+//   (its 0h UT plus 0.6).
+//   Returned: search.status and, for events found, search.rise_time and
+//   search.set_time, local clock hours in [0, 24], folded into 12 hours
+//   either side of local noon.
+//   Edges: a body up or down all day at noon ends the search with
+//   never_sets or never_rises; rise_not_found or set_not_found when a
+//   refinement does not settle (that time keeps an earlier search's value);
+//   for the Sun, rise_near_midnight or set_near_midnight within 0.0655 h of
+//   midnight.
+//   Method: a body step at local noon, then refine_event for the rising and
+//   for the setting.
 void search_day(EventSearch& search);
 
 }  // namespace tw

@@ -22,7 +22,7 @@ void BM_CompleteChart(benchmark::State& state) {
   const auto surface = chart_surface(480);
   ChartWork work;
   for (auto _ : state) {
-    draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_local_time);
+    draw_chart_picture(settings, ChartView::tide, *surface, work, platform::eastern_local_time);
     benchmark::DoNotOptimize(surface->pixels().data());
   }
 }
@@ -32,7 +32,7 @@ void BM_ChartWithoutSurface(benchmark::State& state) {
   const CurrentSettings settings = sandy_hook();
   ChartWork work;
   for (auto _ : state) {
-    compute_chart(settings, TIDE_VIEW, 480, work, platform::eastern_local_time);
+    compute_chart(settings, ChartView::tide, 480, work, platform::eastern_local_time);
     benchmark::DoNotOptimize(work.state.activity_curve.data());
   }
 }
@@ -48,7 +48,7 @@ void complete_chart_at_dias_creek(benchmark::State& state, TideChoice tides) {
   const auto surface = chart_surface(480);
   ChartWork work;
   for (auto _ : state) {
-    draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_local_time);
+    draw_chart_picture(settings, ChartView::tide, *surface, work, platform::eastern_local_time);
     benchmark::DoNotOptimize(surface->pixels().data());
   }
 }
@@ -63,7 +63,7 @@ void BM_ChartPngEncoding(benchmark::State& state) {
   const CurrentSettings settings = sandy_hook();
   const auto surface = chart_surface(480);
   ChartWork work;
-  draw_chart_picture(settings, TIDE_VIEW, *surface, work, platform::eastern_local_time);
+  draw_chart_picture(settings, ChartView::tide, *surface, work, platform::eastern_local_time);
   std::string png, error;
   for (auto _ : state) {
     png.clear();

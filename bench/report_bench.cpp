@@ -33,7 +33,7 @@ void BM_ReportDayChartOnly(benchmark::State& state) {
   const CurrentSettings settings = barnegat_inlet();
   ChartWork work;
   for (auto _ : state) {
-    compute_chart(settings, TIDE_VIEW, 480, work, platform::local_time);
+    compute_chart(settings, ChartView::tide, 480, work, platform::local_time);
     benchmark::DoNotOptimize(work.state.activity_curve.data());
   }
 }

@@ -21,7 +21,7 @@ const platform::GraphicsSurface& drawn_chart() {
   static const auto surface = [] {
     auto s = chart_surface(480);
     ChartWork work;
-    draw_chart_picture(bench::sandy_hook(), TIDE_VIEW, *s, work, platform::local_time);
+    draw_chart_picture(bench::sandy_hook(), ChartView::tide, *s, work, platform::local_time);
     return s;
   }();
   return *surface;

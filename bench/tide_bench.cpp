@@ -27,17 +27,17 @@ BENCHMARK(BM_ConstituentTableOfOneYear)->Unit(benchmark::kMicrosecond);
 // The 640 columns of one chart (record 3, 21 June 1994) without preparing
 // the state: argument 0 is the generic build, 1 the AVX2 one.
 void BM_TideColumnStep(benchmark::State& state) {
-  const auto kernel = state.range(0) == 0 ? TideKernel::generic : TideKernel::avx2;
-  if (!tide_kernel_available(kernel)) {
+  if (state.range(0) != 0 && !tide_columns_avx2_available()) {
     state.SkipWithError("this processor has no AVX2");
     return;
   }
+  const TideColumns& build = state.range(0) == 0 ? TIDE_COLUMNS_GENERIC : TIDE_COLUMNS_AVX2;
   TideState prepared;
   prepare_tide(harmonic_stations[2], tide_year_table(PREDICTION_YEAR), 0, TideDate{PREDICTION_YEAR, 5, 21}, prepared);
   alignas(32) float heights[TIDE_BATCH_COLUMNS];
   for (auto _ : state) {
     TideState tide = prepared;
-    compute_tide_columns(kernel, tide, heights, TIDE_BATCH_COLUMNS);
+    build.step(tide, heights, TIDE_BATCH_COLUMNS);
     benchmark::DoNotOptimize(heights);
   }
 }

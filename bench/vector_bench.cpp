@@ -20,7 +20,7 @@ using namespace tw;
 using bench::sandy_hook;
 
 VectorPicture sample_picture(ChartWork& work) {
-  return draw_vector_chart(sandy_hook(), TIDE_VIEW, 480, work, platform::eastern_local_time);
+  return draw_vector_chart(sandy_hook(), ChartView::tide, 480, work, platform::eastern_local_time);
 }
 
 void BM_VectorChart(benchmark::State& state) {

@@ -32,7 +32,7 @@ void add_bonus(ActivityCurve& curve, int centre, int before, int after, float am
   for (int i = first; i <= last; ++i) curve[static_cast<std::size_t>(i)] += amount;
 }
 
-void smooth_curve(ActivityCurve& curve, int chart_view, const ChartLayout& layout,
+void smooth_curve(ActivityCurve& curve, ChartView chart_view, const ChartLayout& layout,
                   const std::function<void()>& blink) {
   double scale = layout.curve_scale;
   if (!is_tide_view(chart_view)) scale *= NO_TIDE_CURVE_FACTOR;

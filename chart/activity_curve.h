@@ -56,7 +56,7 @@ constexpr bool sun_is_up(double rise, double set, double t) { return rise <= t &
 // 0.2 0.1 over columns 2 to 637 of curve / 20 (the four end columns become
 // 0), times the layout's curve scale, times 1.5 in the views without tide.
 // `blink` is called before each pass and once at the end.
-void smooth_curve(ActivityCurve& curve, int chart_view, const ChartLayout& layout,
+void smooth_curve(ActivityCurve& curve, ChartView chart_view, const ChartLayout& layout,
                   const std::function<void()>& blink = {});
 
 }  // namespace tw

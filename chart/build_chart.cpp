@@ -5,6 +5,7 @@
 #include <array>
 
 #include "places/place_selection.h"
+#include "platform/civil_days.h"
 #include "tide/noaa_tide.h"
 
 namespace tw {
@@ -140,7 +141,7 @@ void walk_sun(ChartContext& chart, Walk& walk, int i, double t) {
 // moving the clock forward at most once and back at most once in a chart
 // (compute_day_events).
 std::array<int, DAY_EVENT_DAYS> day_clock_shifts(const ChartContext& chart, const ClockReader& clock) {
-  constexpr std::int64_t SECONDS_PER_DAY = 86400;
+  using platform::SECONDS_PER_DAY;
   std::array<int, DAY_EVENT_DAYS> shifts{};
   bool started = false, ended = false;
   for (int k = 0; k < DAY_EVENT_DAYS; ++k) {
@@ -162,7 +163,7 @@ bool walk_columns(ChartContext& chart) {
   walk.baseline = day_baseline(chart.days, 0);
   if (tide_drawn(chart)) {
     walk.tide_factor = chart_tide_percent(s, chart.settings) / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
-                       s.screen_height;
+                       s.max_y;
   }
   ColumnClocks clocks;
   column_clocks(s.chart_start, chart.settings.time_zone, reader, clocks);
@@ -234,7 +235,7 @@ bool blink_working(ChartContext& chart) {
 bool prepare_chart(ChartContext& chart) {
   ChartState& s = chart.state;
   const CurrentSettings& settings = chart.settings;
-  s.layout_mode = layout_mode(s.screen_height);
+  s.layout_mode = layout_mode(s.max_y);
   s.layout = CHART_LAYOUTS[static_cast<std::size_t>(s.layout_mode)];
   s.noaa_tide = noaa_tide_drawn(settings, s.chart_view);
   s.scale = s.noaa_tide ? noaa_chart_scale(s.chart_view, s.layout, noaa_mean_sea_level_feet(*settings.noaa_station),
@@ -300,7 +301,7 @@ bool build_chart(ChartContext& chart) {
   return show_status(chart, " ");
 }
 
-bool noaa_tide_drawn(const CurrentSettings& settings, int chart_view) {
+bool noaa_tide_drawn(const CurrentSettings& settings, ChartView chart_view) {
   return is_tide_view(chart_view) && settings.harmonic_station != nullptr && noaa_tides_shown(settings);
 }
 
@@ -312,9 +313,9 @@ TideDate tide_date(const CurrentSettings& settings) {
   return {settings.prediction_year, settings.month, settings.day};
 }
 
-int initial_chart_view(const CurrentSettings& settings) {
+ChartView initial_chart_view(const CurrentSettings& settings) {
   const bool station = classify_selection(selection_of(settings)) == PlaceKind::tide_station;
-  return station && settings.harmonic_station != nullptr ? TIDE_VIEW : 0;
+  return station && settings.harmonic_station != nullptr ? ChartView::tide : ChartView::freshwater;
 }
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 
 #include "astro/day_events.h"
 #include "chart/activity_curve.h"
+#include "chart/chart_astronomy.h"
 #include "chart/chart_canvas.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_texts.h"
@@ -27,10 +28,10 @@ namespace tw {
 // the next drawing read.
 struct ChartState {
   // Set by the chart display.
-  int chart_view = 0;           // 0 to 3; 3 is the tide view
+  ChartView chart_view = ChartView::freshwater;
   bool skip_astronomy = false;  // reuse the DayEvents of the previous drawing
-  int screen_width = 639;       // the largest x and y coordinates
-  int screen_height = 479;
+  int max_x = 639;              // the screen's largest x and y coordinates
+  int max_y = 479;
   int text_height_h = 8;        // the height of "H" in the default font
   // Whether the drawing makes its texts (titles, labels, the moon text, the
   // column times): a caller that reads only the numbers (the report's
@@ -90,7 +91,7 @@ bool prepare_chart(ChartContext& chart);
 bool build_chart(ChartContext& chart);
 
 // True when the drawing of `chart_view` shows NOAA's tide for the settings.
-bool noaa_tide_drawn(const CurrentSettings& settings, int chart_view);
+bool noaa_tide_drawn(const CurrentSettings& settings, ChartView chart_view);
 
 // The height ratio the chart applies to its tide: the station's for the
 // 1994 model, none (100) for NOAA's tide, whose heights are the station's own.
@@ -100,7 +101,7 @@ int chart_tide_percent(const ChartState& state, const CurrentSettings& settings)
 TideDate tide_date(const CurrentSettings& settings);
 
 // The chart view a chart display starts in: the tide view for a tide
-// station whose reference record is known, view 0 for every other place.
-int initial_chart_view(const CurrentSettings& settings);
+// station whose reference record is known, the freshwater view elsewhere.
+ChartView initial_chart_view(const CurrentSettings& settings);
 
 }  // namespace tw

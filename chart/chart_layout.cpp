@@ -6,7 +6,7 @@
 
 namespace tw {
 
-ChartScale chart_scale(int chart_view, const ChartLayout& layout, const HarmonicStation* station,
+ChartScale chart_scale(ChartView chart_view, const ChartLayout& layout, const HarmonicStation* station,
                        int tide_height_percent) {
   ChartScale scale;
   if (is_tide_view(chart_view) && station != nullptr) {
@@ -19,7 +19,7 @@ ChartScale chart_scale(int chart_view, const ChartLayout& layout, const Harmonic
   return scale;
 }
 
-ChartScale noaa_chart_scale(int chart_view, const ChartLayout& layout, double msl_feet, double highest_feet) {
+ChartScale noaa_chart_scale(ChartView chart_view, const ChartLayout& layout, double msl_feet, double highest_feet) {
   if (!is_tide_view(chart_view)) return chart_scale(chart_view, layout, nullptr, 100);
   ChartScale scale;
   scale.above_mllw = true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "chart/chart_view.h"
 #include "tide/harmonic_station.h"
 
 namespace tw {
@@ -45,22 +46,13 @@ inline constexpr std::array<ChartLayout, 3> CHART_LAYOUTS = {{
     {-183, 4, 49, 56, 70, 75, 79, 80, 84, 89, 94, 99, 263, 366, 439, 446, 448, 449, 457, 458, 459, 467, 468, 470},
 }};
 
-// The layout mode of a screen whose largest y coordinate is screen_height:
+// The layout mode of a screen whose largest y coordinate is max_y:
 // 0 up to 200, 1 up to 350, 2 above.
-constexpr int layout_mode(int screen_height) { return screen_height <= 200 ? 0 : (screen_height <= 350 ? 1 : 2); }
+constexpr int layout_mode(int max_y) { return max_y <= 200 ? 0 : (max_y <= 350 ? 1 : 2); }
 
 // The tide curve, the sea level lines and the species lines sit 5 pixels
 // lower on the 200-line screen.
 constexpr int low_screen_shift(int mode) { return mode == 0 ? 5 : 0; }
-
-// The chart's views: bit 1 is set for a tide station, bit 0 is the user's
-// toggle.  Only the tide view draws the tide; the species views draw the
-// seasonal species lines (freshwater in view 0, saltwater in view 2).
-inline constexpr int TIDE_STATION_VIEW_BIT = 2;
-inline constexpr int TOGGLE_VIEW_BIT = 1;
-inline constexpr int TIDE_VIEW = 3;
-constexpr bool is_tide_view(int chart_view) { return chart_view == TIDE_VIEW; }
-constexpr bool is_species_view(int chart_view) { return chart_view == 0 || chart_view == 2; }
 
 // The vertical scale: in the tide view feet, otherwise the species levels 0 to 100.
 struct ChartScale {
@@ -73,13 +65,13 @@ struct ChartScale {
 // The scale of a view.  The tide view needs the station's reference record
 // and height ratio; a ratio of 0 (no range at all) is taken as 1 percent so
 // that the scale stays finite.
-ChartScale chart_scale(int chart_view, const ChartLayout& layout, const HarmonicStation* station,
+ChartScale chart_scale(ChartView chart_view, const ChartLayout& layout, const HarmonicStation* station,
                        int tide_height_percent);
 
 // The scale of a view with NOAA's tide, in feet above the station's MLLW:
 // the zero line is MLLW, the dashed line its mean sea level, and the axis
 // reaches the highest tide, rounded up to a tenth of a foot.
-ChartScale noaa_chart_scale(int chart_view, const ChartLayout& layout, double msl_feet, double highest_feet);
+ChartScale noaa_chart_scale(ChartView chart_view, const ChartLayout& layout, double msl_feet, double highest_feet);
 
 // A product that is an exact integer in real arithmetic, truncated toward
 // zero without falling one short through rounding noise (7.2 x (-183 / 7.2)

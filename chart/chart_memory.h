@@ -6,14 +6,13 @@
 
 #include <memory>
 
-#include "astro/day_events.h"
+#include "chart/chart_astronomy.h"
 #include "platform/ports.h"
 
 namespace tw {
 
 struct ChartMemory {
-  ChartDayEvents day_events{};
-  EventSearch event_search;
+  ChartAstronomy astronomy;
   // The machine's printer ports; tests put their own in place.
   std::unique_ptr<platform::PrinterPorts> printer_ports = std::make_unique<platform::SystemPorts>();
 };

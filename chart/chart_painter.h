@@ -61,8 +61,8 @@ class ChartPainter final : public ChartCanvas {
   int mode_ = 2;
   ChartLayout layout_ = CHART_LAYOUTS[2];
   ChartScale scale_;
-  int chart_view_ = 0;
-  int screen_height_ = 479;
+  ChartView chart_view_ = ChartView::freshwater;
+  int max_y_ = 479;
   int text_height_h_ = 8;
 };
 

@@ -77,7 +77,7 @@ void ChartPainter<Graphics>::begin_drawing(const ChartState& state) {
   layout_ = state.layout;
   scale_ = state.scale;
   chart_view_ = state.chart_view;
-  screen_height_ = state.screen_height;
+  max_y_ = state.max_y;
   text_height_h_ = state.text_height_h;
 }
 
@@ -149,7 +149,7 @@ void ChartPainter<Graphics>::draw_band_captions() {
 
 template <class Graphics>
 int ChartPainter<Graphics>::tide_y(int offset) const {
-  return offset * screen_height_ / TIDE_SCREEN_LINES + layout_.zero_line + low_screen_shift(mode_);
+  return offset * max_y_ / TIDE_SCREEN_LINES + layout_.zero_line + low_screen_shift(mode_);
 }
 
 template <class Graphics>

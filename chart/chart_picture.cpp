@@ -16,19 +16,19 @@ std::unique_ptr<platform::GraphicsSurface> chart_surface(int screen_lines) {
 }
 
 void draw_chart_on(ChartCanvas& canvas, int max_x, int max_y, int text_height_h, const CurrentSettings& settings,
-                   int chart_view, ChartWork& work, LocalClock local_clock) {
+                   ChartView chart_view, ChartWork& work, LocalClock local_clock) {
   UninterruptedHost host;
   ChartState& state = work.state;
   state.chart_view = chart_view;
-  state.screen_width = max_x;
-  state.screen_height = max_y;
+  state.max_x = max_x;
+  state.max_y = max_y;
   state.text_height_h = text_height_h;
   state.working_shown = false;
-  ChartContext chart{state, canvas, host, settings, work.days, work.search, local_clock};
+  ChartContext chart{state, canvas, host, settings, work.astronomy.days, work.astronomy.search, local_clock};
   build_chart(chart);
 }
 
-void draw_chart_picture(const CurrentSettings& settings, int chart_view, platform::GraphicsSurface& surface,
+void draw_chart_picture(const CurrentSettings& settings, ChartView chart_view, platform::GraphicsSurface& surface,
                         ChartWork& work, LocalClock local_clock) {
   platform::GraphicsContext graphics(surface);
   graphics.clear_device();
@@ -37,7 +37,7 @@ void draw_chart_picture(const CurrentSettings& settings, int chart_view, platfor
                 local_clock);
 }
 
-void compute_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+void compute_chart(const CurrentSettings& settings, ChartView chart_view, int screen_lines, ChartWork& work,
                    LocalClock local_clock) {
   NullCanvas canvas;
   draw_chart_on(canvas, platform::GRAPHICS_WIDTH - 1, screen_lines - 1, work.state.text_height_h, settings,

@@ -15,16 +15,14 @@ namespace tw {
 // with 16 colours, 640 x 200 with 2.  Other line counts give nullptr.
 std::unique_ptr<platform::GraphicsSurface> chart_surface(int screen_lines);
 
-// What a drawing needs besides the settings; the day events and the search
-// record are filled (unless state.skip_astronomy is set) and kept.
+// What a drawing needs besides the settings, kept for the next drawing.
 struct ChartWork {
   ChartState state;
-  ChartDayEvents days{};
-  EventSearch search;
+  ChartAstronomy astronomy;
 };
 
 // Draws the chart of `settings` in `chart_view` on a cleared `surface`.
-void draw_chart_picture(const CurrentSettings& settings, int chart_view, platform::GraphicsSurface& surface,
+void draw_chart_picture(const CurrentSettings& settings, ChartView chart_view, platform::GraphicsSurface& surface,
                         ChartWork& work, LocalClock local_clock);
 
 // The drawing itself, through any canvas, for a screen whose largest
@@ -32,11 +30,11 @@ void draw_chart_picture(const CurrentSettings& settings, int chart_view, platfor
 // `text_height_h` pixels high: what the functions here and the vector
 // chart (vector_chart.h) share.
 void draw_chart_on(ChartCanvas& canvas, int max_x, int max_y, int text_height_h, const CurrentSettings& settings,
-                   int chart_view, ChartWork& work, LocalClock local_clock);
+                   ChartView chart_view, ChartWork& work, LocalClock local_clock);
 
 // Runs the same drawing on no surface, for a screen of `screen_lines` lines
 // (the layout decides the curve's scale).
-void compute_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+void compute_chart(const CurrentSettings& settings, ChartView chart_view, int screen_lines, ChartWork& work,
                    LocalClock local_clock);
 
 }  // namespace tw

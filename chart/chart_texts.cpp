@@ -106,7 +106,7 @@ BandTimes moon_band_times(int start, int start_day, int end, int end_day, const 
   return times;
 }
 
-AxisLabels axis_labels(int chart_view, int mode, const ChartScale& scale, int tide_height_percent) {
+AxisLabels axis_labels(ChartView chart_view, int mode, const ChartScale& scale, int tide_height_percent) {
   const ChartLayout& layout = CHART_LAYOUTS[static_cast<std::size_t>(mode)];
   AxisLabels axis;
   const bool tide = is_tide_view(chart_view);

@@ -74,7 +74,7 @@ struct AxisLabels {
   std::string zero_line_caption = "Ocean MSL";
   int local_msl_y = 0;  // the station's mean sea level ("Local MSL"), scaled by its height ratio
 };
-AxisLabels axis_labels(int chart_view, int mode, const ChartScale& scale, int tide_height_percent);
+AxisLabels axis_labels(ChartView chart_view, int mode, const ChartScale& scale, int tide_height_percent);
 
 // Where a species of the legend is drawn: position r (0 for the highest
 // level) of n, with its level, for a legend whose longest name is

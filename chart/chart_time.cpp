@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/civil_days.h"
 #include "platform/zone_rules.h"
 #include "settings/calendar.h"
 
@@ -12,7 +13,7 @@ namespace tw {
 
 namespace {
 
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 
 static_assert(days_since_1970(1994, 0, 1) == 8766);
 

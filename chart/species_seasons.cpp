@@ -11,10 +11,10 @@ const std::array<SpeciesSeason, SPECIES_COUNT> species_table = {{
 #include "data/species_seasons.inc"
 }};
 
-std::span<const SpeciesSeason> species_of_view(int chart_view) {
+std::span<const SpeciesSeason> species_of_view(ChartView chart_view) {
   const std::span<const SpeciesSeason> all(species_table);
-  if (chart_view == 0) return all.first(FRESHWATER_SPECIES);
-  if (chart_view == 2) return all.subspan(FRESHWATER_SPECIES);
+  if (chart_view == ChartView::freshwater) return all.first(FRESHWATER_SPECIES);
+  if (chart_view == ChartView::saltwater) return all.subspan(FRESHWATER_SPECIES);
   return {};
 }
 
@@ -29,7 +29,7 @@ std::int16_t seasonal_level(const SpeciesSeason& species, int d) {
   return static_cast<std::int16_t>(level < 0 ? 0 : level);
 }
 
-std::vector<LegendEntry> species_legend(int chart_view, int d) {
+std::vector<LegendEntry> species_legend(ChartView chart_view, int d) {
   std::vector<LegendEntry> legend;
   for (const SpeciesSeason& species : species_of_view(chart_view)) legend.push_back({&species, seasonal_level(species, d)});
   std::stable_sort(legend.begin(), legend.end(),

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_view.h"
+
 namespace tw {
 
 struct SeasonBreakpoint {
@@ -34,9 +36,9 @@ extern const std::array<SpeciesSeason, SPECIES_COUNT> species_table;
 // The longest name, whose width places the legend.
 inline constexpr std::string_view LONGEST_SPECIES_NAME = "Spanish Mackerel";
 
-// The species of a view: freshwater in view 0 (towns and special places),
-// saltwater in view 2 (tide stations); none in the other views.
-std::span<const SpeciesSeason> species_of_view(int chart_view);
+// The species of a view: freshwater in the freshwater view (towns and special
+// places), saltwater in the saltwater view (tide stations); none in the others.
+std::span<const SpeciesSeason> species_of_view(ChartView chart_view);
 
 // The level of a species on day d: from the last breakpoint whose day is
 // less than d (the first one when none is), base + (d - day) x slope / 4
@@ -56,6 +58,6 @@ struct LegendEntry {
 
 // The view's species with their levels on day d, highest level first; equal
 // levels keep the table's order.  Empty for the views without species.
-std::vector<LegendEntry> species_legend(int chart_view, int d);
+std::vector<LegendEntry> species_legend(ChartView chart_view, int d);
 
 }  // namespace tw

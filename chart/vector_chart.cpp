@@ -23,7 +23,7 @@ std::string vector_chart_title(const CurrentSettings& settings) {
          std::to_string(year);
 }
 
-VectorPicture draw_vector_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+VectorPicture draw_vector_chart(const CurrentSettings& settings, ChartView chart_view, int screen_lines, ChartWork& work,
                                 LocalClock local_clock, platform::GraphicsSurface* screen) {
   VectorContext graphics(platform::GRAPHICS_WIDTH, screen_lines, colours_of_screen(screen_lines));
   graphics.clear_device();

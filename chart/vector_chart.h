@@ -23,7 +23,7 @@ std::string vector_chart_title(const CurrentSettings& settings);
 // are filled, unless work.state.skip_astronomy is set, when the days it
 // holds are drawn.  `screen`, when given, receives the screen's pixels as
 // the graphics layer drew them alongside (the same as draw_chart_picture).
-VectorPicture draw_vector_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,
+VectorPicture draw_vector_chart(const CurrentSettings& settings, ChartView chart_view, int screen_lines, ChartWork& work,
                                 LocalClock local_clock, platform::GraphicsSurface* screen = nullptr);
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "places/name_matching.h"
@@ -14,7 +15,7 @@ namespace tw {
 namespace {
 
 constexpr double EARTH_RADIUS_MILES = 3958.8;
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 
 std::string lower(std::string_view text) {
   std::string out(text);

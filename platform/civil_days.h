@@ -15,8 +15,9 @@ constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// Days since 1970-01-01 of a date (month 1 to 12).
-constexpr std::int64_t days_from_civil(int year, int month, int day) {
+// Days since 1970-01-01 of a date (month 1 to 12); the year is 64 bits wide
+// so that the year after any int year has its count too.
+constexpr std::int64_t days_from_civil(std::int64_t year, int month, int day) {
   const std::int64_t y = year - (month <= 2 ? 1 : 0);
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;
@@ -26,20 +27,21 @@ constexpr std::int64_t days_from_civil(int year, int month, int day) {
   return era * 146097 + doe - 719468;
 }
 
-struct CivilDate {
+// A date as ISO 8601 numbers it: month 1 (January) to 12.
+struct IsoDate {
   int year = 1970;
   int month = 1;  // 1 to 12
   int day = 1;
 };
 
-constexpr CivilDate civil_from_days(std::int64_t days) {
+constexpr IsoDate civil_from_days(std::int64_t days) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const std::int64_t doe = days - era * 146097;
   const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
   const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
   const std::int64_t mp = (5 * doy + 2) / 153;
-  CivilDate d;
+  IsoDate d;
   d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   d.year = static_cast<int>(yoe + era * 400 + (d.month <= 2 ? 1 : 0));

@@ -16,7 +16,7 @@ LocalTime clock_reading(std::int64_t local_seconds, bool dst) {
   LocalTime t;
   const std::int64_t days = floor_div(local_seconds, SECONDS_PER_DAY);
   const std::int64_t rest = local_seconds - days * SECONDS_PER_DAY;
-  const CivilDate date = civil_from_days(days);
+  const IsoDate date = civil_from_days(days);
   t.year = date.year;
   t.month = date.month;
   t.day = date.day;
@@ -143,7 +143,7 @@ std::optional<std::int64_t> parse_utc_instant(std::string_view text) {
   const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
   const int hour = number(11, 2), minute = number(14, 2), second = with_seconds ? number(17, 2) : 0;
   if (year < 1000 || month < 1 || month > 12) return std::nullopt;
-  const CivilDate date = civil_from_days(days_from_civil(year, month, day));
+  const IsoDate date = civil_from_days(days_from_civil(year, month, day));
   if (date.month != month || date.day != day) return std::nullopt;  // 30 February
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
   return unix_seconds_from_utc(year, month, day, hour, minute, second);

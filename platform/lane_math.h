@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 #ifndef TW_LANE_WIDTH
 #define TW_LANE_WIDTH 4
@@ -34,9 +35,9 @@ typedef double V __attribute__((vector_size(8 * LANES)));        // the lanes' d
 typedef std::int64_t M __attribute__((vector_size(8 * LANES)));  // lane masks: 0 or -1
 typedef std::int32_t I __attribute__((vector_size(4 * LANES)));  // 32-bit integers
 
-constexpr double PI = 3.141592653589793;
-constexpr double TWO_PI = 6.283185307179586;
-constexpr double HALF_PI_HI = 1.5707963267948966;
+constexpr double PI = std::numbers::pi;
+constexpr double TWO_PI = 2.0 * std::numbers::pi;
+constexpr double HALF_PI_HI = std::numbers::pi / 2.0;
 constexpr double HALF_PI_LO = 6.123233995736766e-17;  // pi/2 - HALF_PI_HI
 
 inline V splat(double x) {
@@ -94,7 +95,7 @@ struct SinCos {
 // polynomials of fdlibm's kernels (sin x = x + x^3 S(x^2) and
 // cos x = 1 - x^2/2 + x^4 C(x^2), each within an ulp there).
 inline SinCos sincos(V x) {
-  constexpr double TWO_OVER_PI = 0.6366197723675814;
+  constexpr double TWO_OVER_PI = 2.0 * std::numbers::inv_pi;
   constexpr double P1 = 1.5707963267341256;     // pi/2 in 33-bit parts
   constexpr double P2 = 6.077100506303966e-11;
   constexpr double P3 = 2.0222662487959506e-21;

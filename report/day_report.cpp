@@ -12,6 +12,7 @@
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
+#include "platform/civil_days.h"
 #include "report/best_periods.h"
 #include "report/report_sky.h"
 #include "tide/noaa_tide.h"
@@ -22,7 +23,7 @@ namespace tw {
 namespace {
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
+using platform::SECONDS_PER_DAY;
 constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the curve's scale, which cancels
 
 // Days of at least this many hours of daylight add to the curve (each hour
@@ -149,7 +150,7 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, cons
 
   work.state.skip_astronomy = false;
   work.state.texts = false;  // only the numbers are read
-  compute_chart(settings, r.tide_station ? TIDE_VIEW : 0, CHART_SCREEN_LINES, work, clock.clock());
+  compute_chart(settings, r.tide_station ? ChartView::tide : ChartView::freshwater, CHART_SCREEN_LINES, work, clock.clock());
   const ChartState& chart = work.state;
   const DayWindow w = day_window(settings, chart.chart_start, clock);
   r.midnight = report_time(static_cast<double>(w.midnight), settings.time_zone, clock);
@@ -168,10 +169,10 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, cons
   // The moon's figures of the chart (its percentage, nearness and marks)
   // from its day 1; the sun and moon events come from the report's own
   // searches over the run (fill_report_sky).
-  const DayEvents& day = work.days[1];
+  const DayEvents& day = work.astronomy.days[1];
   r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
-  const MoonMarks marks = moon_marks(work.days, 1);
+  const MoonMarks marks = moon_marks(work.astronomy.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
 
   const BestCurve curve = best_scale(chart.activity_curve, chart.layout);
@@ -351,7 +352,7 @@ std::string clock_text(ReportTime t) {
 
 std::size_t write_iso_local_time(ReportTime t, char* out) {
   const std::int64_t local = local_seconds(t);
-  const std::int64_t days = local >= 0 ? local / SECONDS_PER_DAY : -((-local + SECONDS_PER_DAY - 1) / SECONDS_PER_DAY);
+  const std::int64_t days = platform::floor_div(local, SECONDS_PER_DAY);
   const CivilDate date = date_from_days_since_1970(days);
   const int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
   if (date.year < 0 || date.year > 9999 || offset >= 100 * 60) {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "places/place_finder.h"
+#include "platform/civil_days.h"
 #include "platform/cp437.h"
 #include "tide/noaa_stations.h"
 
@@ -845,8 +846,8 @@ std::string ics_text(std::string_view value) {
 }
 
 std::string utc_text(std::int64_t unix_seconds) {
-  const std::int64_t days = unix_seconds >= 0 ? unix_seconds / 86400 : -((-unix_seconds + 86399) / 86400);
-  const std::int64_t of_day = unix_seconds - days * 86400;
+  const std::int64_t days = platform::floor_div(unix_seconds, platform::SECONDS_PER_DAY);
+  const std::int64_t of_day = unix_seconds - days * platform::SECONDS_PER_DAY;
   const CivilDate date = date_from_days_since_1970(days);
   if (date.year < 0 || date.year > 9999) {
     return format("%04d%02d%02dT%02d%02d%02dZ", date.year, date.month + 1, date.day, static_cast<int>(of_day / 3600),

@@ -36,14 +36,15 @@ MonthDay day_earlier(int year, MonthDay d) {
 
 }  // namespace
 
-MonthDay step_calendar_day(int year, MonthDay date, int direction) {
+MonthDay step_calendar_day(int year, MonthDay date, CalendarMove direction) {
   switch (direction) {
-    case calendar_move::UP: return week_earlier(year, date);
-    case calendar_move::RIGHT: return day_later(year, date);
-    case calendar_move::DOWN: return week_later(year, date);
-    case calendar_move::LEFT: return day_earlier(year, date);
-    default: return date;
+    case CalendarMove::up: return week_earlier(year, date);
+    case CalendarMove::right: return day_later(year, date);
+    case CalendarMove::down: return week_later(year, date);
+    case CalendarMove::left: return day_earlier(year, date);
+    case CalendarMove::none: break;
   }
+  return date;
 }
 
 }  // namespace tw

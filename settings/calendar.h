@@ -53,7 +53,8 @@ constexpr std::int64_t days_since_1970(int year, int month, int day) {
 }
 
 // The date a count of days from 1970-01-01 falls on (the inverse of
-// days_since_1970); month 0 to 11.
+// days_since_1970); month 0 to 11, as everywhere above the platform
+// (platform::IsoDate counts them from 1).
 struct CivilDate {
   int year = 1970;
   int month = 0;
@@ -61,7 +62,7 @@ struct CivilDate {
   friend constexpr bool operator==(CivilDate, CivilDate) = default;
 };
 constexpr CivilDate date_from_days_since_1970(std::int64_t days) {
-  const platform::CivilDate d = platform::civil_from_days(days);
+  const platform::IsoDate d = platform::civil_from_days(days);
   return {d.year, d.month - 1, d.day};
 }
 
@@ -81,19 +82,19 @@ struct MonthDay {
 };
 
 // The directions of the calendar's arrow keys.
-namespace calendar_move {
-inline constexpr int NONE = 0;
-inline constexpr int UP = 1;     // a week earlier
-inline constexpr int RIGHT = 2;  // a day later
-inline constexpr int DOWN = 3;   // a week later
-inline constexpr int LEFT = 4;   // a day earlier
-}  // namespace calendar_move
+enum class CalendarMove : std::uint8_t {
+  none = 0,   // no move: the day is shown where it is
+  up = 1,     // a week earlier
+  right = 2,  // a day later
+  down = 3,   // a week later
+  left = 4,   // a day earlier
+};
 
-// The date the calendar's arrow keys lead to within a year (calendar_move
-// directions; anything else stays).  Moves go across month ends but stop at
+// The date the calendar's arrow keys lead to within a year (none stays).
+// Moves go across month ends but stop at
 // the ends of the year: Up in the first week of January gives 1 January,
 // Down in the last week of December and Right on 31 December give
 // 31 December, Left on 1 January stays.
-MonthDay step_calendar_day(int year, MonthDay date, int direction);
+MonthDay step_calendar_day(int year, MonthDay date, CalendarMove direction);
 
 }  // namespace tw

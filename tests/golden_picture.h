@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Pictures compared pixel for pixel with golden PNG files.  After an
-// intended change of a drawing, run its tests once with
-// TIDEWICKER_UPDATE_GOLDEN=1 to write new pictures, and look at them.
+// Pictures compared pixel for pixel with golden PNG files (golden_files.h:
+// TIDEWICKER_UPDATE_GOLDEN=1 writes new pictures, and the test fails).
 #pragma once
 
 #include <png.h>
@@ -15,6 +14,7 @@
 
 #include "platform/graphics_surface.h"
 #include "platform/screen_dump.h"
+#include "tests/golden_files.h"
 
 namespace tw::testing {
 
@@ -22,11 +22,6 @@ namespace tw::testing {
 inline std::filesystem::path golden_dir(const char* test_folder) {
   const char* data = std::getenv("TIDEWICKER_TEST_DATA");
   return std::filesystem::path(data ? data : test_folder) / "golden";
-}
-
-inline bool updating_goldens() {
-  const char* v = std::getenv("TIDEWICKER_UPDATE_GOLDEN");
-  return v != nullptr && std::string(v) == "1";
 }
 
 // The picture as RGB bytes, or empty when it cannot be read.
@@ -46,15 +41,16 @@ inline std::vector<png_byte> read_png_rgb(const std::filesystem::path& path, int
 }
 
 // Compares the surface, as the screen shows it, with the golden file
-// `dir`/`name`; with TIDEWICKER_UPDATE_GOLDEN=1 writes the file instead.  A
-// picture that differs is written to the temporary folder for a look.
+// `dir`/`name`; with TIDEWICKER_UPDATE_GOLDEN=1 writes the file instead and
+// fails.  A picture that differs is written to the temporary folder for a
+// look.
 inline ::testing::AssertionResult matches_golden_file(const platform::GraphicsSurface& s,
                                                       const std::filesystem::path& dir, const std::string& name) {
   const auto path = dir / name;
   std::string error;
   if (updating_goldens()) {
     if (!platform::write_png(s, path.string(), error)) return ::testing::AssertionFailure() << error;
-    return ::testing::AssertionSuccess();
+    return golden_rewritten(path);
   }
   int width = 0, height = 0;
   const auto rgb = read_png_rgb(path, width, height);

@@ -6,15 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 #include <string_view>
 
+#include "platform/civil_days.h"
 #include "tide/constituents.h"
 
 namespace tw {
 
 namespace {
 
-constexpr double DEGREES = 3.141592653589793 / 180.0;  // radians per degree
+constexpr double DEGREES = std::numbers::pi / 180.0;  // radians per degree
 
 // The node factor and nodal angle u of the basic lunar terms (Schureman's
 // Table 2); every lunar constituent takes one of them or a product of them.
@@ -91,11 +93,7 @@ static_assert(names_follow_the_constituent_table());
 // of a Gregorian year; 64-bit, so that every int year and the next are
 // defined.
 double new_year_day_number(std::int64_t year) {
-  const auto floor_div = [](std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); };
-  const auto leap_years_before = [&floor_div](std::int64_t y) {
-    return floor_div(y - 1, 4) - floor_div(y - 1, 100) + floor_div(y - 1, 400);
-  };
-  const std::int64_t days = 365 * (year - 1900) + leap_years_before(year) - leap_years_before(1900);
+  const std::int64_t days = platform::days_from_civil(year, 1, 1) - platform::days_from_civil(1900, 1, 1);
   return static_cast<double>(days) + 0.5;
 }
 

@@ -20,20 +20,20 @@ struct YearConstituent {
 using YearConstituents = std::array<YearConstituent, CONSTITUENT_COUNT>;
 
 // The node factors and equilibrium arguments of a year.
-//   In: the year (Gregorian calendar).
-//   Out: for each constituent, f for the middle of the year (the instant
-//   half the year's length after 00:00 UT on 1 January: 12:00 on 2 July,
-//   or 00:00 on 2 July in a leap year), rounded to thousandths; and V0 + u,
-//   V0 at 00:00 UT on 1 January for the meridian of Greenwich and u for the
-//   middle of the year, rounded to tenths of a degree in 0..3599 (a value
-//   that rounds to 360.0 degrees is 0).  The harmonic model counts its hours
-//   from 00:00 local standard time with epochs referred to the local time
-//   meridian, which is the way these Greenwich values are meant to be used.
-//   Edges: checked against published tables for 1900..2100.  Any other year
-//   is computed by the same formulas and gives values in the same ranges;
-//   their accuracy falls off slowly with the distance from 1900.
-//   Cost: about 30 trigonometric functions; no state, no allocation.
-// Method: Schureman, Manual of Harmonic Analysis and Prediction of Tides
+//   Given: year, Gregorian calendar.
+//   Returned: for each constituent, f for the middle of the year (the
+//   instant half the year's length after 00:00 UT on 1 January: 12:00 on
+//   2 July, or 00:00 on 2 July in a leap year), thousandths; and V0 + u, V0
+//   at 00:00 UT on 1 January for the meridian of Greenwich and u for the
+//   middle of the year, tenths of a degree in 0..3599 (a value that rounds
+//   to 360.0 degrees is 0).  The harmonic model counts its hours from 00:00
+//   local standard time with epochs referred to the local time meridian,
+//   which is the way these Greenwich values are meant to be used.
+//   Edges: checked against published tables for every year of 1900..2100.
+//   Any other int year is computed by the same formulas and gives values in
+//   the same ranges; their accuracy falls off slowly with the distance from
+//   1900.  No state, no allocation; about 30 trigonometric functions.
+//   Method: Schureman, Manual of Harmonic Analysis and Prediction of Tides
 //   (US Coast and Geodetic Survey Special Publication 98, 1958): the mean
 //   longitudes s, h, p, N, p1 of his Table 1 as polynomials in Julian
 //   centuries from 1899 December 31 12:00; I, nu, xi from the inclinations
@@ -49,9 +49,14 @@ YearConstituents year_constituents(int year);
 // last digit in every value).
 extern const YearConstituents PUBLISHED_1994_CONSTITUENTS;
 
-// The table the tide model works with for a year: the published one for
-// 1994, so that the curves of 1994 stay exactly what they have always
-// been, and year_constituents for every other year.
+// The table the tide model works with for a year.
+//   Given: year, Gregorian calendar.
+//   Returned: f (thousandths) and V0 + u (tenths of a degree) of each
+//   constituent, as year_constituents gives them.
+//   Edges: 1994 gives the published table, so that the curves of 1994 stay
+//   exactly what they have always been.
+//   Method: PUBLISHED_1994_CONSTITUENTS for 1994, year_constituents for
+//   every other year.
 YearConstituents tide_year_table(int year);
 
 }  // namespace tw

@@ -53,14 +53,25 @@ struct NoaaStation {
   float highest_tide_m = 0.0f;
 };
 
-// Every station of the table, in the order of NOAA's ids.
+// Every station of the table.
+//   Given: nothing.
+//   Returned: the stations, in the order of NOAA's ids.
+//   Edges: none; the table is constant.
+//   Method: the generated table.
 std::span<const NoaaStation> noaa_stations();
 
-// The station with NOAA's id `id`; nullptr when the table has none.
+// The station of a NOAA id.
+//   Given: id, NOAA's station id ("8531680").
+//   Returned: the station; nullptr when the table has none.
+//   Edges: none.
+//   Method: a binary search of the table, which is in the order of the ids.
 const NoaaStation* find_noaa_station(std::string_view id);
 
-// The reference station of a subordinate station (the station itself for a
-// harmonic one).
+// The reference station of a subordinate station.
+//   Given: station.
+//   Returned: its reference station; the station itself for a harmonic one.
+//   Edges: none; the generator checks that every reference is in the table.
+//   Method: the station's reference index.
 const NoaaStation& reference_station(const NoaaStation& station);
 
 }  // namespace tw

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "platform/civil_days.h"
 #include "settings/calendar.h"
 #include "tide/constituent_year.h"
 #include "tide/constituents.h"
@@ -12,10 +14,10 @@ namespace tw {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 constexpr double RADIANS = PI / 180.0;
 constexpr double SECONDS_PER_HOUR = 3600.0;
-constexpr double SECONDS_PER_DAY = 86400.0;
+using platform::SECONDS_PER_DAY;
 // Reference extremes beyond a span on either side, so that every instant of
 // it lies between two of them: half a day, more should a stand of a mixed
 // tide leave none there.

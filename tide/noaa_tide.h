@@ -25,19 +25,27 @@ struct TideTurn {
   friend bool operator==(const TideTurn&, const TideTurn&) = default;
 };
 
-// The sum of a harmonic station for the node factors and equilibrium
-// arguments of `year`, hours counted from `origin_unix_seconds`.
-//   The term of constituent j is f A cos(speed (t - t0) + (V0 + u) - G),
+// The sum of a harmonic station for one year.
+//   Given: harmonic, a harmonic station; year, whose node factors and
+//   equilibrium arguments it takes; origin_unix_seconds, UT seconds since
+//   1970, from which the sum counts its hours.
+//   Returned: the sum, feet, its mean the station's MSL above MLLW.
+//   Edges: none; constituents of amplitude 0 take no part.
+//   Method: the term of constituent j is f A cos(speed (t - t0) + (V0 + u) - G),
 //   t - t0 in hours after 00:00 UT on 1 January of the year, A and G the
 //   station's amplitude and Greenwich phase, f and V0 + u the year's
-//   (year_constituents); the mean is MSL above MLLW.  Feet.
+//   (year_constituents).
 HarmonicSum noaa_year_sum(const NoaaStation& harmonic, int year, double origin_unix_seconds);
 
-// A harmonic station's curve over a span: the sums of every year from the
-// one before `first_unix_seconds` to the one after `last_unix_seconds`, all
-// counted from `origin_unix_seconds`, joined at each New Year (00:00 UT on
-// 1 January, the origin of a year's equilibrium arguments) over
-// NEW_YEAR_BLEND_HOURS.
+// A harmonic station's curve over a span.
+//   Given: harmonic, a harmonic station; first_unix_seconds and
+//   last_unix_seconds, the span, UT seconds since 1970; origin_unix_seconds,
+//   from which every sum counts its hours.
+//   Returned: the sums of every year from the one before the span's start to
+//   the one after its end, with their borders, hours after the origin.
+//   Edges: none.
+//   Method: the years joined at each New Year (00:00 UT on 1 January, the
+//   origin of a year's equilibrium arguments) over NEW_YEAR_BLEND_HOURS.
 YearSums noaa_year_sums(const NoaaStation& harmonic, double first_unix_seconds, double last_unix_seconds,
                         double origin_unix_seconds);
 
@@ -50,19 +58,31 @@ YearSums noaa_year_sums(const NoaaStation& harmonic, double first_unix_seconds, 
 // made, so threads may share one.
 class NoaaTideRun {
  public:
+  // The run of a station over a span.
+  //   Given: station; from_unix_seconds and to_unix_seconds, the span, UT
+  //   seconds since 1970.
+  //   Returned: the run, its curve, samples and extremes computed.
+  //   Edges: as noaa_tide_turns.
+  //   Method: as the class says.
   NoaaTideRun(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds);
 
-  // The span asked for.
+  // The span asked for, UT seconds since 1970, and whether it holds another.
   double from_unix_seconds() const { return from_; }
   double to_unix_seconds() const { return to_; }
   bool covers(double first_unix_seconds, double last_unix_seconds) const {
     return first_unix_seconds >= from_ && last_unix_seconds <= to_;
   }
 
-  // The station's high and low waters from `from` up to `to` (within the span), as noaa_tide_turns.
+  // The station's high and low waters in a part of the span.
+  //   Given: from_unix_seconds (included) and to_unix_seconds (excluded),
+  //   within the span, UT seconds since 1970.
+  //   Returned, Edges, Method: as noaa_tide_turns, from the run's extremes.
   std::vector<TideTurn> turns(double from_unix_seconds, double to_unix_seconds) const;
 
-  // The station's heights at `count` instants within the span, as noaa_tide_heights.
+  // The station's heights at instants within the span.
+  //   Given: first_unix_seconds, UT seconds since 1970; step_seconds; count;
+  //   out, room for count heights.
+  //   Returned, Edges, Method: as noaa_tide_heights, from the run's samples.
   void heights(double first_unix_seconds, double step_seconds, int count, float* out) const;
 
  private:
@@ -82,39 +102,52 @@ class NoaaTideRun {
   std::vector<MappedTurn> turns_;
 };
 
-// Every high and low water of the station from `from` up to `to` (UT
-// seconds since 1970), in time order, heights in feet above its MLLW.
-//   A subordinate station's are its reference's, found over the span
-//   widened by its offsets, each moved by the time offset of its kind and
-//   corrected by the height ratio or fixed offset of its kind (a fixed
-//   offset is given in metres).  Should two of them change places through
-//   unequal offsets (a stand shorter than the difference of the offsets),
-//   the two are left out: no station of the data does so.
+// Every high and low water of a station in a span of time, in time order.
+//   Given: station; from_unix_seconds (included) and to_unix_seconds
+//   (excluded), UT seconds since 1970.
+//   Returned: the extremes, UT seconds and feet above the station's MLLW.
+//   Edges: should two of a subordinate station's extremes change places
+//   through unequal offsets (a stand shorter than the difference of the
+//   offsets), the two are left out: no station of the data does so.
+//   Method: a harmonic station's are those of its curve (noaa_year_sums,
+//   find_year_sums_extremes).  A subordinate station's are its reference's,
+//   found over the span widened by its offsets, each moved by the time
+//   offset of its kind and corrected by the height ratio or fixed offset of
+//   its kind (a fixed offset is given in metres).
 std::vector<TideTurn> noaa_tide_turns(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds);
 
-// The station's water height at `count` instants `step_seconds` apart from
-// `first_unix_seconds`, feet above its MLLW, into out[0, count).
-//   A harmonic station: its curve.  A subordinate station: a curve that
-//   passes through exactly its high and low waters and between two of them
-//   follows the reference's curve between the two reference extremes they
-//   come from, re-timed and re-scaled: for an instant T between
+// The station's water height at evenly spaced instants.
+//   Given: station; first_unix_seconds, UT seconds since 1970; step_seconds,
+//   seconds between instants; count; out, room for count heights.
+//   Returned: out[0, count), feet above the station's MLLW.
+//   Edges: a subordinate station's curve is continuous, level at each of
+//   its extremes, with no extreme of its own.
+//   Method: a harmonic station: its curve.  A subordinate station: a curve
+//   that passes through exactly its high and low waters and between two of
+//   them follows the reference's curve between the two reference extremes
+//   they come from, re-timed and re-scaled: for an instant T between
 //   subordinate extremes (T1, H1) and (T2, H2) made from reference extremes
 //   (t1, h1) and (t2, h2), the reference time t = t1 + (T - T1) (t2 - t1) /
 //   (T2 - T1) and H = H1 + (H2 - H1) (h(t) - h1) / (h2 - h1).  The reference
-//   falls or rises steadily between consecutive extremes, so the curve does
-//   too: continuous, level at each extreme, with no extreme of its own.
+//   falls or rises steadily between consecutive extremes, so the curve does too.
 void noaa_tide_heights(const NoaaStation& station, double first_unix_seconds, double step_seconds, int count,
                        float* out);
 
-// The station's mean sea level above its MLLW, in feet: a harmonic
-// station's datum; for a subordinate station the mean of its reference's
-// mean high and mean low water, each corrected as its high and low waters
-// are (the mean tide level that the corrections give).
+// The station's mean sea level.
+//   Given: station.
+//   Returned: feet above its MLLW.
+//   Edges: none.
+//   Method: a harmonic station's datum; for a subordinate station the mean
+//   of its reference's mean high and mean low water, each corrected as its
+//   high and low waters are (the mean tide level that the corrections give).
 double noaa_mean_sea_level_feet(const NoaaStation& station);
 
-// The highest the station's tide reaches above its MLLW, in feet: its
-// highest astronomical tide, or where the data has none, its mean higher
-// high water (corrected for a subordinate station) and a quarter more.
+// The highest the station's tide reaches.
+//   Given: station.
+//   Returned: feet above its MLLW.
+//   Edges: where the data has no highest astronomical tide, its mean higher
+//   high water (corrected for a subordinate station) and a quarter more.
+//   Method: the highest astronomical tide of the data.
 double noaa_highest_tide_feet(const NoaaStation& station);
 
 }  // namespace tw

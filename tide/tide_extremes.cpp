@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "platform/cpu_features.h"
 #include "tide/phase_rotation.h"
@@ -13,7 +14,7 @@ namespace tw {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
+constexpr double PI = std::numbers::pi;
 constexpr double RADIANS_PER_UNIT = 2.0 * PI / TURN_UNITS;
 constexpr double STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
 constexpr double STEPS_PER_HOUR = 60.0 / TIDE_STEP_MINUTES;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -31,7 +32,7 @@ constexpr double quarter_turn_cosine(double x) {
 }
 
 constexpr std::array<float, COSINE_TABLE_SIZE> make_cosine_table() {
-  constexpr double pi = 3.141592653589793;
+  constexpr double pi = std::numbers::pi;
   std::array<float, COSINE_TABLE_SIZE> table{};
   for (int k = 0; k < COSINE_TABLE_SIZE; ++k) {
     const double c = quarter_turn_cosine(k * (2.0 * pi / TURN_UNITS));
@@ -184,20 +185,32 @@ constexpr std::array<float, 2 * COSINE_TABLE_SIZE> make_signed_cosines() {
 
 alignas(64) constexpr std::array<float, 2 * COSINE_TABLE_SIZE> SIGNED_COSINES = make_signed_cosines();
 
+void generic_columns(TideState& state, float* heights, int columns) {
+  for (int column = 0; column < columns; column += 4) compute_four_columns(state, heights + column);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+void avx2_columns(TideState& state, float* heights, int columns) {
+  const TideColumnsInput input{state.amplitude.data(), state.step.data(), state.argument.data(),
+                               state.active_count,     state.mean_sea_level, SIGNED_COSINES.data() + COSINE_TABLE_SIZE};
+  tide_columns_avx2(input, heights, columns);
+}
+#endif
+
 }  // namespace
 
-bool tide_kernel_available(TideKernel kernel) { return kernel == TideKernel::generic || platform::processor_has_avx2(); }
-
-void compute_tide_columns(TideKernel kernel, TideState& state, float* heights, int columns) {
+const TideColumns TIDE_COLUMNS_GENERIC = {&generic_columns};
 #if defined(__x86_64__) || defined(__i386__)
-  if (kernel == TideKernel::avx2) {
-    const TideColumnsInput input{state.amplitude.data(), state.step.data(), state.argument.data(),
-                                 state.active_count,     state.mean_sea_level, SIGNED_COSINES.data() + COSINE_TABLE_SIZE};
-    tide_columns_avx2(input, heights, columns);
-    return;
-  }
+const TideColumns TIDE_COLUMNS_AVX2 = {&avx2_columns};
 #endif
-  for (int column = 0; column < columns; column += 4) compute_four_columns(state, heights + column);
+
+bool tide_columns_avx2_available() { return platform::processor_has_avx2(); }
+
+const TideColumns& tide_columns() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (tide_columns_avx2_available()) return TIDE_COLUMNS_AVX2;
+#endif
+  return TIDE_COLUMNS_GENERIC;
 }
 
 namespace {
@@ -208,12 +221,6 @@ namespace {
 // multiple of a turn.  The same bits as fmod for every float of magnitude
 // below 2^27 (checked one by one; an argument reaches at most 2.4e7).
 float turn_remainder(float x) { return std::copysign(x - std::trunc(x / TURN_FLOAT) * TURN_FLOAT, x); }
-
-// The faster build of the column step that runs here.
-TideKernel best_tide_kernel() {
-  static const TideKernel kernel = tide_kernel_available(TideKernel::avx2) ? TideKernel::avx2 : TideKernel::generic;
-  return kernel;
-}
 
 }  // namespace
 
@@ -262,7 +269,7 @@ void prepare_tide(const HarmonicStation& station, const YearConstituents& year_t
 }
 
 void compute_tide_batch(TideState& state) {
-  compute_tide_columns(best_tide_kernel(), state, state.ahead.data(), TIDE_BATCH_COLUMNS);
+  tide_columns().step(state, state.ahead.data(), TIDE_BATCH_COLUMNS);
   state.ahead_used = 0;
 }
 

@@ -51,13 +51,19 @@ struct TideState {
   int ahead_used = TIDE_BATCH_COLUMNS;                        // how many of them were handed out
 };
 
-// Hours of a time written as hours x 100 + minutes, the sign applying to the
-// whole: 113 -> 1 h 13 min, -119 -> -(1 h 19 min).
+// Hours of a time written as hours x 100 + minutes.
+//   Given: hhmm, hours x 100 + minutes, the sign applying to the whole.
+//   Returned: hours: 113 is 1 h 13 min, -119 is -(1 h 19 min).
+//   Edges: none; the minutes are not checked to be below 60.
+//   Method: hhmm / 100 hours plus the rest / 0.6, in 32-bit floats.
 float hhmm_to_hours(std::int16_t hhmm);
 
-// A constituent's phase in angle units, [0, 8192): (equilibrium argument -
-// epoch) / 10 degrees, both in tenths of a degree, with 360 added to a
-// negative difference (an epoch of 2 against an argument of 1 gives 359.9 deg).
+// A constituent's phase at the year's origin.
+//   Given: equilibrium_argument and epoch, tenths of a degree.
+//   Returned: angle units (8192 to a turn) in [0, 8192).
+//   Edges: 360 is added to a negative difference (an epoch of 2 against an
+//   argument of 1 gives 359.9 deg).
+//   Method: (equilibrium argument - epoch) / 10 degrees, times DEGREES_TO_UNITS.
 float constituent_phase_units(std::int16_t equilibrium_argument, std::int16_t epoch);
 
 // The date a tide curve is prepared for.
@@ -68,26 +74,31 @@ struct TideDate {
 };
 
 // Prepares the tide of one chart.
-//   In: the reference station's harmonic constants; the node factors and
-//   equilibrium arguments of the date's year; the station's time offset
-//   from its reference (hours x 100 + minutes, later positive); the chosen
-//   date.
-//   Out: state, positioned at the chart's first column, 16:00 on the day
-//   before the date, less the offset.
-//   The time origin is the origin of the year table's arguments, 1 January
-//   of the date's year; hours are counted from it as
-//   24 * (day of year - 1) - 8 - offset.  A chart of 1 January starts before
-//   the origin and one of the last days of December runs past the year's
-//   end: both use the table of the chosen date's year throughout, so the
-//   curve is continuous.
+//   Given: station, the reference station's harmonic constants; year_table,
+//   the node factors and equilibrium arguments of the date's year;
+//   tide_time_offset, the station's time offset from its reference, hours x
+//   100 + minutes, later positive; date, the chosen date.
+//   Returned: state, positioned at the chart's first column, 16:00 local
+//   standard time on the day before the date, less the offset.
+//   Edges: a chart of 1 January starts before the year's origin and one of
+//   the last days of December runs past the year's end: both use the table
+//   of the chosen date's year throughout, so the curve is continuous.
+//   Method: the time origin is the origin of the year table's arguments,
+//   00:00 on 1 January of the date's year; hours are counted from it as
+//   24 * (day of year - 1) - 8 - offset; each active constituent's argument
+//   starts at speed * hours + phase and steps by speed / 10 per column.
 void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, std::int16_t tide_time_offset,
                   TideDate date, TideState& state);
 
-// The same with the year table of `table_year`, for a date of that year or
-// of a year after it: hours are counted from 00:00 local standard time on
-// 1 January of `table_year`, so that the tide of several days is one curve
-// across the end of a year (the way a chart of 31 December draws it).  With
-// table_year equal to the date's year it is the function above.
+// The same with the year table of an earlier year, so that the tide of
+// several days is one curve across the end of a year (the way a chart of
+// 31 December draws it).
+//   Given: table_year, the year of year_table: the date's year or an earlier
+//   one; the rest as above.
+//   Returned: as above.
+//   Edges: with table_year equal to the date's year it is the function above.
+//   Method: as above, hours counted from 00:00 local standard time on
+//   1 January of `table_year`.
 void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, int table_year,
                   std::int16_t tide_time_offset, TideDate date, TideState& state);
 
@@ -95,6 +106,11 @@ void prepare_tide(const HarmonicStation& station, const YearConstituents& year_t
 // per caller (the chart keeps one in its state), never shared by threads.
 class ConstituentYearCache {
  public:
+  // The table of a year.
+  //   Given: year, Gregorian calendar.
+  //   Returned: tide_year_table(year), valid until the next call.
+  //   Edges: a year other than the last one computes its table afresh.
+  //   Method: a cache of one entry.
   const YearConstituents& table_for(int year) {
     if (year != year_) {
       table_ = tide_year_table(year);
@@ -108,23 +124,33 @@ class ConstituentYearCache {
   YearConstituents table_{};
 };
 
-// Computes the next TIDE_BATCH_COLUMNS heights into state.ahead and
-// advances the arguments past them (next_tide_height calls it when the
-// heights computed ahead run out).
+// The next batch of heights.
+//   Given: state, prepared.
+//   Returned: state.ahead, the heights of the next TIDE_BATCH_COLUMNS
+//   columns, feet above the chart's zero line; the arguments advanced past
+//   them; state.ahead_used reset to 0.
+//   Edges: none.
+//   Method: the column step of tide_columns() (tide/tide_columns.h).
 void compute_tide_batch(TideState& state);
 
-// The water height at the current step, feet above the chart's zero line
-// (the station's mean sea level included, the height ratio not applied);
-// then advances the state by one 6-minute step.  Valid after prepare_tide.
-// Inline, since a chart calls it for every column.
+// The water height at the current step, then one 6-minute step on.
+//   Given: state, after prepare_tide.
+//   Returned: feet above the chart's zero line (the station's mean sea level
+//   included, the height ratio not applied).
+//   Edges: none.
+//   Method: the next height computed ahead, a new batch when they run out.
+//   Inline, since a chart calls it for every column.
 inline float next_tide_height(TideState& state) {
   if (state.ahead_used == TIDE_BATCH_COLUMNS) compute_tide_batch(state);
   return state.ahead[static_cast<std::size_t>(state.ahead_used++)];
 }
 
-// Cosine of an angle in angle units, 0 <= x < 8192, from the quarter-turn
-// table by symmetry, taking the entry nearest to the reduced angle (halves
-// round up).  Angles outside the range are first folded into it.
+// Cosine of an angle from the quarter-turn table.
+//   Given: x, angle units (8192 to a turn), 0 <= x < 8192.
+//   Returned: the cosine, dimensionless, to the table's six decimals.
+//   Edges: angles outside the range are first folded into it.
+//   Method: by symmetry from the quarter-turn table, taking the entry
+//   nearest to the reduced angle (halves round up).
 float table_cosine(float x);
 
 }  // namespace tw

@@ -18,13 +18,13 @@ constexpr int NUMBER_LIMIT = 32767;
 
 bool is_digit(const InputKey& key) { return !key.extended && key.code >= '0' && key.code <= '9'; }
 
-int calendar_direction(int scan) {
+CalendarMove calendar_direction(int scan) {
   switch (scan) {
-    case platform::scan::UP: return calendar_move::UP;
-    case platform::scan::RIGHT: return calendar_move::RIGHT;
-    case platform::scan::DOWN: return calendar_move::DOWN;
-    case platform::scan::LEFT: return calendar_move::LEFT;
-    default: return calendar_move::NONE;
+    case platform::scan::UP: return CalendarMove::up;
+    case platform::scan::RIGHT: return CalendarMove::right;
+    case platform::scan::DOWN: return CalendarMove::down;
+    case platform::scan::LEFT: return CalendarMove::left;
+    default: return CalendarMove::none;
   }
 }
 
@@ -65,7 +65,7 @@ int TextUi::edit_number_field(WindowHandle window, int row, int col, int width, 
   write_text(std::to_string(default_value), field_attr);
   set_cursor(field_row, field_col);
   std::string digits;
-  if (calendar) calendar(calendar_move::NONE);
+  if (calendar) calendar(CalendarMove::none);
 
   for (;;) {
     const InputKey key = wait_key(true);
@@ -90,7 +90,7 @@ int TextUi::edit_number_field(WindowHandle window, int row, int col, int width, 
       }
       digits.push_back(static_cast<char>(key.code));
       write_cell_advance(static_cast<std::uint8_t>(key.code), field_attr);
-    } else if (calendar && key.extended && calendar_direction(key.code) != calendar_move::NONE) {
+    } else if (calendar && key.extended && calendar_direction(key.code) != CalendarMove::none) {
       // The hook writes the newly highlighted day into the field, so the
       // digits typed before are no longer what the field shows.
       calendar(calendar_direction(key.code));
@@ -110,7 +110,7 @@ int TextUi::input_number(WindowHandle window, int row, int col, int width, std::
   for (;;) {
     std::int16_t entered = value;
     const int result = edit_number_field(window, row, col, width, entered, default_value, calendar);
-    if (refused) window_reframe(window, FRAME_SINGLE);  // erases the message
+    if (refused) window_reframe(window, FrameStyle::single);  // erases the message
     if (result == FIELD_ESCAPED) {
       if (escaped != nullptr) *escaped = true;
       return NUMBER_ESCAPED;

@@ -12,8 +12,8 @@ namespace {
 constexpr int IMMEDIATE_START = 25;  // start values from here on choose an item at once
 constexpr int LETTER_COUNT = 25;     // immediate mode tries the letters 'A' + 0 to 'A' + 24
 
-bool is_separator(std::string_view text, int frame_style) {
-  return frame_style != FRAME_NONE && !text.empty() && text.front() == '-';
+bool is_separator(std::string_view text, FrameStyle frame_style) {
+  return frame_style != FrameStyle::none && !text.empty() && text.front() == '-';
 }
 
 bool is_disabled(std::string_view text) { return !text.empty() && text.front() == '#'; }
@@ -29,7 +29,7 @@ void TextUi::set_menu_colours(std::uint8_t item_attr, std::uint8_t frame_attr, s
 }
 
 MenuWindow TextUi::open_menu(int row, int col, std::string_view title, std::span<const std::string_view> items,
-                             int frame_style) {
+                             FrameStyle frame_style) {
   const int count = static_cast<int>(items.size());
   if (count < 1 || count > MENU_MAX_ITEMS) return NO_MENU;
   MenuWindow id = 0;
@@ -62,7 +62,7 @@ MenuWindow TextUi::open_menu(int row, int col, std::string_view title, std::span
   }
 
   set_window_colours(menu_item_attr_, menu_frame_attr_);
-  const bool framed = frame_style != FRAME_NONE;
+  const bool framed = frame_style != FrameStyle::none;
   const int bottom = framed ? row + count + 1 : row + count - 1;
   const int right = framed ? col + width + 1 : col + width - 1;
   const WindowHandle h = open_shadowed_window(row, col, bottom, right, frame_style);

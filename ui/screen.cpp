@@ -125,7 +125,7 @@ std::uint8_t TextUi::mono_attr(std::uint8_t attr) const { return plain_copy_ ? m
 
 // ---- Frames and lines ----------------------------------------------------------
 
-void TextUi::draw_box(int top, int left, int bottom, int right, int frame_style) {
+void TextUi::draw_box(int top, int left, int bottom, int right, FrameStyle frame_style) {
   const FrameChars f = frame_chars(frame_style);
   const std::uint8_t attr = frame_attr_current_;
   set_cursor(top, left);
@@ -144,7 +144,7 @@ void TextUi::draw_box(int top, int left, int bottom, int right, int frame_style)
   write_cell(f.bottom_right, attr);  // the cursor stays: no scrolling at the screen's last cell
 }
 
-void TextUi::draw_hline(int row, int left, int right, int frame_style) {
+void TextUi::draw_hline(int row, int left, int right, FrameStyle frame_style) {
   const LineChars l = hline_chars(frame_style);
   set_cursor(row, left);
   write_cell_advance(l.start, frame_attr_current_);
@@ -152,7 +152,7 @@ void TextUi::draw_hline(int row, int left, int right, int frame_style) {
   write_cell(l.end, frame_attr_current_);
 }
 
-void TextUi::draw_vline(int col, int top, int bottom, int frame_style) {
+void TextUi::draw_vline(int col, int top, int bottom, FrameStyle frame_style) {
   const LineChars l = vline_chars(frame_style);
   set_cursor(top, col);
   write_cell(l.start, frame_attr_current_);

@@ -62,10 +62,10 @@ inline constexpr int FIELD_ESCAPED = 27;
 inline constexpr int NUMBER_ESCAPED = 127;  // what input_number gives for Esc
 
 // The date dialog's calendar, coupled to a number field: called with
-// calendar_move::NONE (settings/calendar.h) when the field opens and with a direction for each
+// CalendarMove::none (settings/calendar.h) when the field opens and with a direction for each
 // arrow key.  It highlights the day in `CurrentSettings` and writes it into
 // the field.  An empty hook means a plain number field.
-using CalendarHook = std::function<void(int direction)>;
+using CalendarHook = std::function<void(CalendarMove direction)>;
 
 // The mouse driver's call mask bits the program installs its handler for.
 inline constexpr std::uint16_t MOUSE_CALL_MASK = 0x55;  // moved, left, right, middle released
@@ -94,7 +94,7 @@ struct WindowRecord {
   std::int16_t top = 0, bottom = 0, left = 0, right = 0;  // screen edges (frame included)
   std::int16_t cur_row = 0, cur_col = 0;                  // text cursor, inside coordinates
   std::int16_t scroll_top = 0, scroll_bottom = 0;         // scroll region rows, inside coordinates
-  std::int16_t frame_style = FRAME_NONE;
+  FrameStyle frame_style = FrameStyle::none;
   std::uint8_t text_attr = DEFAULT_ATTR;
   std::uint8_t frame_attr = DEFAULT_ATTR;
   WindowHandle below = NO_WINDOW;
@@ -173,9 +173,9 @@ class TextUi {
   bool plain_copy() const { return plain_copy_; }
 
   // ---- Frames and lines, in frame_attr_current ----------------------------
-  void draw_box(int top, int left, int bottom, int right, int frame_style);
-  void draw_hline(int row, int left, int right, int frame_style);
-  void draw_vline(int col, int top, int bottom, int frame_style);
+  void draw_box(int top, int left, int bottom, int right, FrameStyle frame_style);
+  void draw_hline(int row, int left, int right, FrameStyle frame_style);
+  void draw_vline(int col, int top, int bottom, FrameStyle frame_style);
 
   // ---- Screen memory ---------------------------------------------------------
   // Cells of the rectangle row after row; the buffer holds at least
@@ -225,9 +225,9 @@ class TextUi {
   // Saves the screen under the rectangle, clears it in text_attr_current and
   // frames it (style 0: no frame).  NO_WINDOW when all 25 are open or the
   // rectangle does not lie on the screen; then nothing changes.
-  WindowHandle open_window(int top, int left, int bottom, int right, int frame_style);
+  WindowHandle open_window(int top, int left, int bottom, int right, FrameStyle frame_style);
   // The same with a shadow two columns right and one row below (in light grey on black).
-  WindowHandle open_shadowed_window(int top, int left, int bottom, int right, int frame_style);
+  WindowHandle open_shadowed_window(int top, int left, int bottom, int right, FrameStyle frame_style);
   // 0, or -1 when h is not open.  The screen beneath comes back, a shadow's
   // strips included, wherever h lies in the stack.
   int close_window(WindowHandle h);
@@ -249,7 +249,7 @@ class TextUi {
   void window_footer(WindowHandle h, std::string_view text, int align);
   void window_hline(WindowHandle h, int row);  // across the window, joining the frame
   void window_vline(WindowHandle h, int col);
-  int window_reframe(WindowHandle h, int frame_style);  // 1, or -1 for a frameless window
+  int window_reframe(WindowHandle h, FrameStyle frame_style);  // 1, or -1 for a frameless window
   // The last inside row and column index (inside height and width less one).
   int window_rows(WindowHandle h) const;
   int window_cols(WindowHandle h) const;
@@ -275,7 +275,7 @@ class TextUi {
   // beginning with '#' is shown without the '#' and cannot be chosen.
   // NO_MENU when no slot or window is free or `items` holds no 1 to 24 texts.
   MenuWindow open_menu(int row, int col, std::string_view title, std::span<const std::string_view> items,
-                       int frame_style);
+                       FrameStyle frame_style);
   // start 0 to 24: the bar starts there; paged_start(n): Right and Left give
   // MENU_RIGHT and MENU_LEFT; immediate_start(n): item n (or the next one
   // that can be chosen) is chosen without reading a key.  Gives the item

@@ -61,7 +61,7 @@ std::vector<WindowHandle> TextUi::windows_above(WindowHandle h) const {
   return above;
 }
 
-WindowHandle TextUi::open_window(int top, int left, int bottom, int right, int frame_style) {
+WindowHandle TextUi::open_window(int top, int left, int bottom, int right, FrameStyle frame_style) {
   text_attr_current_ = mono_attr(text_attr_current_);
   frame_attr_current_ = mono_attr(frame_attr_current_);
   if (open_count_ + 1 >= WINDOW_COUNT) return NO_WINDOW;
@@ -79,13 +79,13 @@ WindowHandle TextUi::open_window(int top, int left, int bottom, int right, int f
   w.left = static_cast<std::int16_t>(left);
   w.right = static_cast<std::int16_t>(right);
   w.cur_row = w.cur_col = w.scroll_top = 0;
-  w.frame_style = static_cast<std::int16_t>(frame_style);
+  w.frame_style = frame_style;
   w.text_attr = text_attr_current_;
   w.frame_attr = frame_attr_current_;
   w.below = top_window_;
   w.above = NO_WINDOW;
   w.in_use = true;
-  w.border = frame_style != FRAME_NONE ? 1 : 0;
+  w.border = frame_style != FrameStyle::none ? 1 : 0;
   w.scroll_bottom = static_cast<std::int16_t>(window_rows(h));
 
   if (top_window_ != NO_WINDOW) record(top_window_).above = h;
@@ -99,7 +99,7 @@ WindowHandle TextUi::open_window(int top, int left, int bottom, int right, int f
   return h;
 }
 
-WindowHandle TextUi::open_shadowed_window(int top, int left, int bottom, int right, int frame_style) {
+WindowHandle TextUi::open_shadowed_window(int top, int left, int bottom, int right, FrameStyle frame_style) {
   const WindowHandle h = open_window(top, left, bottom, right, frame_style);
   if (h != NO_WINDOW) {
     shadowed_[static_cast<std::size_t>(h)] = true;
@@ -326,7 +326,7 @@ void TextUi::window_vline(WindowHandle h, int col) {
   frame_attr_current_ = previous_attr;
 }
 
-int TextUi::window_reframe(WindowHandle h, int frame_style) {
+int TextUi::window_reframe(WindowHandle h, FrameStyle frame_style) {
   if (!window_open(h) || window(h).border == 0) return -1;
   raise_window(h);
   WindowRecord& w = record(h);
@@ -334,7 +334,7 @@ int TextUi::window_reframe(WindowHandle h, int frame_style) {
   frame_attr_current_ = w.frame_attr;
   draw_box(w.top, w.left, w.bottom, w.right, frame_style);
   frame_attr_current_ = previous_attr;
-  w.frame_style = static_cast<std::int16_t>(frame_style);
+  w.frame_style = frame_style;
   set_cursor(w.top + w.border + w.cur_row, w.left + w.border + w.cur_col);
   return 1;
 }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -655,7 +656,7 @@ class TerminalPlatform final : public InteractivePlatform {
 };
 
 // Takes over the terminal (terminal_platform.h).
-Platform* open_terminal(DisplayRequest& request) {
+std::unique_ptr<Platform> open_terminal(DisplayRequest& request) {
   std::string& error = request.error;
   if (::isatty(INPUT_FD) != 1 || ::isatty(OUTPUT_FD) != 1) {
     error = "the terminal display needs standard input and output to be a terminal";
@@ -698,7 +699,7 @@ Platform* open_terminal(DisplayRequest& request) {
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(restore_at_exit) == 0;
 
-  return new TerminalPlatform(screen, utf8, chart_request, std::move(request.script), request.adapter);
+  return std::make_unique<TerminalPlatform>(screen, utf8, chart_request, std::move(request.script), request.adapter);
 }
 
 }  // namespace
@@ -707,5 +708,5 @@ Platform* open_terminal(DisplayRequest& request) {
 
 TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_terminal_platform(
     tw::platform::DisplayRequest& request) {
-  return tw::platform::open_terminal(request);
+  return tw::platform::open_terminal(request).release();  // the caller owns it (display_module.h)
 }

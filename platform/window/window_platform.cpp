@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -61,21 +62,41 @@ void for_each_code_point(const char* text, Fn&& fn) {
   }
 }
 
+// SDL's video from SDL_Init to SDL_Quit.  It quits after a failed start
+// too: SDL_Quit undoes whatever a failed SDL_Init left behind.
+class SdlVideo {
+ public:
+  SdlVideo() : started_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  bool started_;
+};
+
+// SDL's objects, each destroyed with its own function.
+template <auto destroy>
+struct SdlDestroy {
+  template <typename T>
+  void operator()(T* object) const {
+    destroy(object);
+  }
+};
+using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDestroy<SDL_DestroyWindow>>;
+using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlDestroy<SDL_DestroyRenderer>>;
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDestroy<SDL_DestroyTexture>>;
+
 class WindowPlatform final : public InteractivePlatform {
  public:
-  WindowPlatform(SDL_Window* window, SDL_Renderer* renderer, std::vector<ScriptCommand> script,
-                 GraphicsAdapter adapter)
+  WindowPlatform(std::unique_ptr<SdlVideo> video, SdlWindowPtr window, SdlRendererPtr renderer,
+                 std::vector<ScriptCommand> script, GraphicsAdapter adapter)
       : InteractivePlatform(std::move(script), adapter, POLL_PRESENT_PERIOD_US),
-        window_(window),
-        renderer_(renderer) {
+        video_(std::move(video)),
+        window_(std::move(window)),
+        renderer_(std::move(renderer)) {
     SDL_StartTextInput();
-  }
-
-  ~WindowPlatform() override {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
   }
 
  protected:
@@ -88,7 +109,7 @@ class WindowPlatform final : public InteractivePlatform {
   [[noreturn]] void give_up() override {
     std::cerr << "tidewicker: the window was closed but the program did not end; giving up\n";
     std::fflush(nullptr);
-    SDL_Quit();
+    SDL_Quit();  // _Exit runs no destructors
     std::_Exit(3);
   }
 
@@ -131,7 +152,7 @@ class WindowPlatform final : public InteractivePlatform {
 
   void close_requested() {
     request_quit();
-    SDL_HideWindow(window_);
+    SDL_HideWindow(window_.get());
   }
 
   void key_down(const SDL_KeyboardEvent& event) {
@@ -173,7 +194,7 @@ class WindowPlatform final : public InteractivePlatform {
     const long long y_denominator = 8LL * view_.scale * picture_height;
     // Window coordinates are points; on a high-density screen a point is several pixels.
     int window_width = 1, window_height = 1;
-    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetWindowSize(window_.get(), &window_width, &window_height);
     const long long dx_pixels = static_cast<long long>(dx_window) * shown_.output_width / std::max(1, window_width);
     const long long dy_pixels = static_cast<long long>(dy_window) * shown_.output_height / std::max(1, window_height);
     motion_residue_x_ += dx_pixels * mouse().horizontal_ratio();
@@ -202,7 +223,7 @@ class WindowPlatform final : public InteractivePlatform {
   // Draws the screen when it changed since it was last shown (or always, with `force`).
   void show(bool force) override {
     int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
     const bool in_graphics = graphics() != nullptr;
     const BlinkPhase phase = in_graphics || !screen_blinks(text()) ? BlinkPhase{} : blink_phase_at(monotonic_ms());
     const bool same = shown_.valid && shown_.graphics == in_graphics && shown_.output_width == output_width &&
@@ -227,28 +248,30 @@ class WindowPlatform final : public InteractivePlatform {
 
   void draw(const ScreenImage& image, int output_width, int output_height) {
     if (texture_ == nullptr || texture_width_ != image.width || texture_height_ != image.height) {
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                   image.height);
+      texture_.reset();
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       image.width, image.height));
       texture_width_ = image.width;
       texture_height_ = image.height;
     }
     const Viewport view = integer_viewport(image.width, image.height, output_width, output_height);
     if (view.scale != view_.scale) motion_residue_x_ = motion_residue_y_ = 0;
     view_ = view;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
     if (texture_ != nullptr) {
-      SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
+      SDL_UpdateTexture(texture_.get(), nullptr, image.pixels.data(), image.width * 4);
       const SDL_Rect target{view.x, view.y, view.width, view.height};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+      SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     }
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
   }
 
-  SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
+  // Destroyed in reverse order: the texture, the renderer, the window, then SDL.
+  std::unique_ptr<SdlVideo> video_;
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
+  SdlTexturePtr texture_;
   int texture_width_ = 0, texture_height_ = 0;
   Viewport view_{};
   ShownPicture shown_;
@@ -270,42 +293,39 @@ int initial_scale() {
 
 // Opens the window (window_platform.h).  Whether the environment names a
 // desktop display at all the program checks before it loads this module.
-Platform* open_window(DisplayRequest& request) {
+std::unique_ptr<Platform> open_window(DisplayRequest& request) {
   std::string& error = request.error;
   const bool desktop_only = request.desktop_only;
   tolerate_messages_to_destroyed_windows();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  auto video = std::make_unique<SdlVideo>();
+  if (!video->started()) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_Quit();
     return nullptr;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (desktop_only && (driver == nullptr || !desktop_driver(driver))) {
     error = std::string("no desktop display (video driver ") + (driver ? driver : "none") + ")";
-    SDL_Quit();
     return nullptr;
   }
   const int scale = initial_scale();
-  SDL_Window* window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        WINDOW_BASE_WIDTH * scale, WINDOW_BASE_HEIGHT * scale,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SdlWindowPtr window(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       WINDOW_BASE_WIDTH * scale, WINDOW_BASE_HEIGHT * scale,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_Quit();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, WINDOW_BASE_WIDTH, WINDOW_BASE_HEIGHT);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_SetWindowMinimumSize(window.get(), WINDOW_BASE_WIDTH, WINDOW_BASE_HEIGHT);
+  SdlRendererPtr renderer(SDL_CreateRenderer(window.get(), -1, 0));
+  if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (renderer == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return nullptr;
   }
-  return new WindowPlatform(window, renderer, std::move(request.script), request.adapter);
+  return std::make_unique<WindowPlatform>(std::move(video), std::move(window), std::move(renderer),
+                                          std::move(request.script), request.adapter);
 }
 
 }  // namespace
@@ -314,5 +334,5 @@ Platform* open_window(DisplayRequest& request) {
 
 TIDEWICKER_DISPLAY_FACTORY tw::platform::Platform* tidewicker_create_window_platform(
     tw::platform::DisplayRequest& request) {
-  return tw::platform::open_window(request);
+  return tw::platform::open_window(request).release();  // the caller owns it (display_module.h)
 }

@@ -17,6 +17,7 @@
 #include "places/place_selection.h"
 #include "places/user_profile_text.h"
 #include "tests/places/special_place_fixture.h"
+#include "tests/scratch_directory.h"
 #include "tests/unprivileged_user.h"
 
 namespace tw {
@@ -31,11 +32,7 @@ namespace fs = std::filesystem;
 class ProfileFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (fs::path* made : {&dir_, &state_}) {
-      std::string pattern = (fs::temp_directory_path() / "tidewicker-profile-XXXXXX").string();
-      ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-      *made = pattern;
-    }
+    ASSERT_FALSE(dir_.empty() || state_.empty()) << "no scratch directory";
     ::chmod(state_.c_str(), 0777);
     path_ = dir_ / "userpro.fil";
     if (const char* old = std::getenv("XDG_STATE_HOME")) old_state_home_ = old;
@@ -44,9 +41,6 @@ class ProfileFile : public ::testing::Test {
   void TearDown() override {
     if (old_state_home_) ::setenv("XDG_STATE_HOME", old_state_home_->c_str(), 1);
     else ::unsetenv("XDG_STATE_HOME");
-    ::chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
-    fs::remove_all(state_);
   }
 
   static std::string read(const fs::path& path) {
@@ -64,9 +58,11 @@ class ProfileFile : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  testing::ScratchDirectory scratch_{"tidewicker-profile-"};
+  testing::ScratchDirectory state_scratch_{"tidewicker-profile-"};
+  const fs::path dir_ = scratch_.path();
   fs::path path_;
-  fs::path state_;
+  const fs::path state_ = state_scratch_.path();
   std::optional<std::string> old_state_home_;
 };
 

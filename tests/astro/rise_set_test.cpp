@@ -27,10 +27,10 @@ EventSearch new_york_search(Body body, std::int16_t month, double day, double zo
 TEST(RiseSetSiderealTimes, EquatorAndCelestialEquatorWidenByTheWholeDepression) {
   double rise = -1.0;
   double set = -1.0;
-  std::int16_t visibility = 99;
+  Visibility visibility = static_cast<Visibility>(99);
   const double alpha = radians_from_degrees(90.0);  // 6 h
   rise_set_sidereal_times(alpha, 0.0, 0.0, STANDARD_DEPRESSION, rise, set, visibility);
-  EXPECT_EQ(visibility, RISES_AND_SETS);
+  EXPECT_EQ(visibility, Visibility::rises_and_sets);
   const double half_arc_hours = hours_from_radians(PI / 2 + STANDARD_DEPRESSION);
   EXPECT_NEAR(rise, 24.0 + 6.0 - half_arc_hours, 1e-12);  // just before 0h sidereal
   EXPECT_NEAR(set, 6.0 + half_arc_hours, 1e-12);
@@ -40,23 +40,23 @@ TEST(RiseSetSiderealTimes, CircumpolarAndDegenerateLeaveTheTimesAlone) {
   struct Case {
     const char* what;
     double declination_deg, latitude_deg;
-    std::int16_t visibility;
+    Visibility visibility;
   };
   const Case cases[] = {
-      {"midsummer sun at 70 N", 23.4, 70.0, STAYS_ABOVE},
-      {"midwinter sun at 70 N", -23.4, 70.0, STAYS_BELOW},
-      {"body at the celestial pole", 90.0, 40.0, POSITION_DEGENERATE},
-      {"place at the north pole", 10.0, 90.0, POSITION_DEGENERATE},
-      {"midsummer sun at 40 N", 23.4, 40.0, RISES_AND_SETS},
+      {"midsummer sun at 70 N", 23.4, 70.0, Visibility::stays_above},
+      {"midwinter sun at 70 N", -23.4, 70.0, Visibility::stays_below},
+      {"body at the celestial pole", 90.0, 40.0, Visibility::position_degenerate},
+      {"place at the north pole", 10.0, 90.0, Visibility::position_degenerate},
+      {"midsummer sun at 40 N", 23.4, 40.0, Visibility::rises_and_sets},
   };
   for (const Case& c : cases) {
     double rise = -7.0;
     double set = -7.0;
-    std::int16_t visibility = 99;
+    Visibility visibility = static_cast<Visibility>(99);
     rise_set_sidereal_times(1.0, radians_from_degrees(c.declination_deg), radians_from_degrees(c.latitude_deg),
                             STANDARD_DEPRESSION, rise, set, visibility);
     EXPECT_EQ(visibility, c.visibility) << c.what;
-    if (c.visibility != RISES_AND_SETS) {
+    if (c.visibility != Visibility::rises_and_sets) {
       EXPECT_EQ(rise, -7.0) << c.what;
       EXPECT_EQ(set, -7.0) << c.what;
     } else {

@@ -72,23 +72,23 @@ TEST(ActivityCurve, SmoothingLeavesTheEndsAtZeroAndScalesByView) {
   for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = 20.0f + static_cast<float>(i % 7);
   ActivityCurve tide = raw, species = raw;
   int blinks = 0;
-  smooth_curve(tide, TIDE_VIEW, CHART_LAYOUTS[2], [&] { ++blinks; });
+  smooth_curve(tide, ChartView::tide, CHART_LAYOUTS[2], [&] { ++blinks; });
   EXPECT_EQ(blinks, 6);  // before each of the five passes and once at the end: the mark ends hidden
-  smooth_curve(species, 0, CHART_LAYOUTS[2]);
+  smooth_curve(species, ChartView::freshwater, CHART_LAYOUTS[2]);
   for (const std::size_t end : {0u, 1u, 638u, 639u}) {
     EXPECT_EQ(tide[end], 0.0f) << end;
     EXPECT_EQ(species[end], 0.0f) << end;
   }
   for (std::size_t i = 2; i < 638; ++i) EXPECT_NEAR(species[i], 1.5f * tide[i], 1e-3f) << i;
-  for (const int view : {1, 2}) {
+  for (const ChartView view : {ChartView::plain, ChartView::saltwater}) {
     ActivityCurve other = raw;
     smooth_curve(other, view, CHART_LAYOUTS[2]);
-    EXPECT_EQ(other, species) << view;
+    EXPECT_EQ(other, species) << static_cast<int>(view);
   }
 
   ActivityCurve flat{};
   flat.fill(20.0f);
-  smooth_curve(flat, TIDE_VIEW, CHART_LAYOUTS[1]);
+  smooth_curve(flat, ChartView::tide, CHART_LAYOUTS[1]);
   EXPECT_NEAR(flat[320], 244.0f, 1e-3f);  // a value of 20 is the layout's curve scale
   EXPECT_LT(flat[2], flat[3]);             // the zero ends pull the curve down towards them
 }

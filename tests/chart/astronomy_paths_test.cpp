@@ -25,7 +25,7 @@ TEST(AstronomyPaths, EveryChartOfTheYearIsTheSame) {
     ASSERT_TRUE(find_place_by_name(name, selection)) << name;
     set_selection(settings, selection);
     ASSERT_TRUE(apply_place_selection(settings, SpecialPlaces{}));
-    const int view = initial_chart_view(settings);
+    const ChartView view = initial_chart_view(settings);
     for (std::int16_t month = 0; month < 12; ++month) {
       for (std::int16_t day = 1; day <= days_in_month(settings.prediction_year, month); ++day) {
         settings.month = month;
@@ -36,8 +36,8 @@ TEST(AstronomyPaths, EveryChartOfTheYearIsTheSame) {
         ChartWork reference;
         compute_day_events_reference(
             day_events_input(settings),
-            chart_start(settings.prediction_year, month, day, settings.time_zone), clock_dst, reference.search,
-            reference.days);
+            chart_start(settings.prediction_year, month, day, settings.time_zone), clock_dst, reference.astronomy.search,
+            reference.astronomy.days);
         reference.state.skip_astronomy = true;
         compute_chart(settings, view, 480, reference, platform::local_time);
 
@@ -45,9 +45,9 @@ TEST(AstronomyPaths, EveryChartOfTheYearIsTheSame) {
         ASSERT_EQ(fast.state.activity_raw, reference.state.activity_raw) << where();
         ASSERT_EQ(fast.state.activity_curve, reference.state.activity_curve) << where();
         ASSERT_EQ(fast.state.moon_text, reference.state.moon_text) << where();
-        for (std::size_t i = 0; i < fast.days.size(); ++i) {
-          const DayEvents& f = fast.days[i];
-          const DayEvents& r = reference.days[i];
+        for (std::size_t i = 0; i < fast.astronomy.days.size(); ++i) {
+          const DayEvents& f = fast.astronomy.days[i];
+          const DayEvents& r = reference.astronomy.days[i];
           for (const auto& [a, b] : {std::pair{f.sunrise, r.sunrise}, std::pair{f.sunset, r.sunset},
                                      std::pair{f.moonrise, r.moonrise}, std::pair{f.moonset, r.moonset}}) {
             ASSERT_EQ(format_event_time(a), format_event_time(b)) << where();

@@ -237,13 +237,13 @@ TEST_F(ChartDisplayTest, TToggledTwiceGivesTheFirstViewBackWithTheSameAstronomy)
   before_show = [&](Session& s) {
     watched = machine_.get();
     watched->on_look = [&s](std::size_t look) {
-      if (look == 1) s.chart.day_events[1].illumination_percent = 42.0f;
+      if (look == 1) s.chart.astronomy.days[1].illumination_percent = 42.0f;
     };
   };
   show(script);
   ASSERT_NE(watched, nullptr);
   ASSERT_EQ(looks().size(), 3u);
-  EXPECT_EQ(session_->chart.day_events[1].illumination_percent, 42.0f) << "not computed again";
+  EXPECT_EQ(session_->chart.astronomy.days[1].illumination_percent, 42.0f) << "not computed again";
   bool moon_text_changed = false;
   for (int y = vga.moon_text_y; y < vga.moon_text_y + 8 && !moon_text_changed; ++y) {
     for (int x = 0; x < 640; ++x) moon_text_changed |= looks()[2].pixel(x, y) != looks()[0].pixel(x, y);

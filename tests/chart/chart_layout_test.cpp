@@ -63,10 +63,10 @@ TEST(ChartAxis, TideLabelsAtRatios100And50) {
     int local_msl_rows[2] = {};
     for (std::size_t k = 0; k < std::size(cases); ++k) {
       const Case& c = cases[k];
-      const ChartScale scale = chart_scale(TIDE_VIEW, layout, &record3, c.percent);
+      const ChartScale scale = chart_scale(ChartView::tide, layout, &record3, c.percent);
       EXPECT_DOUBLE_EQ(scale.full_scale, 7.2 * c.percent / 100);
       EXPECT_DOUBLE_EQ(scale.msl_height, 2.5);
-      const AxisLabels axis = axis_labels(TIDE_VIEW, mode, scale, c.percent);
+      const AxisLabels axis = axis_labels(ChartView::tide, mode, scale, c.percent);
       EXPECT_TRUE(axis.tide);
       EXPECT_EQ(axis.caption, "Height (ft)");
       for (int j = 0; j < 8; ++j) {
@@ -93,25 +93,25 @@ TEST(ChartAxis, TideLabelsAtRatios100And50) {
 // mean sea level.
 TEST(ChartAxis, NoaaTideStandsOnMllw) {
   const ChartLayout& layout = CHART_LAYOUTS[2];
-  const ChartScale scale = noaa_chart_scale(TIDE_VIEW, layout, 2.58, 6.62);
+  const ChartScale scale = noaa_chart_scale(ChartView::tide, layout, 2.58, 6.62);
   EXPECT_TRUE(scale.above_mllw);
   EXPECT_DOUBLE_EQ(scale.full_scale, 6.7);
-  const AxisLabels axis = axis_labels(TIDE_VIEW, 2, scale, 100);
+  const AxisLabels axis = axis_labels(ChartView::tide, 2, scale, 100);
   EXPECT_EQ(axis.zero_line_caption, "MLLW");
   EXPECT_EQ(axis.labels[0].text, "+6.7");
   EXPECT_NEAR((axis.ocean_msl_y - axis.local_msl_y) / (-layout.axis_scale / 6.7), 2.58, 0.05);
-  EXPECT_DOUBLE_EQ(noaa_chart_scale(TIDE_VIEW, layout, 1.0, 3.0).full_scale, 3.0);  // a whole tenth stays
-  EXPECT_FALSE(noaa_chart_scale(0, layout, 2.58, 6.62).above_mllw);                 // the species view has no tide
-  EXPECT_EQ(axis_labels(TIDE_VIEW, 2, chart_scale(TIDE_VIEW, layout, &harmonic_stations[2], 100), 100).zero_line_caption,
+  EXPECT_DOUBLE_EQ(noaa_chart_scale(ChartView::tide, layout, 1.0, 3.0).full_scale, 3.0);  // a whole tenth stays
+  EXPECT_FALSE(noaa_chart_scale(ChartView::freshwater, layout, 2.58, 6.62).above_mllw);                 // the species view has no tide
+  EXPECT_EQ(axis_labels(ChartView::tide, 2, chart_scale(ChartView::tide, layout, &harmonic_stations[2], 100), 100).zero_line_caption,
             "Ocean MSL");
 }
 
 TEST(ChartAxis, SpeciesScaleReadsBest100To12AndAHalf) {
   const ChartLayout& layout = CHART_LAYOUTS[2];
-  const ChartScale scale = chart_scale(0, layout, nullptr, 0);
+  const ChartScale scale = chart_scale(ChartView::freshwater, layout, nullptr, 0);
   EXPECT_DOUBLE_EQ(scale.full_scale, 100);
   EXPECT_DOUBLE_EQ(scale.pixels_per_unit, -1.83);
-  const AxisLabels axis = axis_labels(0, 2, scale, 0);
+  const AxisLabels axis = axis_labels(ChartView::freshwater, 2, scale, 0);
   EXPECT_FALSE(axis.tide);
   EXPECT_EQ(axis.caption, "Best");
   const char* texts[] = {"100.0", "87.5", "75.0", "62.5", "50.0", "37.5", "25.0", "12.5"};
@@ -124,7 +124,7 @@ TEST(ChartAxis, SpeciesScaleReadsBest100To12AndAHalf) {
 }
 
 TEST(ChartAxis, SpeciesLinesStandOnTheBestScale) {
-  const ChartScale scale = chart_scale(0, CHART_LAYOUTS[2], nullptr, 0);
+  const ChartScale scale = chart_scale(ChartView::freshwater, CHART_LAYOUTS[2], nullptr, 0);
   const int width = 128;  // "Spanish Mackerel" in the 8-pixel default font
   const SpeciesLine top = species_line(2, scale, 8, width, 0, 8, 100);
   EXPECT_EQ(top.level_y, 263 - 183);  // level 100 at the top label

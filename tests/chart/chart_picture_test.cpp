@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Charts drawn into off-screen pictures as the screen shows them: three
+// Charts drawn into off-screen pictures as the screen shows them: the
 // golden charts and the rows the layout puts the chart's lines and bands on.
 #include "chart/chart_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "places/name_search.h"
@@ -33,19 +34,22 @@ struct ChartCase {
 
 // A tide station in the tide view (daylight-saving time), a town with its
 // freshwater species on the night the clocks go back, and a tide station on
-// the two-colour screen in winter; and NOAA's tide at a subordinate station
-// with unequal offsets (its title, its MLLW zero line and axis).
+// the two-colour screen in winter; NOAA's tide at a subordinate station
+// with unequal offsets (its title, its MLLW zero line and axis); and a town
+// at the end of February of the last year, which is not a leap year (the
+// days run on to 1 March).
 constexpr ChartCase GOLDEN_CHARTS[] = {
     {"Sandy Hook", 6, 21, 480, "sandy_hook_0621_480.png"},
     {"Trenton", 10, 30, 350, "trenton_1030_350.png"},
     {"Cape May Harbor", 1, 15, 200, "cape_may_harbor_0115_200.png"},
     {"Dias Creek", 7, 4, 480, "dias_creek_2026_0704_480.png", 2026},
+    {"Trenton", 2, 28, 480, "trenton_2100_0228_480.png", 2100},
 };
 
 class ChartPicture : public ::testing::Test {
  protected:
   // Draws the chart of a gazetteer place in the view the chart starts in.
-  std::unique_ptr<platform::GraphicsSurface> draw(const ChartCase& c, int view = -1) {
+  std::unique_ptr<platform::GraphicsSurface> draw(const ChartCase& c, std::optional<ChartView> view = std::nullopt) {
     PlaceSelection selection;
     EXPECT_TRUE(find_place_by_name(c.place, selection)) << c.place;
     set_selection(settings_, selection);
@@ -54,7 +58,7 @@ class ChartPicture : public ::testing::Test {
     settings_.month = static_cast<std::int16_t>(c.month - 1);
     settings_.day = static_cast<std::int16_t>(c.day);
     auto surface = chart_surface(c.lines);
-    draw_chart_picture(settings_, view < 0 ? initial_chart_view(settings_) : view, *surface, work_,
+    draw_chart_picture(settings_, view.value_or(initial_chart_view(settings_)), *surface, work_,
                        platform::local_time);
     return surface;
   }
@@ -114,8 +118,8 @@ TEST_F(ChartPicture, LinesAndBandsAtTheLayoutRows) {
 
 // A tide station toggled to its species view: the saltwater legend, no tide.
 TEST_F(ChartPicture, SaltwaterSpeciesOfATideStation) {
-  const auto s = draw(GOLDEN_CHARTS[0], 2);
-  EXPECT_EQ(work_.state.chart_view, 2);
+  const auto s = draw(GOLDEN_CHARTS[0], ChartView::saltwater);
+  EXPECT_EQ(work_.state.chart_view, ChartView::saltwater);
   // The first name starts at 636 less the width of "Spanish Mackerel" (128 pixels in the
   // 8-pixel font), three text heights under the axis top.
   int name_ink = 0;
@@ -137,7 +141,7 @@ struct ClockedChart {
   ActivityCurve activity_curve;
 };
 
-ClockedChart chart_under(const char* tz, const CurrentSettings& settings, int view) {
+ClockedChart chart_under(const char* tz, const CurrentSettings& settings, ChartView view) {
   testing::ScopedTz zone(tz);
   const auto work = std::make_unique<ChartWork>();
   compute_chart(settings, view, 480, *work, platform::local_time);
@@ -162,10 +166,10 @@ TEST(ChartClock, OneClockWhateverZoneTzNames) {
   west.harmonic_station = nullptr;
   const struct {
     const CurrentSettings& settings;
-    int view;
+    ChartView view;
     const char* tz;
-  } cases[] = {{sandy_hook, TIDE_VIEW, "UTC"}, {sandy_hook, TIDE_VIEW, "Asia/Kolkata"},
-               {sandy_hook, TIDE_VIEW, "EST5EDT"}, {west, 0, "PST8PDT"}, {west, 0, "UTC"}};
+  } cases[] = {{sandy_hook, ChartView::tide, "UTC"}, {sandy_hook, ChartView::tide, "Asia/Kolkata"},
+               {sandy_hook, ChartView::tide, "EST5EDT"}, {west, ChartView::freshwater, "PST8PDT"}, {west, ChartView::freshwater, "UTC"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("zone ") + std::to_string(c.settings.time_zone) + ", TZ=" + c.tz);
     const ClockedChart unset = chart_under(nullptr, c.settings, c.view);

@@ -135,7 +135,7 @@ TEST_F(ChartWalk, MidnightColumnKeepsThePreviousDaysBaseline) {
 TEST_F(ChartWalk, FastTideGivesBonusesFromColumn21) {
   w.settings.harmonic_station = &harmonic_stations[1];  // the greatest range
   w.settings.tide_height_percent = 160;
-  ASSERT_TRUE(w.run(TIDE_VIEW));
+  ASSERT_TRUE(w.run(ChartView::tide));
   const std::vector<int>& offsets = w.canvas.tide_offsets;
   ASSERT_EQ(offsets.size(), 638u);  // every column's point is drawn
   int fills = 0, slow = 0;
@@ -159,7 +159,7 @@ TEST_F(ChartWalk, FastTideGivesBonusesFromColumn21) {
   WalkRun species;  // the same station in a species view has no tide and no tide bonus
   species.settings.harmonic_station = &harmonic_stations[1];
   species.settings.tide_height_percent = 160;
-  ASSERT_TRUE(species.run(2));
+  ASSERT_TRUE(species.run(ChartView::saltwater));
   EXPECT_TRUE(species.canvas.tide_offsets.empty());
   EXPECT_EQ(species.state.activity_raw, ActivityCurve{});
 }
@@ -213,8 +213,8 @@ TEST_F(ChartWalk, SpeciesLevelsAreReadTwoDaysAfterTheLastColumn) {
     WalkRun run;
     run.settings.month = static_cast<std::int16_t>(c.month);
     run.settings.day = static_cast<std::int16_t>(c.day);
-    ASSERT_TRUE(run.run(0));
-    const auto expected = species_legend(0, c.d);
+    ASSERT_TRUE(run.run(ChartView::freshwater));
+    const auto expected = species_legend(ChartView::freshwater, c.d);
     ASSERT_EQ(run.canvas.legend.size(), expected.size());
     for (std::size_t r = 0; r < expected.size(); ++r) {
       EXPECT_EQ(run.canvas.legend[r].species, expected[r].species) << c.month + 1 << "-" << c.day << " " << r;
@@ -224,7 +224,7 @@ TEST_F(ChartWalk, SpeciesLevelsAreReadTwoDaysAfterTheLastColumn) {
 }
 
 TEST_F(ChartWalk, StatusLinesInOrderAndTheWorkingMarkEndsHidden) {
-  ASSERT_TRUE(w.run(0));
+  ASSERT_TRUE(w.run(ChartView::freshwater));
   const std::vector<std::string> expected = {"Performing Astronomy Calculations ...", "Calculating Predictions ...",
                                              "Computing and Smoothing Fishing Prediction Curve ...", " "};
   EXPECT_EQ(w.canvas.statuses, expected);
@@ -238,7 +238,7 @@ TEST_F(ChartWalk, StatusLinesInOrderAndTheWorkingMarkEndsHidden) {
 TEST_F(ChartWalk, ABreakStopsTheWalkAtOnce) {
   testing::RecordingCanvas canvas;
   testing::CountingHost host(100);  // the break arrives during the walk
-  w.state.chart_view = 0;
+  w.state.chart_view = ChartView::freshwater;
   ChartContext chart{w.state, canvas, host, w.settings, w.days, w.search, platform::local_time};
   EXPECT_FALSE(build_chart(chart));
   EXPECT_TRUE(w.state.stopped);

@@ -102,9 +102,9 @@ struct WalkRun {
     days.fill(quiet_day());
     state.skip_astronomy = true;
   }
-  bool run(int chart_view = 0, int screen_height = 479) {
+  bool run(ChartView chart_view = ChartView::freshwater, int max_y = 479) {
     state.chart_view = chart_view;
-    state.screen_height = screen_height;
+    state.max_y = max_y;
     ChartContext chart{state, canvas, host, settings, days, search, platform::local_time};
     return build_chart(chart);
   }

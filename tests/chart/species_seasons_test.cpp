@@ -35,10 +35,10 @@ TEST(SpeciesSeasons, TableIsWellFormed) {
   EXPECT_EQ(longest, LONGEST_SPECIES_NAME.size());
   EXPECT_STREQ(species_table[0].name, "Catfish");
   EXPECT_STREQ(species_table[FRESHWATER_SPECIES].name, "Speckled Trout");
-  EXPECT_EQ(species_of_view(0).size(), 8u);
-  EXPECT_EQ(species_of_view(2).size(), 10u);
-  EXPECT_TRUE(species_of_view(1).empty());
-  EXPECT_TRUE(species_of_view(3).empty());
+  EXPECT_EQ(species_of_view(ChartView::freshwater).size(), 8u);
+  EXPECT_EQ(species_of_view(ChartView::saltwater).size(), 10u);
+  EXPECT_TRUE(species_of_view(ChartView::plain).empty());
+  EXPECT_TRUE(species_of_view(ChartView::tide).empty());
 }
 
 TEST(SpeciesSeasons, LevelsAlongTheBreakpoints) {
@@ -68,7 +68,7 @@ TEST(SpeciesSeasons, LevelsAlongTheBreakpoints) {
 }
 
 TEST(SpeciesSeasons, LegendFromTheHighestLevelDownKeepingTableOrderOnTies) {
-  const auto legend = species_legend(2, 2);  // early January, saltwater
+  const auto legend = species_legend(ChartView::saltwater, 2);  // early January, saltwater
   ASSERT_EQ(legend.size(), 10u);
   for (std::size_t r = 1; r < legend.size(); ++r) {
     EXPECT_GE(legend[r - 1].level, legend[r].level) << r;
@@ -83,8 +83,8 @@ TEST(SpeciesSeasons, LegendFromTheHighestLevelDownKeepingTableOrderOnTies) {
     EXPECT_STREQ(legend[5 + k].species->name, zeros[k]);
     EXPECT_EQ(legend[5 + k].level, 0);
   }
-  EXPECT_TRUE(species_legend(1, 100).empty());
-  EXPECT_TRUE(species_legend(3, 100).empty());
+  EXPECT_TRUE(species_legend(ChartView::plain, 100).empty());
+  EXPECT_TRUE(species_legend(ChartView::tide, 100).empty());
 }
 
 }  // namespace

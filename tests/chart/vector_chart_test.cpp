@@ -30,7 +30,7 @@ struct VectorCase {
   const char* place;
   int month, day;  // month 1..12
   int lines;
-  int view;  // -1: as the chart starts
+  int view;  // -1: as the chart starts, else a ChartView's number
 };
 
 // A tide station's tide view, a town's freshwater species, a tide
@@ -55,7 +55,7 @@ class VectorChart : public ::testing::Test {
     ASSERT_TRUE(apply_place_selection(settings_, SpecialPlaces{}));
     settings_.month = static_cast<std::int16_t>(c.month - 1);
     settings_.day = static_cast<std::int16_t>(c.day);
-    view_ = c.view < 0 ? initial_chart_view(settings_) : c.view;
+    view_ = c.view < 0 ? initial_chart_view(settings_) : static_cast<ChartView>(c.view);
   }
   std::unique_ptr<platform::GraphicsSurface> screen(const VectorCase& c) {
     auto surface = chart_surface(c.lines);
@@ -70,7 +70,7 @@ class VectorChart : public ::testing::Test {
 
   testing::ScopedTz tz_{nullptr};  // TZ unset: the United States Eastern rules
   CurrentSettings settings_;
-  int view_ = 0;
+  ChartView view_ = ChartView::freshwater;
 };
 
 testing::PixelAt pixels_of(const PictureImage& image) {

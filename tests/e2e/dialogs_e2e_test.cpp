@@ -33,6 +33,7 @@ type D
 type Coney
 Enter
 screen search.txt
+attrs search.attrs
 type A
 type E
 type a
@@ -46,6 +47,7 @@ Enter
 type e
 type n
 screen editor.txt
+attrs editor.attrs
 type q
 type B
 Down
@@ -77,7 +79,9 @@ TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
     EXPECT_TRUE(line_has(first.file("town.txt"), 2, "Predictions for Cinnaminson on January 28, 1994"));
     EXPECT_TRUE(line_has(first.file("town.txt"), 5, "Burlington C-D, New Jersey"));
     EXPECT_TRUE(matches_golden(first, "search.txt", "name_search.txt"));
+    EXPECT_TRUE(matches_golden(first, "search.attrs", "name_search.attrs"));
     EXPECT_TRUE(matches_golden(first, "editor.txt", "special_places.txt"));
+    EXPECT_TRUE(matches_golden(first, "editor.attrs", "special_places.attrs"));
     EXPECT_TRUE(matches_golden(first, "calendar.txt", "date_calendar.txt"));
     EXPECT_TRUE(matches_golden(first, "calendar.attrs", "date_calendar.attrs"));
     EXPECT_TRUE(line_has(first.file("done.txt"), 2, "Predictions for Coney Island on February 5, 1994"));

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/golden_files.h"
+
 extern char** environ;
 
 namespace tw::e2e {
@@ -64,11 +66,6 @@ std::vector<std::string> program_environment(const std::filesystem::path& dir, S
   if (!named("TIDEWICKER_NOW=")) env.emplace_back("TIDEWICKER_NOW=2026-11-03T15:00Z");
   env.emplace_back("XDG_STATE_HOME=" + state_directory_for(dir).string());
   return env;
-}
-
-bool updating_goldens() {
-  const char* value = std::getenv("TIDEWICKER_UPDATE_GOLDEN");
-  return value != nullptr && std::string_view(value) == "1";
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -251,23 +248,7 @@ std::string ProgramRun::file(const std::string& name) const { return has(name) ?
 
 ::testing::AssertionResult matches_golden(const ProgramRun& run, const std::string& dump, const std::string& golden) {
   if (!run.has(dump)) return ::testing::AssertionFailure() << "the run wrote no " << dump;
-  const std::string actual = run.file(dump);
-  const std::filesystem::path golden_path = std::filesystem::path(TIDEWICKER_GOLDEN_DIR) / golden;
-  if (updating_goldens()) {
-    std::ofstream(golden_path, std::ios::binary) << actual;
-    return ::testing::AssertionSuccess() << "rewrote " << golden_path;
-  }
-  if (!std::filesystem::exists(golden_path))
-    return ::testing::AssertionFailure() << "no golden file " << golden_path << " (TIDEWICKER_UPDATE_GOLDEN=1 writes it)";
-  const std::string expected = read_all(golden_path);
-  if (actual == expected) return ::testing::AssertionSuccess();
-  const auto want = lines_of(expected), got = lines_of(actual);
-  auto failure = ::testing::AssertionFailure() << dump << " differs from " << golden << ":\n";
-  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-    const std::string w = i < want.size() ? want[i] : "(none)", g = i < got.size() ? got[i] : "(none)";
-    if (w != g) failure << "line " << i + 1 << "\n  expected: " << w << "\n  actual:   " << g << '\n';
-  }
-  return failure;
+  return testing::matches_golden_text(run.file(dump), std::filesystem::path(TIDEWICKER_GOLDEN_DIR) / golden, dump);
 }
 
 std::string screen_line(const std::string& screen_dump, int row) {

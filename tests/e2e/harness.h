@@ -131,7 +131,8 @@ class StartedProgram {
 };
 
 // The run's file `dump` compared with golden/<golden>.  With
-// TIDEWICKER_UPDATE_GOLDEN=1 the golden file is rewritten from the dump instead.
+// TIDEWICKER_UPDATE_GOLDEN=1 the golden file is rewritten from the dump
+// instead, and the comparison fails (tests/golden_files.h).
 ::testing::AssertionResult matches_golden(const ProgramRun& run, const std::string& dump, const std::string& golden);
 
 // The attribute of one cell in an `attrs` dump.

@@ -42,9 +42,10 @@ TEST(StartScreen, FramedHeadingsPrinterLineAndMenu) {
 }
 
 TEST(InfoScreen, ShownUntilAKeyThenTheMenuAsItWas) {
-  ProgramRun run("today 01-15\ntype g\nscreen info.txt\nEnter\nscreen back.txt\n");
+  ProgramRun run("today 01-15\ntype g\nscreen info.txt\nattrs info.attrs\nEnter\nscreen back.txt\n");
   EXPECT_EQ(run.exit_code(), 0) << run.err();
   EXPECT_TRUE(matches_golden(run, "info.txt", "info_screen.txt"));
+  EXPECT_TRUE(matches_golden(run, "info.attrs", "info_screen.attrs"));
   EXPECT_TRUE(matches_golden(run, "back.txt", "start_screen.txt"));
 }
 

@@ -18,13 +18,17 @@ TEST(PrinterMenus, PageThroughTheModelsChooseAPortAndTheHeadingShowsIt) {
       "Left 3\n"
       "type M\n"  // "HP LaserJet", row M of the third page
       "screen port.txt\n"
+      "attrs port.attrs\n"
       "type J\n"  // the print file of April 15
-      "screen chosen.txt\n");
+      "screen chosen.txt\n"
+      "attrs chosen.attrs\n");
   EXPECT_EQ(run.exit_code(), 0) << run.err();
   EXPECT_TRUE(matches_golden(run, "pages.txt", "printer_pages.txt"));
   EXPECT_TRUE(matches_golden(run, "pages.attrs", "printer_pages.attrs"));
   EXPECT_TRUE(matches_golden(run, "port.txt", "printer_port.txt"));
+  EXPECT_TRUE(matches_golden(run, "port.attrs", "printer_port.attrs"));
   EXPECT_TRUE(matches_golden(run, "chosen.txt", "printer_chosen.txt"));
+  EXPECT_TRUE(matches_golden(run, "chosen.attrs", "printer_chosen.attrs"));
 
   // The last page's arrows: back is bright, on is dim; the first page's the other way.
   const std::string attrs = run.file("pages.attrs");

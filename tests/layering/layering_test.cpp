@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/scratch_directory.h"
 
 namespace tw::layering {
 namespace {
@@ -40,13 +40,9 @@ std::string messages(const std::vector<Finding>& findings) {
 // A fresh directory under the system's temporary one, removed at the end.
 class LayeringScratch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "tw-layering-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    root_ = name;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  void SetUp() override { ASSERT_FALSE(root_.empty()) << "no scratch directory"; }
+  testing::ScratchDirectory scratch_{"tw-layering-"};
+  const fs::path root_ = scratch_.path();
 };
 
 TEST(Layering, TheSourceTreeFollowsTheLayers) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/scratch_directory.h"
 #include "tools/gazetteer_source.h"
 
 namespace tw::gazetteer_gen {
@@ -139,9 +140,9 @@ TEST(GazetteerGen, ListsLongerThanAMenuAreRejected) {
 // The build step itself: a bad row fails it with the file and the line,
 // and leaves no table behind.
 TEST(GazetteerGen, BadRowFailsTheBuildStep) {
-  std::string directory = (std::filesystem::temp_directory_path() / "gazetteer-gen-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(directory.data()), nullptr);
-  const std::filesystem::path output = std::filesystem::path(directory) / "gazetteer_tables.cpp";
+  const testing::ScratchDirectory directory("gazetteer-gen-");
+  ASSERT_FALSE(directory.path().empty());
+  const std::filesystem::path output = directory.path() / "gazetteer_tables.cpp";
   std::ofstream(output) << "stale";
   std::string command = std::string(GAZETTEER_GEN_PATH) + " " + FIXTURES + "coastal_regions.tsv " + FIXTURES +
                         "tide_stations.tsv " + FIXTURES + "county_groups.tsv " + FIXTURES + "bad_towns.tsv " +
@@ -156,7 +157,6 @@ TEST(GazetteerGen, BadRowFailsTheBuildStep) {
   EXPECT_NE(messages.find(FIXTURES + "bad_towns.tsv:3: minutes above 59 in latitude 3961"), std::string::npos)
       << messages;
   EXPECT_FALSE(std::filesystem::exists(output));
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // directory, the longest names, and the leftovers of a killed writer.
 #include "platform/output_file.h"
 
+#include "tests/scratch_directory.h"
 #include "tests/unprivileged_user.h"
 
 #include <fcntl.h>
@@ -35,17 +36,8 @@ constexpr const char* NO_NOBODY = "running as root and there is no user \"nobody
 class OutputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (fs::path* made : {&dir_, &copies_}) {
-      std::string pattern = (fs::temp_directory_path() / "tidewicker-output-XXXXXX").string();
-      ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-      *made = pattern;
-    }
+    ASSERT_FALSE(dir_.empty() || copies_.empty()) << "no scratch directory";
     ::chmod(copies_.c_str(), 0777);  // the unprivileged user's copies of files rewritten in place
-  }
-  void TearDown() override {
-    ::chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
-    fs::remove_all(copies_);
   }
 
   // Rules that rewrite a file in place where it cannot be replaced.
@@ -80,8 +72,10 @@ class OutputFileTest : public ::testing::Test {
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
   }
 
-  fs::path dir_;
-  fs::path copies_;
+  testing::ScratchDirectory scratch_{"tidewicker-output-"};
+  testing::ScratchDirectory copies_scratch_{"tidewicker-output-"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path copies_ = copies_scratch_.path();
 };
 
 using tw::testing::as_unprivileged_user;

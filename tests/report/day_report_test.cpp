@@ -65,7 +65,7 @@ TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
 
     // The chart of the same place and date, drawn as the program draws it.
     const auto work = std::make_unique<ChartWork>();
-    compute_chart(settings, station ? TIDE_VIEW : 0, 480, *work, platform::local_time);
+    compute_chart(settings, station ? ChartView::tide : ChartView::freshwater, 480, *work, platform::local_time);
     const ActivityCurve& curve = work->state.activity_curve;
     const double scale = work->state.layout.curve_scale;
     ASSERT_FALSE(report.best_periods.empty());
@@ -202,7 +202,7 @@ TEST(DayReport, KeyLReportSaysWhatTheChartShows) {
       CurrentSettings settings = place_named(place, 2026, month, day);
       settings.tide_choice = choice;
       const auto work = std::make_unique<ChartWork>();
-      compute_chart(settings, TIDE_VIEW, 480, *work, platform::local_time);
+      compute_chart(settings, ChartView::tide, 480, *work, platform::local_time);
       const ChartState& chart = work->state;
       std::vector<float> h(LAST_CHART_COLUMN);
       if (chart.noaa_tide) {

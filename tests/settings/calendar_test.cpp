@@ -43,27 +43,27 @@ TEST(Calendar, WeekdaysAndLeapYears) {
 }
 
 TEST(Calendar, ArrowMovesCrossMonthEndsAndStopAtTheEndsOfTheYear) {
-  namespace m = calendar_move;
+  using m = CalendarMove;
   struct Case {
     int year;
     MonthDay from;
-    int direction;
+    CalendarMove direction;
     MonthDay to;
   };
   const Case cases[] = {
-      {1994, {0, 28}, m::DOWN, {1, 4}},    {1994, {1, 3}, m::UP, {0, 27}},     {1994, {0, 15}, m::DOWN, {0, 22}},
-      {1994, {0, 24}, m::DOWN, {0, 31}},   {1994, {0, 25}, m::DOWN, {1, 1}},   {1994, {1, 22}, m::DOWN, {2, 1}},
-      {1994, {0, 31}, m::RIGHT, {1, 1}},   {1994, {1, 28}, m::RIGHT, {2, 1}},  {1994, {2, 1}, m::LEFT, {1, 28}},
-      {1994, {0, 8}, m::UP, {0, 1}},       {1994, {0, 3}, m::UP, {0, 1}},      {1994, {11, 31}, m::RIGHT, {11, 31}},
-      {1994, {0, 1}, m::LEFT, {0, 1}},     {1994, {11, 24}, m::DOWN, {11, 31}}, {1994, {11, 26}, m::DOWN, {11, 31}},
-      {1994, {6, 4}, m::NONE, {6, 4}},
+      {1994, {0, 28}, m::down, {1, 4}},    {1994, {1, 3}, m::up, {0, 27}},     {1994, {0, 15}, m::down, {0, 22}},
+      {1994, {0, 24}, m::down, {0, 31}},   {1994, {0, 25}, m::down, {1, 1}},   {1994, {1, 22}, m::down, {2, 1}},
+      {1994, {0, 31}, m::right, {1, 1}},   {1994, {1, 28}, m::right, {2, 1}},  {1994, {2, 1}, m::left, {1, 28}},
+      {1994, {0, 8}, m::up, {0, 1}},       {1994, {0, 3}, m::up, {0, 1}},      {1994, {11, 31}, m::right, {11, 31}},
+      {1994, {0, 1}, m::left, {0, 1}},     {1994, {11, 24}, m::down, {11, 31}}, {1994, {11, 26}, m::down, {11, 31}},
+      {1994, {6, 4}, m::none, {6, 4}},
       // February of a leap year has 29 days.
-      {2024, {1, 28}, m::RIGHT, {1, 29}},  {2024, {2, 1}, m::LEFT, {1, 29}},   {2024, {1, 22}, m::DOWN, {1, 29}},
-      {2024, {1, 23}, m::DOWN, {2, 1}},    {2024, {2, 5}, m::UP, {1, 27}},
+      {2024, {1, 28}, m::right, {1, 29}},  {2024, {2, 1}, m::left, {1, 29}},   {2024, {1, 22}, m::down, {1, 29}},
+      {2024, {1, 23}, m::down, {2, 1}},    {2024, {2, 5}, m::up, {1, 27}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(step_calendar_day(c.year, c.from, c.direction), c.to)
-        << c.year << " " << c.from.month << "/" << c.from.day << " " << c.direction;
+        << c.year << " " << c.from.month << "/" << c.from.day << " " << static_cast<int>(c.direction);
 }
 
 TEST(PredictionDate, FromTheClockInThePredictionYear) {

@@ -8,6 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -108,6 +111,39 @@ TEST(YearConstituents, MatchPublishedTablesOfOtherYears) {
       EXPECT_LE(std::abs(d), tolerance) << published.year << ' ' << name << ' ' << year[j].equilibrium_argument;
     }
   }
+}
+
+// The tables of the same file for every year from 1900 to 2100
+// (data/published_constituents_1900_2100.tsv; data/README.md says how it was
+// made): every value within the rounding, half a unit of its last digit, of
+// the published one; OO1's f, near 1.7 in the four years 1970, 1986, 2025
+// and 2081, within 0.6.
+TEST(YearConstituents, MatchPublishedTablesOfEveryYear) {
+  const char* root = std::getenv("TIDEWICKER_TEST_DATA");
+  std::ifstream in(std::string(root ? root : TIDE_TEST_DATA_DIR) + "/data/published_constituents_1900_2100.tsv");
+  ASSERT_TRUE(in) << "no data/published_constituents_1900_2100.tsv";
+  constexpr double ROUNDING = 0.5 + 1e-9;
+  constexpr double OO1_NODE_FACTOR = 0.6 + 1e-9;
+  int next_year = FIRST_PREDICTION_YEAR;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream row(line);
+    int year = 0;
+    row >> year;
+    ASSERT_EQ(year, next_year++);
+    const YearConstituents ours = year_constituents(year);
+    for (std::size_t j = 0; j < ours.size(); ++j) {
+      double f = 0.0, degrees = 0.0;
+      ASSERT_TRUE(row >> f >> degrees) << year << ": " << j << " values";
+      const std::string_view name = constituents[j].name;
+      const double df = std::abs(ours[j].node_factor - f * 1000.0);
+      double dv = ours[j].equilibrium_argument - degrees * 10.0;
+      dv = std::abs(dv - 3600.0 * std::round(dv / 3600.0));
+      EXPECT_LE(df, name == "OO1" ? OO1_NODE_FACTOR : ROUNDING) << year << ' ' << name << " f " << ours[j].node_factor;
+      EXPECT_LE(dv, ROUNDING) << year << ' ' << name << " V0 + u " << ours[j].equilibrium_argument;
+    }
+  }
+  EXPECT_EQ(next_year, LAST_PREDICTION_YEAR + 1) << "the file ends early";
 }
 
 TEST(YearConstituents, M2Of2026) {

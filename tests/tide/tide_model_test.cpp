@@ -193,13 +193,15 @@ std::vector<float> plain_curve(const TideState& start, int columns) {
 
 // The builds of the column step that can run here: the generic one always,
 // the AVX2 one where the processor has it.
-std::vector<TideKernel> available_kernels() {
-  std::vector<TideKernel> kernels{TideKernel::generic};
-  if (tide_kernel_available(TideKernel::avx2)) kernels.push_back(TideKernel::avx2);
-  return kernels;
+struct NamedBuild {
+  const char* name;
+  const TideColumns& build;
+};
+std::vector<NamedBuild> available_builds() {
+  std::vector<NamedBuild> builds{{"generic", TIDE_COLUMNS_GENERIC}};
+  if (tide_columns_avx2_available()) builds.push_back({"avx2", TIDE_COLUMNS_AVX2});
+  return builds;
 }
-
-const char* kernel_name(TideKernel kernel) { return kernel == TideKernel::avx2 ? "avx2" : "generic"; }
 
 // The first column at which `heights` differs in any bit from `plain`, or -1.
 int first_difference(const std::vector<float>& heights, const std::vector<float>& plain) {
@@ -220,13 +222,13 @@ void expect_plain_sums(const TideState& state, int columns, const std::string& w
   EXPECT_EQ(at, -1) << what << ", next_tide_height, column " << at << ": " << heights[std::max(at, 0)] << " for "
                     << plain[std::max(at, 0)];
   const int whole = (columns + TIDE_BATCH_COLUMNS - 1) / TIDE_BATCH_COLUMNS * TIDE_BATCH_COLUMNS;
-  for (TideKernel kernel : available_kernels()) {
+  for (const NamedBuild& b : available_builds()) {
     TideState fast = state;
     std::vector<float> computed(static_cast<std::size_t>(whole));
-    compute_tide_columns(kernel, fast, computed.data(), whole);
+    b.build.step(fast, computed.data(), whole);
     computed.resize(static_cast<std::size_t>(columns));
     const int k = first_difference(computed, plain);
-    EXPECT_EQ(k, -1) << what << ", " << kernel_name(kernel) << ", column " << k << ": " << computed[std::max(k, 0)]
+    EXPECT_EQ(k, -1) << what << ", " << b.name << ", column " << k << ": " << computed[std::max(k, 0)]
                      << " for " << plain[std::max(k, 0)];
   }
 }

@@ -336,6 +336,7 @@ TEST_F(ChartTool, HelpAndVersion) {
                              "--constituents", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << "the options' exclusions are not listed";
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-chart ", 0), 0u) << version.out;

@@ -608,6 +608,7 @@ TEST_F(ReportTool, HelpAndVersion) {
                              "--format", "--out", "--search", "--near", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  EXPECT_EQ(help.out.find("Excludes"), std::string::npos) << "the options' exclusions are not listed";
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-report ", 0), 0u) << version.out;

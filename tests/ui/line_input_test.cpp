@@ -18,7 +18,7 @@ constexpr int FIELD_COL = 28;
 struct FieldKit : Kit {
   explicit FieldKit(std::string_view keys) : Kit(keys) {
     ui.set_window_colours(0x70, 0x6E);
-    window = ui.open_window(11, 12, 13, 44, FRAME_DOUBLE_HORIZONTAL);
+    window = ui.open_window(11, 12, 13, 44, FrameStyle::double_horizontal);
   }
   std::string field(int width) { return text(12, 13 + FIELD_COL, width); }
   std::string bottom_frame() { return text(13, 12, 33); }
@@ -101,11 +101,11 @@ struct FakeCalendar {
   TextUi& ui;
   CurrentSettings& settings;
   WindowHandle window;
-  std::vector<int> calls;
-  void operator()(int direction) {
+  std::vector<CalendarMove> calls;
+  void operator()(CalendarMove direction) {
     calls.push_back(direction);
-    if (direction == calendar_move::RIGHT) ++settings.day;
-    if (direction == calendar_move::DOWN) settings.day = static_cast<std::int16_t>(settings.day + 7);
+    if (direction == CalendarMove::right) ++settings.day;
+    if (direction == CalendarMove::down) settings.day = static_cast<std::int16_t>(settings.day + 7);
     std::string text = std::to_string(settings.day);
     if (text.size() < 2) text.insert(0, " ");
     ui.window_goto(window, 0, FIELD_COL);
@@ -118,14 +118,14 @@ TEST(InputNumber, CalendarSteersTheDayAndTheMonthBoundsIt) {
   struct {
     std::string_view keys;
     int result;
-    std::vector<int> calls;
+    std::vector<CalendarMove> calls;
   } cases[] = {
-      {"Enter", 10, {calendar_move::NONE}},
-      {"Right\nRight\nEnter", 12, {calendar_move::NONE, calendar_move::RIGHT, calendar_move::RIGHT}},
-      {"Up\nLeft\nDown\nEnter", 17, {0, calendar_move::UP, calendar_move::LEFT, calendar_move::DOWN}},
-      {"mouse move 40 0\nEnter", 11, {0, calendar_move::RIGHT}},
-      {"type 2\nRight\nEnter", 11, {0, calendar_move::RIGHT}},  // the digit gives way to the moved day
-      {"type 31\nEnter\ntype 30\nEnter", 30, {0, 0}},             // April has 30 days
+      {"Enter", 10, {CalendarMove::none}},
+      {"Right\nRight\nEnter", 12, {CalendarMove::none, CalendarMove::right, CalendarMove::right}},
+      {"Up\nLeft\nDown\nEnter", 17, {CalendarMove::none, CalendarMove::up, CalendarMove::left, CalendarMove::down}},
+      {"mouse move 40 0\nEnter", 11, {CalendarMove::none, CalendarMove::right}},
+      {"type 2\nRight\nEnter", 11, {CalendarMove::none, CalendarMove::right}},  // the digit gives way to the moved day
+      {"type 31\nEnter\ntype 30\nEnter", 30, {CalendarMove::none, CalendarMove::none}},             // April has 30 days
   };
   for (const auto& c : cases) {
     FieldKit kit(c.keys);
@@ -133,7 +133,7 @@ TEST(InputNumber, CalendarSteersTheDayAndTheMonthBoundsIt) {
     kit.settings.month = 3;
     kit.settings.day = 10;
     FakeCalendar calendar{kit.ui, kit.settings, kit.window, {}};
-    const CalendarHook hook = [&](int direction) { calendar(direction); };
+    const CalendarHook hook = [&](CalendarMove direction) { calendar(direction); };
     EXPECT_EQ(kit.ui.input_number(kit.window, 0, FIELD_COL, 2, kit.settings.day, 1, 31, kit.settings.day, hook),
               c.result)
         << c.keys;

@@ -15,7 +15,7 @@ constexpr int MENU_ROW = 2, MENU_COL = 10;
 int item_row(int item) { return MENU_ROW + 1 + item; }
 
 struct MenuKit : Kit {
-  explicit MenuKit(std::string_view keys, const Items& items = MIXED, int frame_style = FRAME_SINGLE) : Kit(keys) {
+  explicit MenuKit(std::string_view keys, const Items& items = MIXED, FrameStyle frame_style = FrameStyle::single) : Kit(keys) {
     ui.set_menu_colours(MENU_ITEM_ATTR, MENU_FRAME_ATTR, HIGHLIGHT_ATTR);
     menu = ui.open_menu(MENU_ROW, MENU_COL, "", items, frame_style);
   }
@@ -48,7 +48,7 @@ TEST(Menu, WidthIsTheLongestItemPlusFiveAtLeastTwenty) {
 }
 
 TEST(Menu, ItemLinesSeparatorsAndColours) {
-  MenuKit kit("", {"  Pick  ", "-", "#Later", "Last"}, FRAME_DOUBLE);
+  MenuKit kit("", {"  Pick  ", "-", "#Later", "Last"}, FrameStyle::double_lines);
   EXPECT_EQ(kit.text(item_row(0), MENU_COL + 1, 20), " A. Pick" + std::string(12, ' '));
   EXPECT_EQ(kit.text(item_row(1), MENU_COL, 22), "\314" + std::string(20, '\315') + "\271");
   EXPECT_EQ(kit.text(item_row(2), MENU_COL + 1, 10), " C. Later ") << "shown without its '#', with its letter";
@@ -61,7 +61,7 @@ TEST(Menu, ItemLinesSeparatorsAndColours) {
 TEST(Menu, TitleIsCentredOnTheTopBorder) {
   Kit kit;
   const Items items = {"Pick a location for predictions", "Search DataBase for a Specific name"};
-  const MenuWindow m = kit.ui.open_menu(7, 18, "\271 Tidewickers \314", items, FRAME_DOUBLE);
+  const MenuWindow m = kit.ui.open_menu(7, 18, "\271 Tidewickers \314", items, FrameStyle::double_lines);
   ASSERT_EQ(m, 0);
   EXPECT_EQ(kit.text(7, 18, 15), "\311\315\315\315\315\315\315\315\315\315\315\315\315\271 ");
   EXPECT_EQ(kit.text(7, 31, 15), "\271 Tidewickers \314");
@@ -101,7 +101,7 @@ TEST(Menu, KeysMoveTheBarSkippingWhatCannotBeChosen) {
 TEST(Menu, ACoveredMenuComesOnTopWhenRun) {
   MenuKit kit("Down\nEnter");
   const auto under_cover = kit.ui.save_rect(0, 0, 24, 79);
-  const WindowHandle cover = kit.ui.open_window(0, 0, 12, 40, FRAME_SINGLE);
+  const WindowHandle cover = kit.ui.open_window(0, 0, 12, 40, FrameStyle::single);
   const auto cover_cells = kit.ui.save_rect(0, 0, 12, 40);
   EXPECT_EQ(kit.ui.run_menu(kit.menu, 1), 2);
   EXPECT_EQ(kit.ui.top_window(), kit.ui.menu_window(kit.menu));
@@ -124,7 +124,7 @@ TEST(Menu, ControlCharacterNeverChoosesWhatCannotBeChosen) {
   keys[0].key = platform::plain_key(NOT_SELECTABLE);  // the mark of unselectable items, typed as Ctrl-A
   keys[1].key = platform::plain_key(platform::key::ENTER);
   Kit kit(std::move(keys));
-  const MenuWindow m = kit.ui.open_menu(MENU_ROW, MENU_COL, "", MIXED, FRAME_SINGLE);
+  const MenuWindow m = kit.ui.open_menu(MENU_ROW, MENU_COL, "", MIXED, FrameStyle::single);
   EXPECT_EQ(kit.ui.run_menu(m, 2), 2);
 }
 
@@ -176,10 +176,10 @@ TEST(Menu, MouseMovesTheBarAndClicks) {
 TEST(Menu, ElevenMenusDoNotFitAndTheRefusalChangesNothing) {
   Kit kit;
   const Items items = {"item"};
-  for (int i = 0; i < MENU_SLOTS; ++i) ASSERT_EQ(kit.ui.open_menu(i, i, "", items, FRAME_SINGLE), i);
+  for (int i = 0; i < MENU_SLOTS; ++i) ASSERT_EQ(kit.ui.open_menu(i, i, "", items, FrameStyle::single), i);
   const auto screen = kit.screen().cells;
   const int windows = kit.ui.open_window_count();
-  EXPECT_EQ(kit.ui.open_menu(12, 0, "", items, FRAME_SINGLE), NO_MENU);
+  EXPECT_EQ(kit.ui.open_menu(12, 0, "", items, FrameStyle::single), NO_MENU);
   EXPECT_EQ(kit.screen().cells, screen);
   EXPECT_EQ(kit.ui.open_window_count(), windows);
   EXPECT_EQ(kit.ui.top_window(), 9);
@@ -191,12 +191,12 @@ TEST(Menu, RefusedWhenTheItemsOrTheWindowCannotBe) {
   const Items too_many(25, "x");
   static const std::string wide(76, 'w');
   const Items too_wide = {wide};
-  EXPECT_EQ(kit.ui.open_menu(0, 0, "", none, FRAME_SINGLE), NO_MENU);
-  EXPECT_EQ(kit.ui.open_menu(0, 0, "", too_many, FRAME_SINGLE), NO_MENU);
-  EXPECT_EQ(kit.ui.open_menu(0, 0, "", too_wide, FRAME_SINGLE), NO_MENU) << "wider than the screen";
-  EXPECT_EQ(kit.ui.open_menu(0, 0, "", Items{"x"}, FRAME_SINGLE), 0) << "the refusals left the slots free";
-  for (int i = 0; i < WINDOW_COUNT - 1; ++i) kit.ui.open_window(0, 0, 2, 2, FRAME_NONE);
-  EXPECT_EQ(kit.ui.open_menu(5, 5, "", Items{"x"}, FRAME_SINGLE), NO_MENU) << "no window left";
+  EXPECT_EQ(kit.ui.open_menu(0, 0, "", none, FrameStyle::single), NO_MENU);
+  EXPECT_EQ(kit.ui.open_menu(0, 0, "", too_many, FrameStyle::single), NO_MENU);
+  EXPECT_EQ(kit.ui.open_menu(0, 0, "", too_wide, FrameStyle::single), NO_MENU) << "wider than the screen";
+  EXPECT_EQ(kit.ui.open_menu(0, 0, "", Items{"x"}, FrameStyle::single), 0) << "the refusals left the slots free";
+  for (int i = 0; i < WINDOW_COUNT - 1; ++i) kit.ui.open_window(0, 0, 2, 2, FrameStyle::none);
+  EXPECT_EQ(kit.ui.open_menu(5, 5, "", Items{"x"}, FrameStyle::single), NO_MENU) << "no window left";
   EXPECT_EQ(kit.ui.menu(1).item_count, 0);
 }
 

@@ -7,26 +7,26 @@ namespace tw::test {
 namespace {
 
 struct FrameCase {
-  int style;
+  FrameStyle style;
   std::string_view top, middle, bottom;  // a 4 x 3 box, row by row
 };
 
 TEST(Frames, EveryStyleDrawsItsCornersAndSides) {
   const FrameCase cases[] = {
-      {FRAME_SINGLE, "\332\304\304\277", "\263  \263", "\300\304\304\331"},
-      {FRAME_DOUBLE_HORIZONTAL, "\325\315\315\270", "\263  \263", "\324\315\315\276"},
-      {FRAME_DOUBLE, "\311\315\315\273", "\272  \272", "\310\315\315\274"},
-      {FRAME_DOUBLE_VERTICAL, "\326\304\304\267", "\272  \272", "\323\304\304\275"},
-      {FRAME_PLAIN, "+--+", "|  |", "+--+"},
-      {177, "\261\261\261\261", "\261  \261", "\261\261\261\261"},
+      {FrameStyle::single, "\332\304\304\277", "\263  \263", "\300\304\304\331"},
+      {FrameStyle::double_horizontal, "\325\315\315\270", "\263  \263", "\324\315\315\276"},
+      {FrameStyle::double_lines, "\311\315\315\273", "\272  \272", "\310\315\315\274"},
+      {FrameStyle::double_vertical, "\326\304\304\267", "\272  \272", "\323\304\304\275"},
+      {FrameStyle::plain, "+--+", "|  |", "+--+"},
+      {frame_of_character(177), "\261\261\261\261", "\261  \261", "\261\261\261\261"},
   };
   for (const FrameCase& c : cases) {
     Kit kit;
     kit.ui.set_text_attr(0x1E);
     kit.ui.draw_box(3, 5, 5, 8, c.style);
-    EXPECT_EQ(kit.text(3, 5, 4), c.top) << "style " << c.style;
-    EXPECT_EQ(kit.text(4, 5, 4), c.middle) << "style " << c.style;
-    EXPECT_EQ(kit.text(5, 5, 4), c.bottom) << "style " << c.style;
+    EXPECT_EQ(kit.text(3, 5, 4), c.top) << "style " << static_cast<int>(c.style);
+    EXPECT_EQ(kit.text(4, 5, 4), c.middle) << "style " << static_cast<int>(c.style);
+    EXPECT_EQ(kit.text(5, 5, 4), c.bottom) << "style " << static_cast<int>(c.style);
     EXPECT_EQ(kit.attr(3, 5), 0x1E);
     EXPECT_EQ(kit.attr(4, 6), 0x07) << "the inside is not touched";
   }
@@ -34,7 +34,7 @@ TEST(Frames, EveryStyleDrawsItsCornersAndSides) {
 
 TEST(Frames, WholeScreenFrameEndsAtTheLastCellWithoutScrolling) {
   Kit kit;
-  kit.ui.draw_box(0, 0, 24, 79, FRAME_DOUBLE);
+  kit.ui.draw_box(0, 0, 24, 79, FrameStyle::double_lines);
   EXPECT_EQ(kit.screen().at(0, 0).ch, 201);
   EXPECT_EQ(kit.screen().at(0, 79).ch, 187);
   EXPECT_EQ(kit.screen().at(24, 0).ch, 200);
@@ -44,27 +44,27 @@ TEST(Frames, WholeScreenFrameEndsAtTheLastCellWithoutScrolling) {
 }
 
 struct LineCase {
-  int style;
+  FrameStyle style;
   std::string_view horizontal, vertical;  // start, line, end
 };
 
 TEST(Frames, LinesAcrossAFrameUseTheJunctionsOfItsStyle) {
   const LineCase cases[] = {
-      {FRAME_SINGLE, "\303\304\264", "\302\263\301"},
-      {FRAME_DOUBLE_HORIZONTAL, "\306\315\265", "\321\263\317"},
-      {FRAME_DOUBLE, "\314\315\271", "\313\272\312"},
-      {FRAME_DOUBLE_VERTICAL, "\307\304\266", "\322\272\320"},
-      {FRAME_PLAIN, "+-+", "+|+"},
-      {'*', "***", "***"},
+      {FrameStyle::single, "\303\304\264", "\302\263\301"},
+      {FrameStyle::double_horizontal, "\306\315\265", "\321\263\317"},
+      {FrameStyle::double_lines, "\314\315\271", "\313\272\312"},
+      {FrameStyle::double_vertical, "\307\304\266", "\322\272\320"},
+      {FrameStyle::plain, "+-+", "+|+"},
+      {frame_of_character('*'), "***", "***"},
   };
   for (const LineCase& c : cases) {
     Kit kit;
     kit.ui.draw_hline(2, 10, 12, c.style);
     kit.ui.draw_vline(40, 5, 7, c.style);
-    EXPECT_EQ(kit.text(2, 10, 3), c.horizontal) << "style " << c.style;
+    EXPECT_EQ(kit.text(2, 10, 3), c.horizontal) << "style " << static_cast<int>(c.style);
     const std::string vertical{static_cast<char>(kit.screen().at(5, 40).ch), static_cast<char>(kit.screen().at(6, 40).ch),
                                static_cast<char>(kit.screen().at(7, 40).ch)};
-    EXPECT_EQ(vertical, c.vertical) << "style " << c.style;
+    EXPECT_EQ(vertical, c.vertical) << "style " << static_cast<int>(c.style);
   }
 }
 

@@ -36,7 +36,7 @@ struct StackModel {
 
 TEST(Windows, OneInsideRowAndClampedGoto) {
   Kit kit;
-  const WindowHandle h = kit.ui.open_window(11, 12, 13, 44, FRAME_DOUBLE_HORIZONTAL);
+  const WindowHandle h = kit.ui.open_window(11, 12, 13, 44, FrameStyle::double_horizontal);
   ASSERT_EQ(h, 0);
   EXPECT_EQ(kit.ui.window_rows(h), 0);
   EXPECT_EQ(kit.ui.window_cols(h), 30);
@@ -51,7 +51,7 @@ TEST(Windows, OpenSavesClearsAndFramesCloseRestores) {
   kit.fill_pattern();
   const auto original = kit.screen().cells;
   kit.ui.set_window_colours(0x1F, 0x6E);
-  const WindowHandle h = kit.ui.open_window(2, 3, 6, 20, FRAME_SINGLE);
+  const WindowHandle h = kit.ui.open_window(2, 3, 6, 20, FrameStyle::single);
   EXPECT_EQ(kit.screen().at(2, 3), (Cell{218, 0x6E}));
   EXPECT_EQ(kit.screen().at(4, 10), (Cell{' ', 0x1F}));
   EXPECT_EQ(kit.screen().at(7, 10), original[7 * 80 + 10]);
@@ -69,15 +69,15 @@ TEST(Windows, ThreeOverlappingWindowsRaiseAndCloseExactly) {
   kit.fill_pattern();
   StackModel model;
   model.background = kit.screen().cells;
-  const WindowHandle first = kit.ui.open_window(2, 2, 10, 30, FRAME_SINGLE);
+  const WindowHandle first = kit.ui.open_window(2, 2, 10, 30, FrameStyle::single);
   kit.ui.window_print(first, "first window");
   model.take(kit, first);
   kit.ui.set_window_colours(0x70, 0x6E);
-  const WindowHandle second = kit.ui.open_window(5, 10, 14, 40, FRAME_DOUBLE);
+  const WindowHandle second = kit.ui.open_window(5, 10, 14, 40, FrameStyle::double_lines);
   kit.ui.window_print(second, "second window");
   model.take(kit, second);
   kit.ui.set_window_colours(0x4E, 0x4E);
-  const WindowHandle third = kit.ui.open_window(8, 20, 18, 50, FRAME_PLAIN);
+  const WindowHandle third = kit.ui.open_window(8, 20, 18, 50, FrameStyle::plain);
   kit.ui.window_print(third, "third");
   model.take(kit, third);
   ASSERT_EQ(kit.screen().cells, model.expected(kit, {first, second, third}));
@@ -103,30 +103,30 @@ TEST(Windows, ThreeOverlappingWindowsRaiseAndCloseExactly) {
 
 TEST(Windows, TwentySixthWindowIsRefusedLeavingEverythingAsItWas) {
   Kit kit;
-  for (int i = 0; i < WINDOW_COUNT; ++i) ASSERT_EQ(kit.ui.open_window(i % 20, i, i % 20 + 2, i + 10, FRAME_SINGLE), i);
+  for (int i = 0; i < WINDOW_COUNT; ++i) ASSERT_EQ(kit.ui.open_window(i % 20, i, i % 20 + 2, i + 10, FrameStyle::single), i);
   const auto screen = kit.screen().cells;
   const auto cursor = kit.cursor();
-  EXPECT_EQ(kit.ui.open_window(0, 0, 5, 5, FRAME_SINGLE), NO_WINDOW);
+  EXPECT_EQ(kit.ui.open_window(0, 0, 5, 5, FrameStyle::single), NO_WINDOW);
   EXPECT_EQ(kit.screen().cells, screen);
   EXPECT_EQ(kit.cursor(), cursor);
   EXPECT_EQ(kit.ui.top_window(), 24);
   EXPECT_EQ(kit.ui.open_window_count(), 25);
   // A freed record is taken again, the lowest first.
   kit.ui.close_window(7);
-  EXPECT_EQ(kit.ui.open_window(0, 0, 5, 5, FRAME_SINGLE), 7);
+  EXPECT_EQ(kit.ui.open_window(0, 0, 5, 5, FrameStyle::single), 7);
 }
 
 TEST(Windows, RectangleOffTheScreenIsRefused) {
   Kit kit;
-  EXPECT_EQ(kit.ui.open_window(20, 0, 25, 10, FRAME_SINGLE), NO_WINDOW);
-  EXPECT_EQ(kit.ui.open_window(0, 70, 3, 80, FRAME_SINGLE), NO_WINDOW);
-  EXPECT_EQ(kit.ui.open_window(5, 5, 4, 10, FRAME_SINGLE), NO_WINDOW);
+  EXPECT_EQ(kit.ui.open_window(20, 0, 25, 10, FrameStyle::single), NO_WINDOW);
+  EXPECT_EQ(kit.ui.open_window(0, 70, 3, 80, FrameStyle::single), NO_WINDOW);
+  EXPECT_EQ(kit.ui.open_window(5, 5, 4, 10, FrameStyle::single), NO_WINDOW);
   EXPECT_EQ(kit.ui.open_window_count(), 0);
 }
 
 TEST(Windows, PrintWrapsAndScrollsTheRegion) {
   Kit kit;
-  const WindowHandle h = kit.ui.open_window(0, 0, 4, 41, FRAME_SINGLE);  // 3 rows of 40
+  const WindowHandle h = kit.ui.open_window(0, 0, 4, 41, FrameStyle::single);  // 3 rows of 40
   std::string eighty;
   for (int i = 0; i < 80; ++i) eighty.push_back(static_cast<char>('0' + i % 10));
   kit.ui.window_print(h, eighty);
@@ -144,7 +144,7 @@ TEST(Windows, PrintWrapsAndScrollsTheRegion) {
 
 TEST(Windows, ControlCharacters) {
   Kit kit;
-  const WindowHandle h = kit.ui.open_window(0, 0, 4, 21, FRAME_SINGLE);  // 3 rows of 20, last column 19
+  const WindowHandle h = kit.ui.open_window(0, 0, 4, 21, FrameStyle::single);  // 3 rows of 20, last column 19
   kit.ui.window_print(h, "ab\tc\rX");
   EXPECT_EQ(kit.text(1, 1, 11), "Xb        c");
   kit.ui.window_print(h, "\n0123456789012\tT");  // a tab past the last column returns to column 0
@@ -156,7 +156,7 @@ TEST(Windows, ControlCharacters) {
 
 TEST(Windows, TitlesAndFootersByAlignment) {
   Kit kit;
-  const WindowHandle h = kit.ui.open_window(7, 18, 16, 59, FRAME_DOUBLE);  // the main menu's frame
+  const WindowHandle h = kit.ui.open_window(7, 18, 16, 59, FrameStyle::double_lines);  // the main menu's frame
   kit.ui.window_title(h, "\271 Tidewickers \314", 0);
   EXPECT_EQ(kit.text(7, 31, 15), "\271 Tidewickers \314");
   kit.ui.window_footer(h, "ab", 1);
@@ -165,21 +165,21 @@ TEST(Windows, TitlesAndFootersByAlignment) {
   EXPECT_EQ(kit.text(16, 55, 5), "yz\315\315\274");
   EXPECT_EQ(kit.screen().cursor_row, 30) << "parked out of sight";
 
-  const WindowHandle narrow = kit.ui.open_window(0, 0, 2, 5, FRAME_SINGLE);
+  const WindowHandle narrow = kit.ui.open_window(0, 0, 2, 5, FrameStyle::single);
   kit.ui.window_title(narrow, "longer", 0);  // runs over the corners
   EXPECT_EQ(kit.text(0, 0, 6), "longer");
 
-  const WindowHandle bare = kit.ui.open_window(20, 0, 22, 9, FRAME_NONE);
+  const WindowHandle bare = kit.ui.open_window(20, 0, 22, 9, FrameStyle::none);
   const auto before = kit.screen().cells;
   kit.ui.window_title(bare, "title", 0);
   EXPECT_EQ(kit.screen().cells, before);
-  EXPECT_EQ(kit.ui.window_reframe(bare, FRAME_SINGLE), -1);
+  EXPECT_EQ(kit.ui.window_reframe(bare, FrameStyle::single), -1);
 }
 
 TEST(Windows, LinesAndReframeJoinTheFrame) {
   Kit kit;
   kit.ui.set_window_colours(0x70, 0x6E);
-  const WindowHandle h = kit.ui.open_window(2, 2, 8, 12, FRAME_DOUBLE);
+  const WindowHandle h = kit.ui.open_window(2, 2, 8, 12, FrameStyle::double_lines);
   kit.ui.window_hline(h, 1);
   kit.ui.window_vline(h, 3);
   EXPECT_EQ(kit.text(4, 2, 3), "\314\315\315");
@@ -188,16 +188,16 @@ TEST(Windows, LinesAndReframeJoinTheFrame) {
   EXPECT_EQ(kit.screen().at(8, 6).ch, 202);
   EXPECT_EQ(kit.attr(4, 5), 0x6E);
   kit.ui.window_footer(h, "msg", 0);
-  EXPECT_EQ(kit.ui.window_reframe(h, FRAME_SINGLE), 1);
+  EXPECT_EQ(kit.ui.window_reframe(h, FrameStyle::single), 1);
   EXPECT_EQ(kit.text(8, 2, 11), "\300" + std::string(9, '\304') + "\331") << "the footer is erased";
-  EXPECT_EQ(kit.ui.window(h).frame_style, FRAME_SINGLE);
+  EXPECT_EQ(kit.ui.window(h).frame_style, FrameStyle::single);
 }
 
 TEST(Windows, ShadowDarkensTheStripsAndComesOff) {
   Kit kit;
   kit.fill_pattern();
   const auto original = kit.screen().cells;
-  const WindowHandle h = kit.ui.open_shadowed_window(5, 10, 8, 20, FRAME_SINGLE);
+  const WindowHandle h = kit.ui.open_shadowed_window(5, 10, 8, 20, FrameStyle::single);
   const std::pair<int, int> darkened[] = {{6, 21}, {9, 22}, {9, 12}, {9, 20}};
   for (const auto& [row, col] : darkened) {
     EXPECT_EQ(kit.screen().at(row, col).ch, original[static_cast<std::size_t>(row * 80 + col)].ch);
@@ -210,7 +210,7 @@ TEST(Windows, ShadowDarkensTheStripsAndComesOff) {
   EXPECT_EQ(kit.screen().cells, original);
 
   // At the screen's edge the shadow is cut off.
-  const WindowHandle edge = kit.ui.open_shadowed_window(20, 70, 24, 79, FRAME_SINGLE);
+  const WindowHandle edge = kit.ui.open_shadowed_window(20, 70, 24, 79, FrameStyle::single);
   kit.ui.close_shadowed_window(edge);
   EXPECT_EQ(kit.screen().cells, original);
 }
@@ -220,8 +220,8 @@ TEST(Windows, ShadowFollowsItsWindowUpTheStack) {
   kit.fill_pattern();
   StackModel model;
   model.background = kit.screen().cells;
-  const WindowHandle shadowed = kit.ui.open_shadowed_window(5, 10, 8, 20, FRAME_SINGLE);
-  const WindowHandle cover = kit.ui.open_window(7, 18, 12, 30, FRAME_DOUBLE);  // over the shadow
+  const WindowHandle shadowed = kit.ui.open_shadowed_window(5, 10, 8, 20, FrameStyle::single);
+  const WindowHandle cover = kit.ui.open_window(7, 18, 12, 30, FrameStyle::double_lines);  // over the shadow
   kit.ui.window_print(cover, "cover");
   model.take(kit, cover);
   kit.ui.window_print(shadowed, "up");  // raised: the shadow is cast over the cover now
@@ -242,10 +242,10 @@ TEST(Windows, ShadowsOfTheWindowsAboveGoAndComeWithThem) {
     kit.fill_pattern();
     StackModel model;
     model.background = kit.screen().cells;
-    const WindowHandle lower = kit.ui.open_shadowed_window(5, 10, 12, 30, FRAME_SINGLE);
+    const WindowHandle lower = kit.ui.open_shadowed_window(5, 10, 12, 30, FrameStyle::single);
     kit.ui.window_print(lower, std::string(60, 'L'));
     model.take(kit, lower);
-    const WindowHandle upper = kit.ui.open_shadowed_window(3, 5, 8, 20, FRAME_DOUBLE);  // its shadow falls on lower
+    const WindowHandle upper = kit.ui.open_shadowed_window(3, 5, 8, 20, FrameStyle::double_lines);  // its shadow falls on lower
     kit.ui.window_print(upper, "upper");
     model.take(kit, upper);
 
@@ -268,7 +268,7 @@ TEST(Windows, ShadowsOfTheWindowsAboveGoAndComeWithThem) {
 
 TEST(Windows, ScrollRegionInsertAndDeleteLines) {
   Kit kit;
-  const WindowHandle h = kit.ui.open_window(0, 0, 5, 5, FRAME_SINGLE);  // 4 rows of 4
+  const WindowHandle h = kit.ui.open_window(0, 0, 5, 5, FrameStyle::single);  // 4 rows of 4
   for (int row = 0; row < 4; ++row) kit.ui.window_print_at(h, row, 0, std::string(3, static_cast<char>('a' + row)));
   kit.ui.window_set_scroll_region(h, 1, 2);
   kit.ui.window_goto(h, 1, 0);

@@ -44,7 +44,7 @@ std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, c
   } else if (vector) {
     // The same days again, without computing them a second time.
     ChartWork again;
-    again.days = data->work.days;
+    again.astronomy.days = data->work.astronomy.days;
     again.state.skip_astronomy = true;
     data->vector = draw_vector_chart(place.settings, place.chart_view, options.screen_lines, again,
                                      platform::local_time);

@@ -7,14 +7,14 @@ namespace tw::chart_tool {
 
 namespace {
 
-int view_of(ViewOption view, bool tide_station) {
+ChartView view_of(ViewOption view, bool tide_station) {
   switch (view) {
-    case ViewOption::tide: return TIDE_VIEW;
-    case ViewOption::species: return tide_station ? 2 : 0;
-    case ViewOption::plain: return 1;
+    case ViewOption::tide: return ChartView::tide;
+    case ViewOption::species: return tide_station ? ChartView::saltwater : ChartView::freshwater;
+    case ViewOption::plain: return ChartView::plain;
     case ViewOption::start: break;
   }
-  return tide_station ? TIDE_VIEW : 0;
+  return tide_station ? ChartView::tide : ChartView::freshwater;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "chart/chart_view.h"
 #include "tools/chart_tool/options.h"
 #include "tools/front_end/front_end.h"
 
@@ -13,7 +14,7 @@ namespace tw::chart_tool {
 
 // The place (with its warning for --at outside the state) and the view.
 struct ChartPlace : front_end::ResolvedPlace {
-  int chart_view = 0;  // the view to draw
+  ChartView chart_view = ChartView::freshwater;  // the view to draw
 };
 
 // The place of the options, or a one-line message naming the option that

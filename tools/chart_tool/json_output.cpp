@@ -77,9 +77,9 @@ Json chart_json(const ChartPlace& place, const ChartData& data) {
   const CurrentSettings& chosen = place.settings;
   doc["date"] = {{"year", chosen.prediction_year}, {"month", chosen.month + 1}, {"day", chosen.day}};
   doc["chart_start"] = state.chart_start;
-  doc["chart_view"] = state.chart_view;
+  doc["chart_view"] = static_cast<int>(state.chart_view);
   Json days = Json::array();
-  for (const DayEvents& day : data.work.days) days.push_back(day_json(day));
+  for (const DayEvents& day : data.work.astronomy.days) days.push_back(day_json(day));
   doc["day_events"] = days;
   Json times = Json::array();
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {

@@ -3,7 +3,7 @@
 // date without showing it: its data as JSON, the picture as PNG, the
 // printer's byte stream.
 //
-// Exit status (tools/batch/batch_front.h): 0 on success, 1 when an output
+// Exit status (tools/front_end/batch_front.h): 0 on success, 1 when an output
 // cannot be written (or the print job or the program fails within), 2 for a malformed or
 // out-of-range argument or an unknown place (one line on standard error).
 // Every output goes through the output routine (platform/output_file.h).
@@ -11,7 +11,7 @@
 
 #include "platform/output_file.h"
 #include "platform/screen_dump.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/chart_tool/chart_data.h"
 #include "tools/chart_tool/chart_place.h"
 #include "tools/chart_tool/json_output.h"

@@ -10,7 +10,7 @@
 #include "settings/current_settings.h"
 #include "settings/prediction_date.h"
 #include "settings/printer_names.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::chart_tool {
 
@@ -126,6 +126,7 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
                  "instead of a chart, write the node factors and equilibrium arguments of the --year's tide "
                  "constituents as JSON to FILE (- for standard output)")
       ->type_name("FILE");
+  front_end::exclude_all_but(app, "--constituents", {"--year"});  // a table of the year, not a chart
 
   if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
 
@@ -139,11 +140,6 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
   if (const std::string refused = front_end::read_year(app, where, year); !refused.empty()) return fail(refused);
   if (app.count("--constituents") > 0) {
     if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
-    for (const char* other : {"--at", "--place", "--station", "--select", "--tide", "--date", "--view", "--height",
-                              "--json", "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out",
-                              "--tides"}) {
-      if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
-    }
     options.constituents = ConstituentsOption{
         year.value_or(clock_prediction_year(platform::system_today().year)), constituents_path};
     return {options, 0};

@@ -7,7 +7,7 @@
 #include "platform/output_file.h"
 #include "platform/ports.h"
 #include "printing/print_chart.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::chart_tool {
 

@@ -5,7 +5,7 @@
 #include "chart/pdf_writer.h"
 #include "platform/cp437.h"
 #include "printing/system_printing.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::chart_tool {
 

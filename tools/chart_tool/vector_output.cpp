@@ -5,7 +5,7 @@
 #include "chart/pdf_writer.h"
 #include "chart/svg_writer.h"
 #include "platform/output_file.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::chart_tool {
 

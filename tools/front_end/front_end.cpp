@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/front_end/front_end.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -15,7 +20,7 @@
 #include "platform/clock.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::front_end {
 
@@ -94,6 +99,21 @@ void add_tides_option(CLI::App& app, PlaceDateTexts& texts) {
       ->type_name("noaa|1994");
 }
 
+// CLI11's help without the lists of options that each option excludes:
+// a refused combination is named when it is given ("--search excludes
+// --near"), and the lists would add a line to every option.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    std::string opts = CLI::Formatter::make_option_opts(option);
+    if (const auto at = opts.find(" " + get_label("Excludes") + ":"); at != std::string::npos) opts.erase(at);
+    return opts;
+  }
+};
+
+// Before any parse: the help as the programs give it.
+void prepare(CLI::App& app) { app.formatter(std::make_shared<HelpFormatter>()); }
+
 }  // namespace
 
 std::string read_tides(const CLI::App& app, const PlaceDateTexts& texts, TideChoice& choice) {
@@ -110,6 +130,15 @@ std::string read_tides(const CLI::App& app, const PlaceDateTexts& texts, TideCho
   if (!chosen) return source + ": expected noaa or 1994";
   choice = *chosen;
   return {};
+}
+
+void exclude_all_but(CLI::App& app, std::string_view name, std::initializer_list<std::string_view> allowed) {
+  CLI::Option* option = app.get_option(std::string(name));
+  for (CLI::Option* other : app.get_options()) {
+    if (other == option || other == app.get_help_ptr() || other == app.get_version_ptr()) continue;
+    if (std::find(allowed.begin(), allowed.end(), other->get_name()) != allowed.end()) continue;
+    option->excludes(other);
+  }
 }
 
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help) {
@@ -142,9 +171,16 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
                      ", else the clock's year (1994 gives the 1994 edition)")
       ->type_name("YYYY|now");
   add_tides_option(app, texts);
+  // One place: each of the four refuses the others.
+  const std::array<CLI::Option*, 4> places = {app.get_option("--at"), app.get_option("--place"),
+                                              app.get_option("--station"), app.get_option("--select")};
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) places[i]->excludes(places[j]);
+  }
 }
 
 std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program) {
+  prepare(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -244,6 +280,7 @@ std::string parse_arguments(CLI::App& app, const std::vector<std::string>& argum
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  prepare(app);
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& e) {

@@ -6,16 +6,21 @@
 // settings would hold them.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "places/special_places.h"
 #include "settings/current_settings.h"
 #include "tools/front_end/place_date_options.h"
+
+// CLI11's command line, which only the files that build one include
+// (<CLI/CLI.hpp> costs seconds of compilation in every file that reads it).
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace tw::front_end {
 
@@ -45,8 +50,14 @@ struct PlaceDateTexts {
 
 // Adds the eight options to `app`, in the order --at, --place, --station,
 // --select, --tide, --date, --year, --tides; `date_help` says what the
-// date is to the program.
+// date is to the program.  The four place options exclude each other.
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help);
+
+// Makes the option `name` refuse every other option of `app` but those
+// `allowed` (and --help and --version): CLI11 then refuses a command line
+// that gives it with another ("--constituents excludes --place").  To be
+// called once all of them are added.
+void exclude_all_but(CLI::App& app, std::string_view name, std::initializer_list<std::string_view> allowed);
 
 // Runs CLI11 on the command line: the exit status when the program ends
 // here (0 after --help or --version, which are printed; 2 after a

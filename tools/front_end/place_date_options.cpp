@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::front_end {
 

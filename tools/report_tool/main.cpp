@@ -4,7 +4,7 @@
 // fishing periods and a rating) as a table, CSV, JSON or iCalendar; and the
 // places of a name (--search) or the tide stations near a point (--near).
 //
-// Exit status (tools/batch/batch_front.h): 0 on success, 1 when the output
+// Exit status (tools/front_end/batch_front.h): 0 on success, 1 when the output
 // cannot be written (or the program fails within), 2 for a malformed or
 // out-of-range argument or setting or an unknown place (one line on
 // standard error).  The output goes through the output routine
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/output_file.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/report_tool/options.h"
 #include "tools/report_tool/report_answer.h"
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <string_view>
 
 #include "places/name_matching.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::report_tool {
 
@@ -122,6 +124,9 @@ an unknown place (nothing is written).)");
                  "list the ten tide stations nearest to a point within 100 miles, with their distance and "
                  "direction (coordinates as for --at)")
       ->type_name("LAT,LON");
+  // Lists of places, not a report: each goes only with --format and --out.
+  front_end::exclude_all_but(app, "--search", {"--format", "--out"});
+  front_end::exclude_all_but(app, "--near", {"--format", "--out"});
 }
 
 // The options of a parsed command line, checked in the order the manual
@@ -142,12 +147,7 @@ ReadArguments read_options(const CommandLine& line) {
   const bool searching = app.count("--search") > 0;
   const bool near = app.count("--near") > 0;
   if (searching || near) {
-    if (searching && near) return fail("give one of --search and --near");
     const char* mode = searching ? "--search" : "--near";
-    for (const char* other :
-         {"--at", "--place", "--station", "--select", "--tide", "--date", "--year", "--days", "--tides"}) {
-      if (app.count(other) > 0) return fail(std::string(mode) + " takes no " + other + " (only --format and --out)");
-    }
     if (options.format == Format::ics) return fail(std::string(mode) + " lists places: --format ics is for reports");
     if (searching) {
       const std::string_view text = trimmed_name(line.search_text);

@@ -10,7 +10,7 @@
 #include "places/name_search.h"
 #include "platform/cp437.h"
 #include "report/report_formats.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 namespace tw::report_tool {
 

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "report/report_formats.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/front_end/front_end.h"
 #include "tools/report_tool/place_lists.h"
 

@@ -14,7 +14,7 @@
 #include "platform/cp437.h"
 #include "report/report_formats.h"
 #include "settings/calendar.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/front_end/front_end.h"
 #include "tools/report_tool/place_lists.h"
 #include "tools/report_tool/report_answer.h"

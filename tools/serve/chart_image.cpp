@@ -17,7 +17,9 @@ namespace {
 constexpr int SCREEN_LINES = 480;
 
 // The view the chart starts in, as tidewicker-chart and the report take it.
-int start_view(const front_end::ResolvedPlace& place) { return place.tide_station ? TIDE_VIEW : 0; }
+ChartView start_view(const front_end::ResolvedPlace& place) {
+  return place.tide_station ? ChartView::tide : ChartView::freshwater;
+}
 
 std::optional<std::string> chart_png(const front_end::ResolvedPlace& place) {
   const auto surface = chart_surface(SCREEN_LINES);

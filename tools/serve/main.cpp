@@ -6,7 +6,7 @@
 // error and writes nothing else.  SIGTERM and SIGINT stop it once the
 // requests in hand are answered.
 //
-// Exit status (tools/batch/batch_front.h): 0 after a stop, 1 when it cannot
+// Exit status (tools/front_end/batch_front.h): 0 after a stop, 1 when it cannot
 // listen, 2 for a bad argument or a profile that cannot be read.
 #include <csignal>
 #include <fstream>
@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "places/user_profile_text.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/report_tool/report_answer.h"
 #include "tools/serve/http_server.h"
 #include "tools/serve/respond.h"

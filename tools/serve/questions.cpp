@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "settings/calendar.h"
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/front_end/front_end.h"
 #include "tools/report_tool/report_answer.h"
 

@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 #include "tools/front_end/front_end.h"
 
 namespace tw::serve {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tools/batch/batch_front.h"
+#include "tools/front_end/batch_front.h"
 
 #include <csignal>
 #include <exception>
