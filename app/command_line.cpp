@@ -19,13 +19,14 @@ constexpr int USAGE_ERROR = 2;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
-  TIDEWICKER_DISPLAY    window, terminal or headless (default: the window when a
-                        desktop display is reachable, else the terminal)
+  TIDEWICKER_DISPLAY    window, terminal or headless when --display is not given
+                        (default: the window when a desktop display is
+                        reachable, else the terminal)
   TIDEWICKER_SCRIPT     a key script to play before the user's own input (the
                         headless display reads its keys only from it, or from
                         standard input)
   TIDEWICKER_ADAPTER    the graphics adapter the chart finds: vga (default), ega,
-                        cga or none
+                        cga or none; any other value is refused
   TIDEWICKER_CHART      terminal only: text shows the chart in character cells,
                         image (or kitty, iterm2, sixel) as an image
   TIDEWICKER_SIXEL      terminal only, when TIDEWICKER_CHART is unset: 1 is sixel,
@@ -64,6 +65,11 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
                  "the year of the predictions, " + year_range() + ", or now for the clock's year; default " +
                      std::to_string(PREDICTION_YEAR))
       ->type_name("YYYY|now");
+  StartOptions options;
+  app.add_option("--display", options.display,
+                 "a desktop window, this terminal, or no screen (the keys from a key script); default: "
+                 "TIDEWICKER_DISPLAY")
+      ->type_name("window|terminal|headless");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -75,7 +81,10 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
     return refuse(shown(e.what()) + " (see --help)");
   }
 
-  StartOptions options;
+  if (app.count("--display") > 0 && options.display != "window" && options.display != "terminal" &&
+      options.display != "headless") {
+    return refuse("--display " + shown(options.display) + ": expected window, terminal or headless");
+  }
   std::string source = "--year";
   if (app.count("--year") == 0) {
     const char* environment = std::getenv("TIDEWICKER_YEAR");

@@ -1,12 +1,15 @@
-// The main program's command line: the prediction year, --help and --version.
+// The main program's command line: the prediction year, the display,
+// --help and --version.
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace tw {
 
 struct StartOptions {
   int prediction_year = 1994;
+  std::string display;  // "headless", "terminal", "window", or "" for TIDEWICKER_DISPLAY's choice
 };
 
 // What the command line and the environment (TIDEWICKER_YEAR) ask for:
