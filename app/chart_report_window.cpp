@@ -26,7 +26,10 @@ std::vector<std::string> chart_report_lines(const CurrentSettings& settings) {
   const bool station =
       classify_selection(selection_of(settings)) == PlaceKind::tide_station && settings.harmonic_station != nullptr;
   const int record = station ? static_cast<int>(settings.harmonic_station - harmonic_stations.data()) + 1 : 0;
-  const std::vector<DayReport> days = compute_report(settings, station, CHART_DAYS, platform::local_time);
+  // The tide of the chart under the window, whose curve runs on into January
+  // with the chosen date's year table.
+  const std::vector<DayReport> days =
+      compute_report(settings, station, CHART_DAYS, platform::local_time, ReportTideTables::as_on_the_chart);
   const std::string text = report_text(report_place(settings, station, false, record), days);
   std::vector<std::string> lines;
   std::size_t at = 0;

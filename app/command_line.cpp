@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/message_text.h"
+#include "platform/output_file.h"
 #include "settings/prediction_date.h"
 
 namespace tw {
@@ -16,9 +18,12 @@ namespace {
 
 constexpr const char* PROGRAM = "tidewicker";
 constexpr int USAGE_ERROR = 2;
+constexpr int OUTPUT_ERROR = 1;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TIDEWICKER_DISPLAY    window, terminal or headless when --display is not given
                         (default: the window when a desktop display is
                         reachable, else the terminal)
@@ -48,6 +53,16 @@ std::string year_range() {
 // the terminal as a command.
 std::string shown(std::string_view text) { return platform::shown_in_message(text); }
 
+bool has_value(const char* environment) { return environment != nullptr && *environment != '\0'; }
+
+// Help and version on standard output; false, after one line on standard
+// error, when they cannot be written there (a full disk, a closed pipe).
+bool print(const std::string& text) {
+  const std::string failed = platform::write_output_file("-", text);
+  if (!failed.empty()) std::cerr << PROGRAM << ": standard output: " << failed << "\n";
+  return failed.empty();
+}
+
 ParsedStart refuse(const std::string& message) {
   std::cerr << PROGRAM << ": " << message << "\n";
   return {std::nullopt, USAGE_ERROR};
@@ -65,6 +80,11 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
                  "the year of the predictions, " + year_range() + ", or now for the clock's year; default " +
                      std::to_string(PREDICTION_YEAR))
       ->type_name("YYYY|now");
+  std::string tides_text;
+  app.add_option("--tides", tides_text,
+                 "the tides at tide stations: noaa (NOAA's predictions, heights above MLLW) or 1994 (the 1994 "
+                 "model); default 1994 for the year 1994 and noaa for every other year")
+      ->type_name("noaa|1994");
   StartOptions options;
   app.add_option("--display", options.display,
                  "a desktop window, this terminal, or no screen (the keys from a key script); default: "
@@ -73,10 +93,11 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return {std::nullopt, app.exit(e)};
+    std::ostringstream help;
+    const int status = app.exit(e, help);
+    return {std::nullopt, print(help.str()) ? status : OUTPUT_ERROR};
   } catch (const CLI::CallForVersion&) {
-    std::cout << PROGRAM << " " << TIDEWICKER_VERSION << "\n";
-    return {std::nullopt, 0};
+    return {std::nullopt, print(std::string(PROGRAM) + " " + TIDEWICKER_VERSION + "\n") ? 0 : OUTPUT_ERROR};
   } catch (const CLI::ParseError& e) {
     return refuse(shown(e.what()) + " (see --help)");
   }
@@ -84,6 +105,13 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   if (app.count("--display") > 0 && options.display != "window" && options.display != "terminal" &&
       options.display != "headless") {
     return refuse("--display " + shown(options.display) + ": expected window, terminal or headless");
+  }
+  if (app.count("--tides") > 0 || has_value(std::getenv("TIDEWICKER_TIDES"))) {
+    const bool given = app.count("--tides") > 0;
+    const std::string text = given ? tides_text : std::getenv("TIDEWICKER_TIDES");
+    const std::optional<TideChoice> tides = parse_tide_choice(text);
+    if (!tides) return refuse((given ? "--tides " : "TIDEWICKER_TIDES=") + shown(text) + ": expected noaa or 1994");
+    options.tides = *tides;
   }
   std::string source = "--year";
   if (app.count("--year") == 0) {

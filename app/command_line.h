@@ -1,21 +1,26 @@
-// The main program's command line: the prediction year, the display,
-// --help and --version.
+// The main program's command line: the prediction year, the tides, the
+// display, --help and --version.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "settings/current_settings.h"
+
 namespace tw {
 
 struct StartOptions {
   int prediction_year = 1994;
+  TideChoice tides = TideChoice::by_year;
   std::string display;  // "headless", "terminal", "window", or "" for TIDEWICKER_DISPLAY's choice
 };
 
-// What the command line and the environment (TIDEWICKER_YEAR) ask for:
+// What the command line and the environment (TIDEWICKER_YEAR,
+// TIDEWICKER_TIDES) ask for:
 // options to start with, or an exit status (0 after --help or --version,
-// 2 after a usage error, whose one-line message has been written to
-// standard error).  Nothing is shown on the screen.
+// 1 when they could not be written to standard output, 2 after a usage
+// error; the one-line message of either has been written to standard
+// error).  Nothing is shown on the screen.
 struct ParsedStart {
   std::optional<StartOptions> options;
   int exit_code = 0;

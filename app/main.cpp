@@ -1,4 +1,5 @@
 // The program's entry point: the command line, then the display, then the program.
+#include <csignal>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -6,6 +7,9 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+  // A reader of standard output or error that went away is a write error,
+  // never the end of the program (nor of its profile).
+  std::signal(SIGPIPE, SIG_IGN);
   const tw::ParsedStart start = tw::parse_start_options(argc, argv);
   if (!start.options) return start.exit_code;
   std::string error;

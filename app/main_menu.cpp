@@ -12,6 +12,7 @@
 #include "app/printer_menus.h"
 #include "app/session_profile.h"
 #include "app/special_places_editor.h"
+#include "platform/output_file.h"
 #include "settings/prediction_date.h"
 
 namespace tw {
@@ -133,8 +134,10 @@ int shut_down(Session& session) {
   if (!saved) {
     // On the user's own screen: a terminal leaves its full-screen page first.
     session.platform.release_display();
-    std::fputs(PROFILE_FAILURE_MESSAGE, stdout);
     std::fflush(stdout);
+    // Where standard output takes nothing (a full disk, a closed pipe) the
+    // line goes to standard error instead: the user is told either way.
+    if (!platform::write_output_file("-", PROFILE_FAILURE_MESSAGE).empty()) std::fputs(PROFILE_FAILURE_MESSAGE, stderr);
     return PROFILE_FAILURE_STATUS;  // so that a script can tell
   }
   return 0;

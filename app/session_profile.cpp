@@ -5,9 +5,11 @@
 
 namespace tw {
 
-// What a run killed while writing the profile left beside it goes first.
+// What a run killed while writing the profile left goes first: temporaries
+// beside it, a profile cut short in its rewrite in place.
 void read_profile(Session& session) {
   remove_stale_profile_temporaries();
+  restore_profile_after_crash();
   read_profile(session.settings, session.special_places);
 }
 

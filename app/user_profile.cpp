@@ -12,14 +12,15 @@
 #include "places/place_selection.h"
 #include "places/user_profile_text.h"
 #include "platform/output_file.h"
+#include "platform/state_directory.h"
 
 namespace tw {
 namespace {
 
 using platform::OutputRules;
 using platform::check_output_file;
-using platform::output_target;
-using platform::remove_stale_temporaries;
+using platform::recover_in_place_rewrite;
+using platform::remove_stale_output_temporaries;
 using platform::write_output_file;
 
 // The profile's text, or an empty text when there is no regular file to read.
@@ -43,12 +44,14 @@ std::string read_profile_text(const std::filesystem::path& path) {
 }
 
 // A profile is a regular file (or a link to one), created where none is.
-// Where its directory refuses a temporary file (a shared or managed
-// directory) but the file itself may be written, it is rewritten in place.
+// Where it may be written but not replaced (its directory is read-only, or
+// it is another user's in a sticky directory) it is rewritten in place, with
+// a copy of the old one kept in the user's state directory meanwhile.
 OutputRules profile_rules() {
   OutputRules rules;
   rules.special = OutputRules::Special::refuse;
   rules.rewrite_in_place = true;
+  rules.in_place_copy_directory = platform::user_state_directory();
   return rules;
 }
 
@@ -63,10 +66,11 @@ bool profile_can_be_written(const std::filesystem::path& path) {
 }
 
 int remove_stale_profile_temporaries(const std::filesystem::path& path) {
-  const std::string target = output_target(path.string());
-  int removed = remove_stale_temporaries(target);
-  if (target != path.string()) removed += remove_stale_temporaries(path.string());
-  return removed;
+  return remove_stale_output_temporaries(path.string());
+}
+
+bool restore_profile_after_crash(const std::filesystem::path& path) {
+  return recover_in_place_rewrite(path.string(), profile_rules()).empty();
 }
 
 bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special_places,

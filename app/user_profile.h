@@ -6,9 +6,12 @@
 // the old one, so a crash or a power cut at any moment leaves either the old
 // profile or the new one.  A profile that is a symbolic link is written at
 // the link's final target (the temporary beside the target), and the link
-// stays.  Where no temporary can be made beside the file (its directory is
-// read-only) but the file itself is writable, it is rewritten in place.
-// None of these functions touches the screen.
+// stays.  Where the file may be written but not replaced (its directory is
+// read-only, or it is another user's in a sticky directory such as /tmp), it
+// is rewritten in place, with a copy of the old one kept meanwhile in the
+// user's state directory ($XDG_STATE_HOME/tidewicker, or
+// ~/.local/state/tidewicker), from which the next start puts it back if the
+// rewrite was cut short.  None of these functions touches the screen.
 #pragma once
 
 #include <filesystem>
@@ -42,10 +45,16 @@ bool profile_can_be_written(const std::filesystem::path& path = PROFILE_FILE_NAM
 // "userpro.fil.new-PID-N" whose process no longer exists.  Gives how many.
 int remove_stale_profile_temporaries(const std::filesystem::path& path = PROFILE_FILE_NAME);
 
+// After a run killed while it rewrote the profile in place: puts the old
+// profile back from the copy kept for it when the file holds neither it nor
+// the complete new one, and removes the copy.  False when a copy is there
+// but could not be put back (it is kept for the next start).
+bool restore_profile_after_crash(const std::filesystem::path& path = PROFILE_FILE_NAME);
+
 // Writes the profile for `settings` and `special_places` to `path`,
 // atomically where its directory allows.  False when it could not be
-// written; the old file is then unchanged (unless it was being rewritten in
-// place) and no temporary file is left behind.
+// written; the old file is then unchanged and no temporary file is left
+// behind.
 bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special_places,
                    const std::filesystem::path& path = PROFILE_FILE_NAME);
 

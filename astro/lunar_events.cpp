@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include <erfa.h>
+
+#include "astro/crossing_search.h"
+#include "astro/delta_t.h"
 #include "astro/moon.h"
 #include "astro/nutation.h"
 #include "astro/sun.h"
@@ -14,18 +19,55 @@ namespace tw {
 
 namespace {
 
-constexpr double SECOND_DAYS = 1.0 / 86400.0;
 constexpr double TRANSIT_SAMPLE_DAYS = 2.0 / 24.0;  // the hour angle moves some 29 degrees
 constexpr double PHASE_SAMPLE_DAYS = 0.5;           // the phase angle some 6 degrees
+// The series' Sun is within 15" of the precise one, 30 s of a phase: a bracket of
+// 3 minutes either side of the rough instant holds the precise one.
+constexpr double PHASE_BRACKET_DAYS = 3.0 / 1440.0;
+constexpr double EARTH_RADIUS_KM = 6378.14;
+constexpr double JULIAN_DATE_OF_DAY_NUMBER_0 = 2415020.0;
+constexpr double ASTRONOMICAL_UNIT_KM = 149597870.7;
 
-// The Moon's apparent ecliptic longitude (with nutation) and latitude.
-void apparent_moon(double d, double& longitude, double& latitude) {
-  double parallax = 0.0;
-  moon_position(d, longitude, latitude, parallax);
+// The Moon's apparent ecliptic longitude (with nutation), latitude and
+// horizontal parallax at the instant of day number d (UT), the series
+// evaluated at its Terrestrial Time.
+void apparent_moon(double d, double& longitude, double& latitude, double& parallax) {
+  const double tt = terrestrial_day_number(d);
+  moon_position(tt, longitude, latitude, parallax);
   double delta_obliquity = 0.0, delta_longitude = 0.0;
-  nutation(d, delta_obliquity, delta_longitude);
+  nutation(tt, delta_obliquity, delta_longitude);
   longitude += delta_longitude;
   normalise_range(longitude, TWO_PI);
+}
+
+// The Sun's ecliptic longitude with nutation, as the Moon's (no aberration:
+// the phases are defined by the bodies' geometric directions), at the
+// instant of day number d (UT).
+double sun_of_date(double d) {
+  const double tt = terrestrial_day_number(d);
+  double delta_obliquity = 0.0, delta_longitude = 0.0;
+  nutation(tt, delta_obliquity, delta_longitude);
+  double longitude = sun_longitude(tt) + delta_longitude;
+  normalise_range(longitude, TWO_PI);
+  return longitude;
+}
+
+// The Sun's geometric ecliptic longitude, mean equinox of date, at
+// day number tt (Terrestrial Time): the Earth's heliocentric position of
+// ERFA's ephemeris (eraEpv00, a few kilometres from 1900 to 2100) turned
+// round and rotated onto the mean ecliptic of date (eraEcm06).
+double precise_sun_longitude(double tt) {
+  const double julian_date = tt + JULIAN_DATE_OF_DAY_NUMBER_0;
+  double heliocentric[2][3], barycentric[2][3];
+  eraEpv00(julian_date, 0.0, heliocentric, barycentric);
+  double to_ecliptic[3][3];
+  eraEcm06(julian_date, 0.0, to_ecliptic);
+  double sun[3] = {-heliocentric[0][0], -heliocentric[0][1], -heliocentric[0][2]};
+  double ecliptic[3];
+  eraRxp(to_ecliptic, sun, ecliptic);
+  double longitude = std::atan2(ecliptic[1], ecliptic[0]);
+  normalise_range(longitude, TWO_PI);
+  return longitude;
 }
 
 // An angle folded into [-pi, pi).
@@ -35,98 +77,100 @@ double signed_angle(double a) {
   return a - PI;
 }
 
-// The instant in [a, b] at which g, a smooth signed angle that is negative
-// at a and not negative at b and grows nearly linearly between them, is 0:
-// regula falsi (the Illinois variant), to a second.
-template <typename G>
-double refine_crossing(G g, double a, double ga, double b, double gb) {
-  int side = 0;
-  for (int pass = 0; pass < 40 && b - a > SECOND_DAYS; ++pass) {
-    const double x = (a * gb - b * ga) / (gb - ga);
-    const double gx = g(x);
-    if (gx < 0.0) {
-      if (x - a < SECOND_DAYS / 2) return x;
-      a = x;
-      ga = gx;
-      if (side == -1) gb /= 2;
-      side = -1;
-    } else {
-      if (b - x < SECOND_DAYS / 2) return x;
-      b = x;
-      gb = gx;
-      if (side == 1) ga /= 2;
-      side = 1;
-    }
-  }
-  return 0.5 * (a + b);
-}
-
-// Where the angle f (growing steadily, less than a quarter turn between
-// samples) passes each of two targets in [from, to): samples every
-// `sample` days, each crossing refined.
-template <typename F>
-std::array<std::optional<double>, 2> first_crossings(F f, std::array<double, 2> targets, double from, double to,
-                                                     double sample) {
-  std::array<std::optional<double>, 2> found;
-  double a = from;
-  double fa = f(a);
-  while (a < to && (!found[0] || !found[1])) {
-    const double b = std::min(a + sample, to);
-    const double fb = f(b);
-    for (std::size_t k = 0; k < targets.size(); ++k) {
-      if (found[k]) continue;
-      const double ga = signed_angle(fa - targets[k]);
-      const double gb = signed_angle(fb - targets[k]);
-      // A jump from near pi to near -pi is the fold, not a crossing.
-      if (ga < 0.0 && gb >= 0.0 && gb - ga < PI) {
-        const double at =
-            refine_crossing([&](double d) { return signed_angle(f(d) - targets[k]); }, a, ga, b, gb);
-        if (at < to) found[k] = at;
-      }
-    }
-    a = b;
-    fa = fb;
-  }
-  return found;
+// The instants in [from, to) at which the angle f (growing steadily, less
+// than a quarter turn between samples `sample` days apart) passes
+// `target`, in time order.
+template <typename F, typename Found>
+void each_passage(F f, double target, double from, double to, double sample, Found found) {
+  crossing::each_zero([&](double d) { return signed_angle(f(d) - target); }, from, to, sample, PI,
+                      [&](double at, bool upward) {
+                        if (upward) found(at);
+                      });
 }
 
 }  // namespace
 
 double moon_hour_angle(double d, double east_longitude) {
-  double longitude = 0.0, latitude = 0.0;
-  apparent_moon(d, longitude, latitude);
+  double longitude = 0.0, latitude = 0.0, parallax = 0.0;
+  apparent_moon(d, longitude, latitude, parallax);
   double right_ascension = 0.0, declination = 0.0;
-  ecliptic_to_equatorial(d, latitude, longitude, right_ascension, declination);
+  ecliptic_to_equatorial(terrestrial_day_number(d), latitude, longitude, right_ascension, declination);
   const double sidereal = local_sidereal_time(d, east_longitude) * 15.0 * PI / 180.0;
   return signed_angle(sidereal - right_ascension);
 }
 
+std::vector<TransitEvent> moon_transit_events(double from, double to, double east_longitude) {
+  std::vector<TransitEvent> events;
+  const auto hour_angle = [&](double d) { return moon_hour_angle(d, east_longitude); };
+  for (const bool upper : {true, false}) {
+    each_passage(hour_angle, upper ? 0.0 : PI, from, to, TRANSIT_SAMPLE_DAYS,
+                 [&](double at) { events.push_back({at, upper}); });
+  }
+  std::sort(events.begin(), events.end(),
+            [](const TransitEvent& a, const TransitEvent& b) { return a.day_number < b.day_number; });
+  return events;
+}
+
 MoonTransits moon_transits(double from, double to, double east_longitude) {
-  const auto found =
-      first_crossings([&](double d) { return moon_hour_angle(d, east_longitude); }, {0.0, PI}, from, to, TRANSIT_SAMPLE_DAYS);
-  return {found[0], found[1]};
+  MoonTransits first;
+  for (const TransitEvent& e : moon_transit_events(from, to, east_longitude)) {
+    std::optional<double>& slot = e.upper ? first.upper : first.lower;
+    if (!slot) slot = e.day_number;
+  }
+  return first;
 }
 
 double moon_phase_angle(double d) {
-  double longitude = 0.0, latitude = 0.0;
-  apparent_moon(d, longitude, latitude);
-  double angle = longitude - sun_longitude(d);
+  double longitude = 0.0, latitude = 0.0, parallax = 0.0;
+  apparent_moon(d, longitude, latitude, parallax);
+  double angle = longitude - sun_of_date(d);
   normalise_range(angle, TWO_PI);
   return angle;
 }
 
+namespace {
+
+// The phase angle with the Sun of ERFA's ephemeris (the series' Moon, both
+// longitudes of the mean equinox of date): the instants of the phases.
+double precise_phase_angle(double d) {
+  const double tt = terrestrial_day_number(d);
+  double longitude = 0.0, latitude = 0.0, parallax = 0.0;
+  moon_position(tt, longitude, latitude, parallax);
+  double angle = longitude - precise_sun_longitude(tt);
+  normalise_range(angle, TWO_PI);
+  return angle;
+}
+
+}  // namespace
+
+double moon_illuminated_fraction(double d) {
+  double longitude = 0.0, latitude = 0.0, parallax = 0.0;
+  apparent_moon(d, longitude, latitude, parallax);
+  const double elongation = std::acos(std::cos(latitude) * std::cos(longitude - sun_of_date(d)));
+  const double moon_km = EARTH_RADIUS_KM / std::sin(parallax);
+  // The angle at the Moon between the Sun and the Earth.
+  const double phase_angle = std::atan2(ASTRONOMICAL_UNIT_KM * std::sin(elongation),
+                                        moon_km - ASTRONOMICAL_UNIT_KM * std::cos(elongation));
+  return (1.0 + std::cos(phase_angle)) / 2.0;
+}
+
 std::optional<PhaseInstant> principal_phase_between(double from, double to) {
-  const auto angle = [](double d) { return moon_phase_angle(d); };
+  // Four times the phase angle passes zero at every principal phase.  The
+  // series' own Sun finds each passage to within a minute; the precise Sun
+  // then places it, in a bracket of a few minutes around that.
+  const auto quarters = [](double d) { return signed_angle(4.0 * moon_phase_angle(d)); };
+  const auto precise_quarters = [](double d) { return signed_angle(4.0 * precise_phase_angle(d)); };
   std::optional<PhaseInstant> first;
-  const auto pairs = {std::pair{PrincipalPhase::new_moon, PrincipalPhase::full_moon},
-                      std::pair{PrincipalPhase::first_quarter, PrincipalPhase::last_quarter}};
-  double offset = 0.0;
-  for (const auto& [one, other] : pairs) {
-    const auto found = first_crossings(angle, {offset, offset + PI}, from, to, PHASE_SAMPLE_DAYS);
-    if (found[0] && (!first || *found[0] < first->day_number)) first = PhaseInstant{one, *found[0]};
-    if (found[1] && (!first || *found[1] < first->day_number)) first = PhaseInstant{other, *found[1]};
-    offset += PI / 2.0;
-  }
+  crossing::each_zero(quarters, from - PHASE_BRACKET_DAYS, to + PHASE_BRACKET_DAYS, PHASE_SAMPLE_DAYS, PI,
+                      [&](double rough, bool upward) {
+                        if (!upward || first) return;
+                        const double a = rough - PHASE_BRACKET_DAYS, b = rough + PHASE_BRACKET_DAYS;
+                        const double ga = precise_quarters(a), gb = precise_quarters(b);
+                        const double at = ga < 0.0 && gb >= 0.0 ? crossing::refine(precise_quarters, a, ga, b, gb) : rough;
+                        if (at < from || at >= to) return;
+                        const auto quarter = static_cast<int>(std::lround(precise_phase_angle(at) / (PI / 2.0))) % 4;
+                        first = PhaseInstant{static_cast<PrincipalPhase>(quarter), at};
+                      });
   return first;
 }
 

@@ -11,6 +11,7 @@
 #include "report/day_report.h"
 #include "report/report_formats.h"
 #include "sample_chart.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_extremes.h"
 
 namespace {
@@ -54,6 +55,22 @@ void BM_MoonTransitsAndPhaseOfADay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MoonTransitsAndPhaseOfADay)->Unit(benchmark::kMicrosecond);
+
+// A year of reports at a subordinate station with NOAA's tide, in process
+// (under 50 ms): the reference's extremes found once for the whole year.
+void BM_ReportYearNoaaSubordinate(benchmark::State& state) {
+  const CurrentSettings settings = bench::gazetteer_place_on("Dias Creek", 2026, 0, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(compute_report(settings, true, 365, platform::local_time));
+}
+BENCHMARK(BM_ReportYearNoaaSubordinate)->Unit(benchmark::kMillisecond);
+
+// The tide alone: NOAA's high and low waters of a subordinate station over a year.
+void BM_NoaaTideTurnsOfAYear(benchmark::State& state) {
+  const NoaaStation& dias_creek = *find_noaa_station("8536449");
+  const double from = static_cast<double>(days_since_1970(2026, 0, 1)) * 86400.0;
+  for (auto _ : state) benchmark::DoNotOptimize(noaa_tide_turns(dias_creek, from, from + 365 * 86400.0));
+}
+BENCHMARK(BM_NoaaTideTurnsOfAYear)->Unit(benchmark::kMillisecond);
 
 // A year of days as the JSON document (without writing it).
 void BM_ReportYearAsJson(benchmark::State& state) {

@@ -1,11 +1,12 @@
 // The tide engine's costs: the once-a-year node factors and equilibrium
 // arguments of a year's constituent table, and the column step in each of
-// its builds.
+// its builds; NOAA's tide of a chart.
 #include <benchmark/benchmark.h>
 
 #include "settings/calendar.h"
 #include "tide/constituent_year.h"
 #include "tide/harmonic_stations.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_columns.h"
 #include "tide/tide_model.h"
 
@@ -40,5 +41,26 @@ void BM_TideColumnStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TideColumnStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// NOAA's tide of a chart's 638 columns: a harmonic station (the year's sum
+// by rotating phases) and a subordinate one (its reference's extremes, the
+// curve re-timed and re-scaled through them).
+void noaa_chart_columns(benchmark::State& state, std::string_view id) {
+  const tw::NoaaStation& station = *tw::find_noaa_station(id);
+  const double first = static_cast<double>(tw::days_since_1970(2026, 6, 3)) * 86400.0 + 21 * 3600.0;
+  std::array<float, 638> heights{};
+  for (auto _ : state) {
+    tw::noaa_tide_heights(station, first, 360.0, 638, heights.data());
+    benchmark::DoNotOptimize(heights.data());
+  }
+}
+void BM_NoaaChartColumnsHarmonic(benchmark::State& state) { noaa_chart_columns(state, "8531680"); }
+BENCHMARK(BM_NoaaChartColumnsHarmonic)->Unit(benchmark::kMicrosecond);
+void BM_NoaaChartColumnsSubordinate(benchmark::State& state) { noaa_chart_columns(state, "8536449"); }
+BENCHMARK(BM_NoaaChartColumnsSubordinate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "places/place_selection.h"
+#include "tide/noaa_tide.h"
 
 namespace tw {
 
@@ -51,7 +52,7 @@ bool tide_drawn(const ChartContext& chart) {
 // and adds its bonus; highs and lows get a tick.
 void walk_tide(ChartContext& chart, Walk& walk, int i) {
   ChartState& s = chart.state;
-  const float height = next_tide_height(s.tide);
+  const float height = s.noaa_tide ? s.noaa_heights[static_cast<std::size_t>(i - 1)] : next_tide_height(s.tide);
   const int offset = static_cast<int>(height * walk.tide_factor);
   if (i >= bonus::TIDE_FIRST_COLUMN) {
     // Offsets grow downwards on the screen: a growing offset is a falling tide.
@@ -155,11 +156,11 @@ bool walk_columns(ChartContext& chart) {
   Walk walk;
   walk.baseline = day_baseline(chart.days, 0);
   if (tide_drawn(chart)) {
-    walk.tide_factor = chart.settings.tide_height_percent / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
+    walk.tide_factor = chart_tide_percent(s, chart.settings) / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
                        s.screen_height;
   }
   ColumnClocks clocks;
-  column_clocks(s.chart_start, chart.local_clock, clocks);
+  column_clocks(s.chart_start, chart.settings.time_zone, chart.local_clock, clocks);
   for (int i = 1; i <= LAST_CHART_COLUMN; ++i) {
     if (chart.host.poll_break()) return false;
     s.activity_curve[static_cast<std::size_t>(i)] += walk.baseline;
@@ -191,7 +192,8 @@ bool walk_columns(ChartContext& chart) {
 
 // The date of the chart's last column, as the species levels read it.
 int last_column_species_day(const ChartContext& chart) {
-  const platform::LocalTime last = chart.local_clock(column_instant(chart.state.chart_start, LAST_CHART_COLUMN));
+  const platform::LocalTime last = place_time(column_instant(chart.state.chart_start, LAST_CHART_COLUMN),
+                                             chart.settings.time_zone, chart.local_clock);
   return species_day(last.day_of_year);
 }
 
@@ -221,7 +223,10 @@ bool prepare_chart(ChartContext& chart) {
   const CurrentSettings& settings = chart.settings;
   s.layout_mode = layout_mode(s.screen_height);
   s.layout = CHART_LAYOUTS[static_cast<std::size_t>(s.layout_mode)];
-  s.scale = chart_scale(s.chart_view, s.layout, settings.harmonic_station, settings.tide_height_percent);
+  s.noaa_tide = noaa_tide_drawn(settings, s.chart_view);
+  s.scale = s.noaa_tide ? noaa_chart_scale(s.chart_view, s.layout, noaa_mean_sea_level_feet(*settings.noaa_station),
+                                           noaa_highest_tide_feet(*settings.noaa_station))
+                        : chart_scale(s.chart_view, s.layout, settings.harmonic_station, settings.tide_height_percent);
   s.activity_curve = {};
   s.activity_raw = {};
   s.column_times = {};
@@ -229,7 +234,7 @@ bool prepare_chart(ChartContext& chart) {
   chart.host.delay_ms(CHART_PAUSE_BEFORE_DRAWING_MS);
 
   chart.canvas.begin_drawing(s);
-  chart.canvas.draw_titles(chart_title(settings.place_name, settings.prediction_year));
+  chart.canvas.draw_titles(chart_title(settings.place_name, settings.prediction_year, s.noaa_tide));
   s.day_labels = day_labels(settings.prediction_year, settings.month, settings.day);
 
   if (!show_status(chart, "Performing Astronomy Calculations ...")) return false;
@@ -240,8 +245,18 @@ bool prepare_chart(ChartContext& chart) {
 
   if (tide_drawn(chart)) {
     if (!show_status(chart, "Calculating Oceanographics and Plotting ...")) return false;
-    prepare_tide(*settings.harmonic_station, s.tide_years.table_for(settings.prediction_year), settings.tide_time_offset,
-                 tide_date(settings), s.tide);
+    if (s.noaa_tide) {
+      const auto first = static_cast<double>(s.chart_start);
+      const double last = first + (LAST_CHART_COLUMN - 1) * COLUMN_SECONDS;
+      if (s.noaa_run != nullptr && s.noaa_run->covers(first, last)) {
+        s.noaa_run->heights(first, COLUMN_SECONDS, LAST_CHART_COLUMN, s.noaa_heights.data());
+      } else {
+        noaa_tide_heights(*settings.noaa_station, first, COLUMN_SECONDS, LAST_CHART_COLUMN, s.noaa_heights.data());
+      }
+    } else {
+      prepare_tide(*settings.harmonic_station, s.tide_years.table_for(settings.prediction_year),
+                   settings.tide_time_offset, tide_date(settings), s.tide);
+    }
   } else if (!show_status(chart, "Calculating Predictions ...")) {
     return false;
   }
@@ -257,13 +272,21 @@ bool build_chart(ChartContext& chart) {
   if (!walk_columns(chart)) return stop(s);
   s.activity_raw = s.activity_curve;
 
-  chart.canvas.draw_axis(axis_labels(s.chart_view, s.layout_mode, s.scale, chart.settings.tide_height_percent),
+  chart.canvas.draw_axis(axis_labels(s.chart_view, s.layout_mode, s.scale, chart_tide_percent(s, chart.settings)),
                          species_legend(s.chart_view, last_column_species_day(chart)));
   if (!show_status(chart, "Computing and Smoothing Fishing Prediction Curve ...")) return false;
   smooth_curve(s.activity_curve, s.chart_view, s.layout, [&chart] { blink_working(chart); });
   if (s.stopped) return false;
   chart.canvas.draw_activity_curve(s.activity_curve);
   return show_status(chart, " ");
+}
+
+bool noaa_tide_drawn(const CurrentSettings& settings, int chart_view) {
+  return is_tide_view(chart_view) && settings.harmonic_station != nullptr && noaa_tides_shown(settings);
+}
+
+int chart_tide_percent(const ChartState& state, const CurrentSettings& settings) {
+  return state.noaa_tide ? 100 : settings.tide_height_percent;
 }
 
 TideDate tide_date(const CurrentSettings& settings) {

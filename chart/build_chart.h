@@ -17,6 +17,7 @@
 #include "chart/chart_texts.h"
 #include "chart/chart_time.h"
 #include "settings/current_settings.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_model.h"
 
 namespace tw {
@@ -43,6 +44,13 @@ struct ChartState {
   ColumnTimes column_times{};      // slot i - 1: the clock text of column i
   TideState tide;
   ConstituentYearCache tide_years;  // the tide's year table, kept for the next drawing
+  // NOAA's tide (instead of `tide`): every column's height in feet above
+  // the station's MLLW, slot i - 1 for column i.
+  bool noaa_tide = false;
+  std::array<float, CHART_COLUMNS> noaa_heights{};
+  // Set by a caller that drew NOAA's tide for a longer span already (a
+  // report of many days): the columns are taken from it where it covers them.
+  const NoaaTideRun* noaa_run = nullptr;
 
   bool working_shown = false;
   bool stopped = false;  // a Ctrl-Break stopped the chart
@@ -74,6 +82,13 @@ bool prepare_chart(ChartContext& chart);
 // The whole drawing, up to the smoothed curve and the cleared status line.
 // False when a Ctrl-Break stopped it (the state's `stopped` is then set).
 bool build_chart(ChartContext& chart);
+
+// True when the drawing of `chart_view` shows NOAA's tide for the settings.
+bool noaa_tide_drawn(const CurrentSettings& settings, int chart_view);
+
+// The height ratio the chart applies to its tide: the station's for the
+// 1994 model, none (100) for NOAA's tide, whose heights are the station's own.
+int chart_tide_percent(const ChartState& state, const CurrentSettings& settings);
 
 // The chosen date of the settings, as the tide model takes it.
 TideDate tide_date(const CurrentSettings& settings);

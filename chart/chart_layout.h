@@ -66,6 +66,7 @@ struct ChartScale {
   double msl_height = 0.0;        // the station's local mean sea level above the zero line, feet
   double full_scale = 100.0;      // the value at the top of the axis
   double pixels_per_unit = -1.0;  // axis_scale / full_scale (negative: values grow upwards)
+  bool above_mllw = false;        // NOAA's tide: the zero line is the station's MLLW
 };
 
 // The scale of a view.  The tide view needs the station's reference record
@@ -73,6 +74,11 @@ struct ChartScale {
 // that the scale stays finite.
 ChartScale chart_scale(int chart_view, const ChartLayout& layout, const HarmonicStation* station,
                        int tide_height_percent);
+
+// The scale of a view with NOAA's tide, in feet above the station's MLLW:
+// the zero line is MLLW, the dashed line its mean sea level, and the axis
+// reaches the highest tide, rounded up to a tenth of a foot.
+ChartScale noaa_chart_scale(int chart_view, const ChartLayout& layout, double msl_feet, double highest_feet);
 
 // A product that is an exact integer in real arithmetic, truncated toward
 // zero without falling one short through rounding noise (7.2 x (-183 / 7.2)

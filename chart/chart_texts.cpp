@@ -68,8 +68,9 @@ MoonMarks moon_marks(const ChartDayEvents& days, std::size_t k) {
   return marks;
 }
 
-std::string chart_title(const char* place_name, int year) {
-  return "Chart of " + display_place_name(place_name) + " Predictions { " + std::to_string(year) + " }";
+std::string chart_title(const char* place_name, int year, bool noaa_tides) {
+  return "Chart of " + display_place_name(place_name) + " Predictions { " + std::to_string(year) +
+         (noaa_tides ? ", NOAA tides }" : " }");
 }
 
 DayLabels day_labels(int year, int month, int day) {
@@ -125,6 +126,7 @@ AxisLabels axis_labels(int chart_view, int mode, const ChartScale& scale, int ti
   }
   if (tide) {
     axis.ocean_msl_y = layout.zero_line + low_screen_shift(mode);
+    if (scale.above_mllw) axis.zero_line_caption = "MLLW";
     axis.local_msl_y = truncate_position(scale.msl_height * scale.pixels_per_unit * tide_height_percent / 100.0) +
                        layout.zero_line + low_screen_shift(mode);
   }

@@ -13,8 +13,10 @@
 
 namespace tw {
 
-// "Chart of %s Predictions { %d }" of the place's displayed name and the year.
-std::string chart_title(const char* place_name, int year);
+// "Chart of %s Predictions { %d }" of the place's displayed name and the
+// year; with NOAA's tide "{ %d, NOAA tides }", so that the chart says which
+// tides it shows.
+std::string chart_title(const char* place_name, int year, bool noaa_tides = false);
 
 // Labels of the chart's four days (index as DayEvents): 0 and 3 empty, 1 the
 // chosen date and 2 the next day as "am Sat Jan 01 pm" (weekday, month, day
@@ -67,7 +69,8 @@ struct AxisLabels {
   bool tide = false;    // the tide view: with the two sea level lines
   std::string caption;  // "Height (ft)" or "Best"
   std::array<AxisLabel, 8> labels;
-  int ocean_msl_y = 0;  // the zero line of the tide ("Ocean MSL")
+  int ocean_msl_y = 0;  // the zero line of the tide ("Ocean MSL", or "MLLW" for NOAA's tide)
+  std::string zero_line_caption = "Ocean MSL";
   int local_msl_y = 0;  // the station's mean sea level ("Local MSL"), scaled by its height ratio
 };
 AxisLabels axis_labels(int chart_view, int mode, const ChartScale& scale, int tide_height_percent);

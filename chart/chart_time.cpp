@@ -33,30 +33,27 @@ ColumnText format_column_time(int hour, int minute) {
   return text;
 }
 
-namespace {
-
-// Seconds to add to UT for the local clock reading `t` of `instant`.
-std::int64_t utc_offset(const platform::LocalTime& t, std::int64_t instant) {
-  const std::int64_t local =
-      days_since_1970(t.year, t.month - 1, t.day) * SECONDS_PER_DAY + t.hour * 3600 + t.minute * 60 + t.second;
-  return local - instant;
+platform::LocalTime place_time(std::int64_t instant, int time_zone, LocalClock local_clock) {
+  const bool daylight_saving = local_clock(instant).daylight_saving;
+  const std::int64_t offset = (static_cast<std::int64_t>(daylight_saving ? 1 : 0) - time_zone) * 3600;
+  return platform::clock_reading(instant + offset, daylight_saving);
 }
+
+namespace {
 
 ColumnClock reading_of(const platform::LocalTime& t) { return {t.hour, t.minute, t.daylight_saving}; }
 
 }  // namespace
 
-void column_clocks(std::int64_t start, LocalClock local_clock, ColumnClocks& clocks) {
+void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, ColumnClocks& clocks) {
   constexpr int HOUR_COLUMNS = 10;
   clocks = {};
-  platform::LocalTime first = local_clock(column_instant(start, 1));
+  platform::LocalTime first = place_time(column_instant(start, 1), time_zone, local_clock);
   for (int column = 1; column <= LAST_CHART_COLUMN; column += HOUR_COLUMNS) {
     const int last = std::min(column + HOUR_COLUMNS, LAST_CHART_COLUMN);
-    const std::int64_t first_instant = column_instant(start, column);
-    const platform::LocalTime end = local_clock(column_instant(start, last));
-    const std::int64_t offset = utc_offset(first, first_instant);
-    const bool steady = offset == utc_offset(end, column_instant(start, last)) &&
-                        first.daylight_saving == end.daylight_saving;
+    const platform::LocalTime end = place_time(column_instant(start, last), time_zone, local_clock);
+    const bool steady = first.daylight_saving == end.daylight_saving;
+    const int first_minute_of_day = first.hour * 60 + first.minute;
     for (int c = column; c < last || (c == last && last == LAST_CHART_COLUMN); ++c) {
       ColumnClock& out = clocks[static_cast<std::size_t>(c - 1)];
       if (c == column) {
@@ -64,25 +61,24 @@ void column_clocks(std::int64_t start, LocalClock local_clock, ColumnClocks& clo
       } else if (c == last) {
         out = reading_of(end);
       } else if (steady) {
-        const std::int64_t local = column_instant(start, c) + offset;
-        const std::int64_t second_of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
-        out = {static_cast<int>(second_of_day / 3600), static_cast<int>(second_of_day / 60 % 60), first.daylight_saving};
+        const int minute_of_day = (first_minute_of_day + (c - column) * COLUMN_SECONDS / 60) % (24 * 60);
+        out = {minute_of_day / 60, minute_of_day % 60, first.daylight_saving};
       } else {
-        out = reading_of(local_clock(column_instant(start, c)));
+        out = reading_of(place_time(column_instant(start, c), time_zone, local_clock));
       }
     }
     first = end;
   }
 }
 
-ColumnText column_time_text(std::int64_t start, int column, LocalClock local_clock) {
-  const platform::LocalTime t = local_clock(column_instant(start, column));
+ColumnText column_time_text(std::int64_t start, int column, int time_zone, LocalClock local_clock) {
+  const platform::LocalTime t = place_time(column_instant(start, column), time_zone, local_clock);
   return format_column_time(t.hour, t.minute);
 }
 
-void fill_column_times(std::int64_t start, LocalClock local_clock, ColumnTimes& times) {
+void fill_column_times(std::int64_t start, int time_zone, LocalClock local_clock, ColumnTimes& times) {
   ColumnClocks clocks;
-  column_clocks(start, local_clock, clocks);
+  column_clocks(start, time_zone, local_clock, clocks);
   times = {};
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {
     const ColumnClock& c = clocks[static_cast<std::size_t>(column - 1)];

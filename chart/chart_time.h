@@ -1,6 +1,12 @@
 // The chart's time base: 640 columns of 6 minutes from the chart's start,
 // 16:00 local standard time on the day before the chosen date, and the
 // clock text of each column.
+//
+// The chart reads one clock throughout, the place's: its standard time, an
+// hour ahead while the local-time rule says daylight-saving time is in
+// force.  The rule (TZ, or the United States Eastern rules) gives only that
+// flag, as it does for the day's sun and moon times, so the columns' hours,
+// the midnight lines and the bands agree whatever zone TZ names.
 #pragma once
 
 #include <array>
@@ -29,15 +35,20 @@ constexpr std::int64_t column_instant(std::int64_t start, int column) {
 using ColumnText = std::array<char, COLUMN_TEXT_SIZE>;
 
 // The conversion of an instant to the local clock (the program passes
-// platform::local_time, which applies daylight-saving time).
+// platform::local_time); the chart reads its daylight-saving flag.
 using LocalClock = platform::LocalTime (*)(std::int64_t unix_seconds);
+
+// The place's clock at an instant: time_zone whole hours west of
+// Greenwich, one hour less while local_clock says daylight-saving time is
+// in force; the flag is reported with it.
+platform::LocalTime place_time(std::int64_t instant, int time_zone, LocalClock local_clock);
 
 // A clock reading as the chart shows it: "%d:%2.2d" of hour and minute
 // ("16:00", "0:06").
 ColumnText format_column_time(int hour, int minute);
 
-// The clock text of one column.
-ColumnText column_time_text(std::int64_t start, int column, LocalClock local_clock);
+// The clock text of one column, on the place's clock.
+ColumnText column_time_text(std::int64_t start, int column, int time_zone, LocalClock local_clock);
 
 // The local clock of every column, as the walk reads it.  Slot i - 1 holds
 // column i, for columns 1 to 638.
@@ -48,16 +59,16 @@ struct ColumnClock {
 };
 using ColumnClocks = std::array<ColumnClock, CHART_COLUMNS>;
 
-// The same readings as local_clock gives column by column, found with one
-// conversion an hour (every tenth column): where the clock's offset from
-// UT is the same at both ends of an hour, the columns between are stepped
-// from the first; an hour with a change of offset (a daylight-saving change,
-// a zone's change of rule) is converted column by column.
-void column_clocks(std::int64_t start, LocalClock local_clock, ColumnClocks& clocks);
+// The same readings as place_time gives column by column, found with one
+// conversion an hour (every tenth column): where the daylight-saving flag
+// is the same at both ends of an hour, the columns between are stepped
+// from the first; an hour with a change of the flag is converted column by
+// column.
+void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, ColumnClocks& clocks);
 
 // Slot i - 1 holds the clock text of column i, for columns 1 to 638; the
 // two slots after them are left empty.
 using ColumnTimes = std::array<ColumnText, CHART_COLUMNS>;
-void fill_column_times(std::int64_t start, LocalClock local_clock, ColumnTimes& times);
+void fill_column_times(std::int64_t start, int time_zone, LocalClock local_clock, ColumnTimes& times);
 
 }  // namespace tw

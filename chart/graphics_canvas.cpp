@@ -228,7 +228,7 @@ void GraphicsCanvas::draw_axis(const AxisLabels& axis, const std::vector<LegendE
     const int caption_x = mode_ == 0 ? 27 : 8;
     g_.set_colour(colour::LIGHT_CYAN);
     g_.line(SEA_LEVEL_LINE_LEFT, axis.ocean_msl_y, w - 1, axis.ocean_msl_y);
-    text(caption_x, axis.ocean_msl_y + SEA_LEVEL_CAPTION_DY_OCEAN, "Ocean MSL");
+    text(caption_x, axis.ocean_msl_y + SEA_LEVEL_CAPTION_DY_OCEAN, axis.zero_line_caption);
     text(caption_x, axis.local_msl_y + SEA_LEVEL_CAPTION_DY_LOCAL, "Local MSL");
     g_.set_line_style(LineStyle::dashed, LineThickness::normal);
     g_.line(SEA_LEVEL_LINE_LEFT, axis.local_msl_y, w - 1, axis.local_msl_y);

@@ -1,6 +1,7 @@
 #include "places/place_selection.h"
 
 #include "places/name_search.h"
+#include "places/noaa_rows.h"
 
 namespace tw {
 namespace {
@@ -83,6 +84,7 @@ bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& speci
       settings.latitude = station.latitude;
       settings.longitude = station.longitude;
       settings.harmonic_station = region.harmonic_station;
+      settings.noaa_station = noaa_station_of_row(s.area_index, s.place_index);
       break;
     }
     case PlaceKind::special_place: {
@@ -92,6 +94,7 @@ bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& speci
       settings.place_name = place.name.data();
       settings.latitude = place.latitude;
       settings.longitude = place.longitude;
+      settings.noaa_station = nullptr;
       break;
     }
     case PlaceKind::town: {
@@ -102,6 +105,7 @@ bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& speci
       settings.place_name = town.name;
       settings.latitude = town.latitude;
       settings.longitude = town.longitude;
+      settings.noaa_station = nullptr;
       break;
     }
   }

@@ -41,7 +41,8 @@ bool designates_place(PlaceSelection selection, const SpecialPlaces& special_pla
 // place fields: `place_name`, `area_name`, `latitude`, `longitude`,
 // `time_zone` and, for a tide station, `harmonic_station`,
 // `tide_time_offset` and `tide_height_percent` (a town or a special place
-// leaves those three as they were).  `place_name` points at the stored
+// leaves those three as they were), and `noaa_station` (the row's NOAA
+// station; nullptr for a town or a special place).  `place_name` points at the stored
 // text, for a special place at its slot's buffer.  Gives false and changes
 // nothing when the selection designates no place.
 bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& special_places,

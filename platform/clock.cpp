@@ -8,10 +8,7 @@
 
 namespace tw::platform {
 
-namespace {
-
-// Breaks an instant shifted to a local clock into its fields.
-LocalTime split(std::int64_t local_seconds, bool dst) {
+LocalTime clock_reading(std::int64_t local_seconds, bool dst) {
   LocalTime t;
   const std::int64_t days = floor_div(local_seconds, SECONDS_PER_DAY);
   const std::int64_t rest = local_seconds - days * SECONDS_PER_DAY;
@@ -27,6 +24,8 @@ LocalTime split(std::int64_t local_seconds, bool dst) {
   t.daylight_saving = dst;
   return t;
 }
+
+namespace {
 
 LocalTime environment_local_time(std::int64_t unix_seconds) {
   tzset();
@@ -54,7 +53,7 @@ std::int64_t unix_seconds_from_utc(int year, int month, int day, int hour, int m
 
 LocalTime local_time_in_zone(const ZoneRules& rules, std::int64_t unix_seconds) {
   const ZoneOffset offset = zone_offset_at(rules, unix_seconds);
-  return split(unix_seconds + offset.utc_offset_seconds, offset.daylight_saving);
+  return clock_reading(unix_seconds + offset.utc_offset_seconds, offset.daylight_saving);
 }
 
 LocalTime eastern_local_time(std::int64_t unix_seconds) {

@@ -44,6 +44,10 @@ LocalTime local_time(std::int64_t unix_seconds);
 // The same under the United States Eastern rules only, whatever TZ says.
 LocalTime eastern_local_time(std::int64_t unix_seconds);
 
+// The fields of a clock reading given as seconds since 1970-01-01 00:00 of
+// that clock, with the daylight-saving flag to report.
+LocalTime clock_reading(std::int64_t local_seconds, bool daylight_saving);
+
 // The local date of the computer's clock now.
 CalendarDate system_today();
 

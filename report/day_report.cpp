@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "astro/day_events.h"
+#include "astro/horizon_events.h"
 #include "astro/time_scale.h"
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
 #include "report/best_periods.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_extremes.h"
 
 namespace tw {
@@ -46,10 +48,11 @@ ReportTime report_time(double unix_seconds, int time_zone, LocalClock clock) {
   return t;
 }
 
-// Local midnight at the start of a date: midnight of standard time, or an
-// hour earlier when daylight-saving time is in force at that hour.
-std::int64_t local_midnight(int year, int month, int day, int time_zone, LocalClock clock) {
-  const std::int64_t standard = days_since_1970(year, month, day) * SECONDS_PER_DAY + time_zone * SECONDS_PER_HOUR;
+// The instant the place's clock reads `hour`:00 on a date: that hour of
+// standard time, or an hour earlier when daylight-saving time is in force then.
+std::int64_t local_instant(int year, int month, int day, int hour, int time_zone, LocalClock clock) {
+  const std::int64_t standard =
+      days_since_1970(year, month, day) * SECONDS_PER_DAY + (time_zone + hour) * SECONDS_PER_HOUR;
   const std::int64_t daylight = standard - SECONDS_PER_HOUR;
   return clock(daylight).daylight_saving ? daylight : standard;
 }
@@ -63,45 +66,62 @@ struct DayWindow {
 DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, LocalClock clock) {
   DayWindow w;
   w.chart_start = chart_start_seconds;
-  w.midnight = local_midnight(s.prediction_year, s.month, s.day, s.time_zone, clock);
-  const std::int64_t next = days_since_1970(s.prediction_year, s.month, s.day) + 1;
+  w.midnight = local_instant(s.prediction_year, s.month, s.day, 0, s.time_zone, clock);
   // The next date, through the day count (it may be in the next year).
-  const std::int64_t standard_next = next * SECONDS_PER_DAY + s.time_zone * SECONDS_PER_HOUR;
-  w.next_midnight = clock(standard_next - SECONDS_PER_HOUR).daylight_saving ? standard_next - SECONDS_PER_HOUR
-                                                                              : standard_next;
+  const CivilDate next = date_from_days_since_1970(days_since_1970(s.prediction_year, s.month, s.day) + 1);
+  w.next_midnight = local_instant(next.year, next.month, next.day, 0, s.time_zone, clock);
   w.first_column = static_cast<int>((w.midnight - chart_start_seconds) / COLUMN_SECONDS) + 1;
   w.last_column = static_cast<int>((w.next_midnight - chart_start_seconds) / COLUMN_SECONDS);
   return w;
 }
 
-// A rise or set time of the chart's day 1, local clock hours in the clock
-// valid at 16:00 of that day, as an instant.
-std::optional<ReportTime> event_time(double hours, bool found, const CurrentSettings& s, int clock_shift,
-                                     LocalClock clock) {
-  if (!found) return std::nullopt;
-  const std::int64_t standard_midnight =
-      days_since_1970(s.prediction_year, s.month, s.day) * SECONDS_PER_DAY + s.time_zone * SECONDS_PER_HOUR;
-  return report_time(static_cast<double>(standard_midnight) + (hours - clock_shift) * SECONDS_PER_HOUR, s.time_zone,
-                     clock);
-}
+// The events a search around the day finds that belong to it: those whose
+// rounded minute falls in the local day.  The searches of neighbouring
+// days find an event near midnight at the same instant, so it lands on
+// exactly one of them.
+struct DaySpan {
+  const DayWindow& window;
+  int time_zone;
+  LocalClock clock;
 
-bool rise_found(std::uint16_t status) { return (status & (rise_not_found | never_rises | never_sets)) == 0; }
-bool set_found(std::uint16_t status) { return (status & (set_not_found | never_rises | never_sets)) == 0; }
+  // The span to search, day numbers: the day, widened so that every event
+  // rounded onto its first or last minute is among those found.
+  double search_from() const { return day_number_of(window.midnight - 90); }
+  double search_to() const { return day_number_of(window.next_midnight + 30); }
 
-std::optional<ReportTime> day_number_time(const std::optional<double>& d, const CurrentSettings& s, LocalClock clock) {
-  if (!d) return std::nullopt;
-  return report_time((*d - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, s.time_zone, clock);
+  std::optional<ReportTime> in_day(double day_number) const {
+    const ReportTime t = report_time((day_number - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, time_zone, clock);
+    if (t.unix_seconds < window.midnight || t.unix_seconds >= window.next_midnight) return std::nullopt;
+    return t;
+  }
+};
+
+// The sun's and the moon's rises and sets, and the moon's transits.
+void sky_events_of_day(const CurrentSettings& s, const DaySpan& span, DayReport& r) {
+  const double latitude = radians_from_degrees(site_degrees(s.latitude));
+  const double east_longitude = -radians_from_degrees(site_degrees(s.longitude));
+  const double from = span.search_from(), to = span.search_to();
+  for (const Body body : {Body::sun, Body::moon}) {
+    std::vector<ReportTime>& rises = body == Body::sun ? r.sunrises : r.moonrises;
+    std::vector<ReportTime>& sets = body == Body::sun ? r.sunsets : r.moonsets;
+    for (const HorizonEvent& e : horizon_events(body, from, to, latitude, east_longitude)) {
+      if (const auto t = span.in_day(e.day_number)) (e.rising ? rises : sets).push_back(*t);
+    }
+  }
+  for (const TransitEvent& e : moon_transit_events(from, to, east_longitude)) {
+    if (const auto t = span.in_day(e.day_number)) (e.upper ? r.moon_upper_transits : r.moon_lower_transits).push_back(*t);
+  }
 }
 
 std::vector<std::string> reasons_of(const DayReport& r) {
   std::vector<std::string> reasons;
   // The moon's phase gives every column of the day its baseline: 1 at new
   // and full moon, 0 at the quarters.
-  const double phase_part = 2.0 * std::fabs(r.illumination_percent / 100.0 - 0.5);
+  const double phase_part = 2.0 * std::fabs(r.elongation_percent / 100.0 - 0.5);
   if (r.phase == PhaseName::new_moon || r.phase == PhaseName::full_moon) {
     reasons.emplace_back(phase_name_text(r.phase));
   } else if (phase_part >= 0.7) {
-    reasons.emplace_back(r.illumination_percent > 50.0 ? "moon nearly full" : "moon nearly new");
+    reasons.emplace_back(r.elongation_percent > 50.0 ? "moon nearly full" : "moon nearly new");
   }
   if (r.nearness == Nearness::nearest) {
     reasons.emplace_back("moon nearest the Earth");
@@ -116,12 +136,14 @@ std::vector<std::string> reasons_of(const DayReport& r) {
     const std::int64_t from = best.start.unix_seconds - SECONDS_PER_HOUR / 2;
     const std::int64_t to = best.end.unix_seconds + SECONDS_PER_HOUR / 2;
     std::vector<std::pair<std::int64_t, std::string>> events;
-    const std::pair<const std::optional<ReportTime>*, const char*> named[] = {
-        {&r.sunrise, "sunrise"}, {&r.sunset, "sunset"}, {&r.moonrise, "moonrise"}, {&r.moonset, "moonset"},
-        {&r.moon_upper_transit, "moon overhead"}, {&r.moon_lower_transit, "moon underfoot"}};
-    for (const auto& [time, name] : named) {
-      if (*time && (*time)->unix_seconds >= from && (*time)->unix_seconds <= to) {
-        events.emplace_back((*time)->unix_seconds, std::string(name) + " " + clock_text(**time));
+    const std::pair<const std::vector<ReportTime>*, const char*> named[] = {
+        {&r.sunrises, "sunrise"}, {&r.sunsets, "sunset"}, {&r.moonrises, "moonrise"}, {&r.moonsets, "moonset"},
+        {&r.moon_upper_transits, "moon overhead"}, {&r.moon_lower_transits, "moon underfoot"}};
+    for (const auto& [times, name] : named) {
+      for (const ReportTime& time : *times) {
+        if (time.unix_seconds >= from && time.unix_seconds <= to) {
+          events.emplace_back(time.unix_seconds, std::string(name) + " " + clock_text(time));
+        }
       }
     }
     std::sort(events.begin(), events.end());
@@ -153,8 +175,9 @@ std::vector<std::string> reasons_of(const DayReport& r) {
       reasons.push_back(std::string(next->high ? "high water " : "low water ") + clock_text(next->time));
     }
   }
-  if (r.sunrise && r.sunset) {
-    const double daylight = static_cast<double>(r.sunset->unix_seconds - r.sunrise->unix_seconds) / SECONDS_PER_HOUR;
+  if (r.sunrises.size() == 1 && r.sunsets.size() == 1) {
+    const double daylight =
+        static_cast<double>(r.sunsets.front().unix_seconds - r.sunrises.front().unix_seconds) / SECONDS_PER_HOUR;
     if (daylight >= LONG_DAY_HOURS) {
       char text[48];
       std::snprintf(text, sizeof text, "long day (%.1f h of daylight)", daylight);
@@ -193,41 +216,22 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
     r.clock_change = report_time(static_cast<double>(after), settings.time_zone, clock);
   }
 
-  // Sun and moon: day 1 of the chart, in the clock valid at 16:00 of the day.
+  // Sun and moon: the report's own searches over the local day; the moon's
+  // figures of the chart (its percentage, nearness and marks) from its day 1.
+  const DaySpan span{w, settings.time_zone, clock};
+  sky_events_of_day(settings, span, r);
+  const std::int64_t noon = local_instant(r.year, r.month, r.day, 12, settings.time_zone, clock);
+  r.illumination_percent = 100.0 * moon_illuminated_fraction(day_number_of(noon));
   const DayEvents& day = work.days[1];
-  const int shift = clock(chart.chart_start + SECONDS_PER_DAY).daylight_saving ? 1 : 0;
-  r.sunrise = event_time(day.sunrise, rise_found(day.sun_status), settings, shift, clock);
-  r.sunset = event_time(day.sunset, set_found(day.sun_status), settings, shift, clock);
-  r.moonrise = event_time(day.moonrise, rise_found(day.moon_status), settings, shift, clock);
-  r.moonset = event_time(day.moonset, set_found(day.moon_status), settings, shift, clock);
-  r.illumination_percent = day.illumination_percent;
+  r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
   const MoonMarks marks = moon_marks(work.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
 
-  const double from = day_number_of(w.midnight);
-  const double to = day_number_of(w.next_midnight);
-  const double east_longitude = -radians_from_degrees(site_degrees(settings.longitude));
-  const MoonTransits transits = moon_transits(from, to, east_longitude);
-  r.moon_upper_transit = day_number_time(transits.upper, settings, clock);
-  r.moon_lower_transit = day_number_time(transits.lower, settings, clock);
-  const std::optional<PhaseInstant> principal = principal_phase_between(from, to);
-  r.phase = day_phase_name(principal, from, to);
-  if (principal) r.phase_instant = day_number_time(principal->day_number, settings, clock);
-
-  if (r.tide_station) {
-    TideState tide;
-    prepare_tide(*settings.harmonic_station, work.state.tide_years.table_for(settings.prediction_year),
-                 settings.tide_time_offset, tide_date(settings), tide);
-    const double margin = 1.0 / 60.0;  // hours: extremes that round onto the day's first or last minute
-    const double first = static_cast<double>(w.midnight - w.chart_start) / SECONDS_PER_HOUR - margin;
-    const double last = static_cast<double>(w.next_midnight - w.chart_start) / SECONDS_PER_HOUR + margin;
-    for (const TideExtreme& e : find_tide_extremes(tide, first, last, settings.tide_height_percent)) {
-      const ReportTime t = report_time(static_cast<double>(w.chart_start) + e.hours * SECONDS_PER_HOUR,
-                                       settings.time_zone, clock);
-      if (t.unix_seconds >= w.midnight && t.unix_seconds < w.next_midnight) r.tides.push_back({t, e.height_feet, e.high});
-    }
-  }
+  const std::optional<PhaseInstant> principal = principal_phase_between(span.search_from(), span.search_to());
+  r.phase_instant = principal ? span.in_day(principal->day_number) : std::nullopt;
+  r.phase = day_phase_name(r.phase_instant ? principal : std::nullopt, day_number_of(w.midnight),
+                           day_number_of(w.next_midnight));
 
   const BestCurve curve = best_scale(chart.activity_curve, chart.layout);
   auto column_time = [&](int column) {
@@ -239,9 +243,134 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   }
   const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
   r.rating = day_rating(levels.highest, levels.mean);
-  r.reasons = reasons_of(r);
   return r;
 }
+
+// The high and low waters of a run of days, found once for the whole run so
+// that none is lost or doubled at a midnight or at New Year; each belongs to
+// the day its rounded minute falls in.  NOAA's tide is one curve over the
+// run, passing from one year's table to the next across New Year; the 1994
+// model's is each day's own prepared state, as the chart of the day
+// prepares it, with the tables `tables` says.
+class RunTides {
+ public:
+  RunTides(const CurrentSettings& settings, LocalClock clock, ReportTideTables tables, const NoaaTideRun* run)
+      : settings_(settings), clock_(clock), tables_(tables), run_(run) {}
+
+  void fill(std::vector<DayReport>& days) {
+    if (days.empty()) return;
+    if (noaa_tides_shown(settings_)) {
+      fill_noaa(days);
+    } else {
+      fill_1994(days);
+    }
+    for (DayReport& d : days) {
+      std::sort(d.tides.begin(), d.tides.end(),
+                [](const ReportTide& a, const ReportTide& b) { return a.time.unix_seconds < b.time.unix_seconds; });
+    }
+  }
+
+ private:
+  // An extreme as found: its exact instant, and the day its minute falls in.
+  struct Found {
+    double unix_seconds = 0.0;
+    ReportTide tide;
+  };
+  static constexpr double MARGIN_SECONDS = 60.0;  // extremes that round onto a day's first or last minute
+  static constexpr double SAME_EXTREME_SECONDS = 600.0;
+
+  static bool in_day(const DayReport& d, const ReportTime& t) {
+    return t.unix_seconds >= d.midnight.unix_seconds && t.unix_seconds < d.next_midnight.unix_seconds;
+  }
+
+  Found found(double unix_seconds, double height_feet, bool high) const {
+    return {unix_seconds, {report_time(unix_seconds, settings_.time_zone, clock_), height_feet, high}};
+  }
+
+  void fill_noaa(std::vector<DayReport>& days) const {
+    const double from = static_cast<double>(days.front().midnight.unix_seconds) - MARGIN_SECONDS;
+    const double to = static_cast<double>(days.back().next_midnight.unix_seconds) + MARGIN_SECONDS;
+    std::size_t k = 0;
+    for (const TideTurn& turn : run_->turns(from, to)) {
+      const Found f = found(turn.unix_seconds, turn.height_feet, turn.high);
+      while (k < days.size() && f.tide.time.unix_seconds >= days[k].next_midnight.unix_seconds) ++k;
+      if (k < days.size() && in_day(days[k], f.tide.time)) days[k].tides.push_back(f.tide);
+    }
+  }
+
+  // Each day's extremes over the day and a minute either side, by that
+  // day's own state; an extreme near a midnight is then seen by both days,
+  // whose computations differ by the rounding of their states, and is kept
+  // once: in the day its minute falls in by its own day's computation, or
+  // else by the earlier day's.
+  // The day's state with the table of `table_year` (the day's first column its origin).
+  TideState state_of(const DayReport& d, int table_year) const {
+    TideState state;
+    prepare_tide(*settings_.harmonic_station, tide_year_table(table_year), table_year, settings_.tide_time_offset,
+                 {d.year, d.month, d.day}, state);
+    return state;
+  }
+
+  // A day's extremes from `first` to `last` hours after its first column:
+  // its own state's; near New Year those of the curve passing from the old
+  // year's table to the new one's over the hours around the new year's
+  // origin (00:00 local standard time on 1 January).
+  std::vector<TideExtreme> day_extremes(const DayReport& d, double start, double first, double last,
+                                        int first_year) const {
+    const int percent = settings_.tide_height_percent;
+    if (tables_ == ReportTideTables::as_on_the_chart) return find_tide_extremes(state_of(d, first_year), first, last, percent);
+    for (const int year : {d.year, d.year + 1}) {
+      const double new_year =
+          (static_cast<double>(days_since_1970(year, 0, 1) * SECONDS_PER_DAY + settings_.time_zone * SECONDS_PER_HOUR) -
+           start) / SECONDS_PER_HOUR;
+      if (last < new_year - NEW_YEAR_BLEND_HOURS / 2 || first > new_year + NEW_YEAR_BLEND_HOURS / 2) continue;
+      const YearSums curve{{harmonic_sum_of(state_of(d, year - 1)), harmonic_sum_of(state_of(d, year))}, {new_year}};
+      std::vector<TideExtreme> found = find_year_sums_extremes(curve, first, last);
+      for (TideExtreme& e : found) e.height_feet *= percent / 100.0;
+      return found;
+    }
+    return find_tide_extremes(state_of(d, d.year), first, last, percent);
+  }
+
+  void fill_1994(std::vector<DayReport>& days) {
+    std::vector<std::vector<Found>> seen(days.size());
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      const DayReport& d = days[k];
+      const auto start = static_cast<double>(chart_start(d.year, d.month, d.day, settings_.time_zone));
+      const double first = (static_cast<double>(d.midnight.unix_seconds) - MARGIN_SECONDS - start) / SECONDS_PER_HOUR;
+      const double last = (static_cast<double>(d.next_midnight.unix_seconds) + MARGIN_SECONDS - start) / SECONDS_PER_HOUR;
+      for (const TideExtreme& e : day_extremes(d, start, first, last, days.front().year)) {
+        seen[k].push_back(found(start + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high));
+      }
+    }
+    std::vector<std::vector<Found>> kept(days.size());
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      for (const Found& f : seen[k]) {
+        if (in_day(days[k], f.tide.time) && !(k > 0 && holds(kept[k - 1], f))) kept[k].push_back(f);
+      }
+      if (k == 0) continue;
+      // An extreme at the midnight that neither day kept: the earlier day
+      // says it falls after midnight, this one that it falls before.
+      for (const Found& f : seen[k - 1]) {
+        if (in_day(days[k], f.tide.time) && !holds(kept[k], f) && !holds(kept[k - 1], f)) kept[k].push_back(f);
+      }
+    }
+    for (std::size_t k = 0; k < days.size(); ++k) {
+      for (const Found& f : kept[k]) days[k].tides.push_back(f.tide);
+    }
+  }
+
+  static bool holds(const std::vector<Found>& list, const Found& f) {
+    return std::any_of(list.begin(), list.end(), [&f](const Found& g) {
+      return g.tide.high == f.tide.high && std::fabs(g.unix_seconds - f.unix_seconds) < SAME_EXTREME_SECONDS;
+    });
+  }
+
+  const CurrentSettings& settings_;
+  LocalClock clock_;
+  ReportTideTables tables_;
+  const NoaaTideRun* run_;  // NOAA's tide of the whole run
+};
 
 }  // namespace
 
@@ -280,6 +409,11 @@ ReportPlace report_place(const CurrentSettings& settings, bool tide_station, boo
     p.harmonic_record = harmonic_record;
     p.tide_time_offset = settings.tide_time_offset;
     p.tide_height_percent = settings.tide_height_percent;
+    if (noaa_tides_shown(settings)) {
+      p.noaa_station = settings.noaa_station;
+    } else {
+      p.noaa_unlisted = !by_coordinates && noaa_tides_chosen(settings.tide_choice, settings.prediction_year);
+    }
   } else if (const auto near = nearest_tide_stations(p.latitude, p.longitude, 1); !near.empty()) {
     p.nearest_station = display_place_name(near.front().station.name);
     p.nearest_station_miles = near.front().miles;
@@ -293,15 +427,27 @@ int day_rating(double highest, double mean) {
 }
 
 DayReport compute_day_report(const CurrentSettings& settings, bool tide_station, LocalClock local_clock) {
-  const auto work = std::make_unique<ChartWork>();
-  return report_of_day(settings, tide_station, local_clock, *work);
+  return compute_report(settings, tide_station, 1, local_clock).front();
 }
 
 std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide_station, int days,
-                                      LocalClock local_clock) {
+                                      LocalClock local_clock, ReportTideTables tables) {
   std::vector<DayReport> reports;
   reports.reserve(static_cast<std::size_t>(std::max(days, 0)));
   const auto work = std::make_unique<ChartWork>();
+  // NOAA's tide of the whole run at once, from the first day's chart to the
+  // last one's: each day's chart takes its columns from it.
+  std::optional<NoaaTideRun> noaa_run;
+  const bool tide = tide_station && settings.harmonic_station != nullptr;
+  if (tide && noaa_tides_shown(settings) && days > 0) {
+    const std::int64_t last_day = days_since_1970(settings.prediction_year, settings.month, settings.day) + days - 1;
+    const CivilDate last = date_from_days_since_1970(last_day);
+    const auto from = static_cast<double>(chart_start(settings.prediction_year, settings.month, settings.day, settings.time_zone));
+    const auto to = static_cast<double>(column_instant(chart_start(last.year, last.month, last.day, settings.time_zone),
+                                                       LAST_CHART_COLUMN));
+    noaa_run.emplace(*settings.noaa_station, from, to);
+    work->state.noaa_run = &*noaa_run;
+  }
   CurrentSettings day = settings;
   for (int k = 0; k < days; ++k) {
     reports.push_back(report_of_day(day, tide_station, local_clock, *work));
@@ -317,6 +463,9 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
       day.day = 1;
     }
   }
+  work->state.noaa_run = nullptr;
+  if (tide) RunTides(settings, local_clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
+  for (DayReport& r : reports) r.reasons = reasons_of(r);
   return reports;
 }
 

@@ -25,7 +25,9 @@ struct ReportTime {
 
 struct ReportTide {
   ReportTime time;
-  double height_feet = 0.0;  // above the chart's zero line, the station's height ratio applied
+  // NOAA's tide: above the station's MLLW; the 1994 model's: above the
+  // chart's zero line, the station's height ratio applied.
+  double height_feet = 0.0;
   bool high = false;
 };
 
@@ -46,11 +48,16 @@ struct DayReport {
   ReportTime midnight;        // the local day: from this midnight ...
   ReportTime next_midnight;   // ... to the next (23 or 25 hours on a change of the clock)
   std::optional<ReportTime> clock_change;  // the first minute of the day's other UTC offset, if any
-  std::optional<ReportTime> sunrise, sunset, moonrise, moonset;  // none: not found on the day
-  std::optional<ReportTime> moon_upper_transit, moon_lower_transit;
+  // The sun's and the moon's events of the day, each kind in time order:
+  // none, one, or two (the moon comes back some 50 minutes later each day,
+  // so a day of 25 hours, or rarely one of 24, can hold two of a kind).
+  // An event belongs to the day its rounded minute falls in.
+  std::vector<ReportTime> sunrises, sunsets, moonrises, moonsets;
+  std::vector<ReportTime> moon_upper_transits, moon_lower_transits;
   PhaseName phase = PhaseName::new_moon;
   std::optional<ReportTime> phase_instant;  // the instant of a new, quarter or full moon on the day
-  double illumination_percent = 0.0;        // the chart's phase percentage: 0 new, 100 full
+  double illumination_percent = 0.0;        // the lit share of the moon's disc at 12:00 of the day, 0 to 100
+  double elongation_percent = 0.0;          // the chart's moon figure: the moon's angle from the sun / 1.8
   double moon_nearness = 0.0;               // about 0 at apogee, 1 at perigee
   Nearness nearness = Nearness::neither;
   bool tide_station = false;
@@ -69,9 +76,25 @@ int day_rating(double highest, double mean);
 // harmonic station is set), else a town, as the chart starts for it.
 DayReport compute_day_report(const CurrentSettings& settings, bool tide_station, LocalClock local_clock);
 
-// `days` reports from the date of `settings` on, one per local day.
+// Which year tables the 1994 model's tide of a report takes.  (NOAA's tide
+// always takes each year's own, passing from one to the next across New
+// Year, on the chart as in the report.)
+enum class ReportTideTables {
+  // Each day its own year's table, the curve passing from one to the next
+  // over the NEW_YEAR_BLEND_HOURS around 00:00 local standard time on
+  // 1 January: tidewicker-report.
+  each_year,
+  // The first day's year throughout, as the chart of that day draws its
+  // tide into the next year: the chart's key L, which must say what the
+  // chart under it shows.
+  as_on_the_chart,
+};
+
+// `days` reports from the date of `settings` on, one per local day.  The
+// high and low waters are found once for the whole run: none is lost or
+// doubled at a midnight or at New Year.
 std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide_station, int days,
-                                      LocalClock local_clock);
+                                      LocalClock local_clock, ReportTideTables tables = ReportTideTables::each_year);
 
 // The place of a report, as its heading and the outputs describe it.
 struct ReportPlace {
@@ -84,6 +107,11 @@ struct ReportPlace {
   int harmonic_record = 0;     // 1 to 6 for a tide station
   std::int16_t tide_time_offset = 0;     // hours x 100 + minutes after the reference station
   std::int16_t tide_height_percent = 100;
+  // NOAA's tide: the NOAA station whose tide is given (nullptr: the 1994
+  // model's); noaa_unlisted when NOAA's tides were chosen for a tide station
+  // NOAA no longer lists, which keeps the 1994 model.
+  const NoaaStation* noaa_station = nullptr;
+  bool noaa_unlisted = false;
   // For a place without tide: the nearest tide station, to point the way.
   std::string nearest_station;  // as displayed (code page 437); empty for a place with tide
   double nearest_station_miles = 0.0;

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "platform/cp437.h"
+#include "tide/noaa_stations.h"
 
 namespace tw {
 
@@ -55,7 +56,67 @@ std::string zone_text(int time_zone, int offset_minutes) {
   return text;
 }
 
-std::string time_or_none(const std::optional<ReportTime>& t) { return t ? clock_text(*t) : "--:--"; }
+// A day's events of one kind: "--:--" for none, "00:10 and 23:50" for two.
+std::string times_or_none(const std::vector<ReportTime>& times) {
+  if (times.empty()) return "--:--";
+  std::string text;
+  for (const ReportTime& t : times) text += (text.empty() ? "" : " and ") + clock_text(t);
+  return text;
+}
+
+// A NOAA station as the heading names it: "8531680 Sandy Hook, NJ".
+std::string noaa_station_text(const NoaaStation& s) {
+  std::string text = std::string(s.id) + " " + std::string(s.name);
+  if (!s.state.empty()) text += ", " + std::string(s.state);
+  return text;
+}
+
+// "1:09 later", "0:17 earlier", "at the same time".
+std::string minutes_text(int minutes) {
+  if (minutes == 0) return "at the same time";
+  const int m = std::abs(minutes);
+  return format("%d:%02d %s", m / 60, m % 60, minutes > 0 ? "later" : "earlier");
+}
+
+// A height correction: "heights x0.46" or "heights -0.20 ft".
+std::string correction_text(const NoaaStation& s, float correction) {
+  if (s.height_type == HeightCorrection::ratio) return format("heights x%.2f", correction);
+  return format("heights %+.2f ft", correction / METRES_PER_FOOT);
+}
+
+// Words wrapped onto lines of the report's width, later lines indented.
+void append_wrapped(std::string& out, const std::string& text) {
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > REPORT_TEXT_COLUMNS) {
+      out += line + "\n";
+      line = "  ";
+    } else if (!line.empty()) {
+      line += ' ';
+    }
+    line += word;
+    at = end + 1;
+  }
+  out += line + "\n";
+}
+
+// The heading lines of NOAA's tide: the station, how it is predicted, the datum.
+void append_noaa_source(std::string& out, const NoaaStation& s) {
+  if (s.kind == NoaaStationKind::harmonic) {
+    append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", from its harmonic constants");
+  } else {
+    append_wrapped(out, "Tide of NOAA station " + noaa_station_text(s) + ", subordinate to " +
+                            noaa_station_text(reference_station(s)) + ": high water " +
+                            minutes_text(s.time_offset_high_minutes) + ", " + correction_text(s, s.height_high) +
+                            "; low water " + minutes_text(s.time_offset_low_minutes) + ", " +
+                            correction_text(s, s.height_low));
+  }
+  out += "Heights in feet above MLLW (mean lower low water)\n";
+}
 
 std::string feet_text(double feet) { return format("%.1f ft", feet); }
 
@@ -99,13 +160,14 @@ void append_day(std::string& out, const ReportPlace& place, const DayReport& d) 
                  {format("%s from %s (a %d-hour day)", zone_text(place.time_zone, d.clock_change->utc_offset_minutes).c_str(),
                          clock_text(*d.clock_change).c_str(), forward ? 23 : 25)});
   }
-  append_items(out, "Sun", {"rises " + time_or_none(d.sunrise), "sets " + time_or_none(d.sunset)});
+  append_items(out, "Sun", {"rises " + times_or_none(d.sunrises), "sets " + times_or_none(d.sunsets)});
   append_items(out, "Moon",
-               {"rises " + time_or_none(d.moonrise), "sets " + time_or_none(d.moonset),
-                "overhead " + time_or_none(d.moon_upper_transit), "underfoot " + time_or_none(d.moon_lower_transit)});
+               {"rises " + times_or_none(d.moonrises), "sets " + times_or_none(d.moonsets),
+                "overhead " + times_or_none(d.moon_upper_transits),
+                "underfoot " + times_or_none(d.moon_lower_transits)});
   std::string phase = std::string(phase_name_text(d.phase));
   if (d.phase_instant) phase += " at " + clock_text(*d.phase_instant);
-  phase += format(", %d%% illuminated", static_cast<int>(d.illumination_percent)) + nearness_text(d);
+  phase += format(", %d%% illuminated", static_cast<int>(std::lround(d.illumination_percent))) + nearness_text(d);
   append_items(out, "Phase", {phase});
   if (place.has_tide()) {
     std::vector<std::string> tides;
@@ -149,7 +211,12 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
       tide += format(", %d:%02d %s", offset / 100, offset % 100, place.tide_time_offset > 0 ? "later" : "earlier");
     }
     if (place.tide_height_percent != 100) tide += format(", %d%% of its range", place.tide_height_percent);
-    out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
+    if (place.noaa_station != nullptr) {
+      append_noaa_source(out, *place.noaa_station);
+    } else {
+      out += tide + "\nHeights in feet above the chart's Ocean MSL line\n";
+      if (place.noaa_unlisted) out += "NOAA no longer lists this station: its tide is the 1994 model's\n";
+    }
   } else if (!place.nearest_station.empty()) {
     out += format("No tide here; nearest tide station: %s, %.1f mi %s\n", place.nearest_station.c_str(),
                   place.nearest_station_miles, place.nearest_station_direction.c_str());
@@ -186,11 +253,15 @@ std::string csv_field(std::string_view value) {
 
 struct CsvRow {
   std::string date, time, event, value;
-  std::int64_t order = 0;  // the instant, for sorting within the day
+  std::int64_t order = 0;  // the instant, for sorting
 };
 
 void csv_event(std::vector<CsvRow>& rows, const std::optional<ReportTime>& t, std::string event, std::string value = {}) {
   if (t) rows.push_back({local_date_text(*t), local_time_with_offset(*t), std::move(event), std::move(value), t->unix_seconds});
+}
+
+void csv_events(std::vector<CsvRow>& rows, const std::vector<ReportTime>& times, const std::string& event) {
+  for (const ReportTime& t : times) csv_event(rows, t, event);
 }
 
 std::string place_line(const ReportPlace& place) {
@@ -208,42 +279,48 @@ std::string csv_row(const std::vector<std::string>& fields) {
 }
 
 std::string report_csv(const ReportPlace& /*place*/, const std::vector<DayReport>& days) {
-  std::string out = csv_row({"date", "time", "event", "value"});
+  // All rows in time order, across the days: what belongs to a whole day
+  // stands at its midnight, before the events of that instant; an event
+  // before midnight that belongs to the next day (a best period starting
+  // late) comes before that day's rows.
+  std::vector<CsvRow> rows;
   for (const DayReport& d : days) {
     const std::string date = local_date_text(d.midnight);
-    std::vector<CsvRow> rows;
-    csv_event(rows, d.sunrise, "sunrise");
-    csv_event(rows, d.sunset, "sunset");
-    csv_event(rows, d.moonrise, "moonrise");
-    csv_event(rows, d.moonset, "moonset");
-    csv_event(rows, d.moon_upper_transit, "moon upper transit");
-    csv_event(rows, d.moon_lower_transit, "moon lower transit");
-    csv_event(rows, d.phase_instant, std::string(phase_name_text(d.phase)));
+    const std::int64_t midnight = d.midnight.unix_seconds;
+    rows.push_back({date, "", "moon phase", std::string(phase_name_text(d.phase)), midnight});
+    rows.push_back({date, "", "illumination percent", std::to_string(static_cast<int>(std::lround(d.illumination_percent))),
+                    midnight});
+    if (d.nearness != Nearness::neither) {
+      rows.push_back({date, "", "moon nearness", d.nearness == Nearness::nearest ? "nearest" : "farthest", midnight});
+    }
+    rows.push_back({date, "", "day rating", std::to_string(d.rating), midnight});
+    std::string reasons;
+    for (const std::string& reason : d.reasons) reasons += (reasons.empty() ? "" : "; ") + reason;
+    rows.push_back({date, "", "reasons", reasons, midnight});
+    std::vector<CsvRow> events;
+    csv_events(events, d.sunrises, "sunrise");
+    csv_events(events, d.sunsets, "sunset");
+    csv_events(events, d.moonrises, "moonrise");
+    csv_events(events, d.moonsets, "moonset");
+    csv_events(events, d.moon_upper_transits, "moon upper transit");
+    csv_events(events, d.moon_lower_transits, "moon lower transit");
+    csv_event(events, d.phase_instant, std::string(phase_name_text(d.phase)));
     for (const ReportTide& t : d.tides) {
-      csv_event(rows, t.time, t.high ? "high water" : "low water", format("%.2f", t.height_feet));
+      csv_event(events, t.time, t.high ? "high water" : "low water", format("%.2f", t.height_feet));
     }
     for (const ReportPeriod& p : d.best_periods) {
-      csv_event(rows, p.start, "best period start");
-      csv_event(rows, p.peak, "best period peak", std::to_string(p.rating));
-      csv_event(rows, p.end, "best period end");
+      csv_event(events, p.start, "best period start");
+      csv_event(events, p.peak, "best period peak", std::to_string(p.rating));
+      csv_event(events, p.end, "best period end");
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const CsvRow& a, const CsvRow& b) { return a.order < b.order; });
-    // What belongs to the whole day comes first.
-    std::vector<CsvRow> whole_day = {
-        {date, "", "moon phase", std::string(phase_name_text(d.phase))},
-        {date, "", "illumination percent", std::to_string(static_cast<int>(d.illumination_percent))},
-    };
-    if (d.nearness != Nearness::neither) {
-      whole_day.push_back({date, "", "moon nearness", d.nearness == Nearness::nearest ? "nearest" : "farthest"});
-    }
-    whole_day.push_back({date, "", "day rating", std::to_string(d.rating)});
-    std::string reasons;
-    for (const std::string& reason : d.reasons) reasons += (reasons.empty() ? "" : ", ") + reason;
-    whole_day.push_back({date, "", "reasons", reasons});
-    for (const auto* list : {&whole_day, &rows}) {
-      for (const CsvRow& row : *list) out += csv_row({row.date, row.time, row.event, row.value});
-    }
+    // A day's events are sorted apart first, so that those of one instant
+    // keep the order above wherever the rows of another day fall.
+    std::stable_sort(events.begin(), events.end(), [](const CsvRow& a, const CsvRow& b) { return a.order < b.order; });
+    rows.insert(rows.end(), events.begin(), events.end());
   }
+  std::stable_sort(rows.begin(), rows.end(), [](const CsvRow& a, const CsvRow& b) { return a.order < b.order; });
+  std::string out = csv_row({"date", "time", "event", "value"});
+  for (const CsvRow& row : rows) out += csv_row({row.date, row.time, row.event, row.value});
   return out;
 }
 
@@ -252,6 +329,30 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json time_json(const std::optional<ReportTime>& t) { return t ? Json(iso_local_time(*t)) : Json(nullptr); }
+
+// The first of a day's events of one kind, or null.
+Json first_time_json(const std::vector<ReportTime>& times) {
+  return times.empty() ? Json(nullptr) : Json(iso_local_time(times.front()));
+}
+
+// The events after the first of their kind on the day, in time order.
+Json more_events_json(const DayReport& d) {
+  std::vector<std::pair<std::int64_t, Json>> more;
+  const std::pair<const std::vector<ReportTime>*, const char*> kinds[] = {
+      {&d.sunrises, "sunrise"},  {&d.sunsets, "sunset"}, {&d.moonrises, "moonrise"},
+      {&d.moonsets, "moonset"}, {&d.moon_upper_transits, "moon_upper_transit"},
+      {&d.moon_lower_transits, "moon_lower_transit"}};
+  for (const auto& [times, name] : kinds) {
+    for (std::size_t k = 1; k < times->size(); ++k) {
+      const ReportTime t = (*times)[k];
+      more.emplace_back(t.unix_seconds, Json{{"event", name}, {"time", iso_local_time(t)}});
+    }
+  }
+  std::stable_sort(more.begin(), more.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Json list = Json::array();
+  for (auto& [order, event] : more) list.push_back(std::move(event));
+  return list;
+}
 
 double decimal_degrees(std::int16_t encoded) {
   const int magnitude = std::abs(encoded);
@@ -273,6 +374,29 @@ std::string kind_key(ReportPlace::Kind kind) {
 }
 
 }  // namespace
+
+Json tide_source_json(const NoaaStation& s) {
+  const bool subordinate = s.kind == NoaaStationKind::subordinate;
+  Json source = {
+      {"noaa_id", std::string(s.id)},
+      {"name", std::string(s.name)},
+      {"kind", subordinate ? "subordinate" : "harmonic"},
+      {"reference_id", subordinate ? Json(std::string(reference_station(s).id)) : Json(nullptr)},
+  };
+  if (subordinate) {
+    const bool ratio = s.height_type == HeightCorrection::ratio;
+    // A ratio as given; a fixed correction in feet.
+    const auto height = [ratio](float v) { return ratio ? rounded(v, 1000.0) : rounded(v / METRES_PER_FOOT, 1000.0); };
+    source["time_offsets_minutes"] = {{"high", s.time_offset_high_minutes}, {"low", s.time_offset_low_minutes}};
+    source["height_offsets"] = {{"type", ratio ? "ratio" : "fixed_ft"}, {"high", height(s.height_high)},
+                                {"low", height(s.height_low)}};
+  } else {
+    source["time_offsets_minutes"] = nullptr;
+    source["height_offsets"] = nullptr;
+  }
+  source["datum"] = "MLLW";
+  return source;
+}
 
 Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
   Json p = {
@@ -304,14 +428,17 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
     Json day = {
         {"date", local_date_text(d.midnight)},
         {"weekday", std::string(WEEKDAYS[d.weekday])},
-        {"sunrise", time_json(d.sunrise)},
-        {"sunset", time_json(d.sunset)},
-        {"moonrise", time_json(d.moonrise)},
-        {"moonset", time_json(d.moonset)},
-        {"moon_transits", {{"upper", time_json(d.moon_upper_transit)}, {"lower", time_json(d.moon_lower_transit)}}},
+        {"sunrise", first_time_json(d.sunrises)},
+        {"sunset", first_time_json(d.sunsets)},
+        {"moonrise", first_time_json(d.moonrises)},
+        {"moonset", first_time_json(d.moonsets)},
+        {"moon_transits",
+         {{"upper", first_time_json(d.moon_upper_transits)}, {"lower", first_time_json(d.moon_lower_transits)}}},
+        {"more_events", more_events_json(d)},
         {"moon_phase", std::string(phase_name_text(d.phase))},
         {"moon_phase_time", time_json(d.phase_instant)},
         {"illumination_percent", rounded(d.illumination_percent, 10.0)},
+        {"elongation_percent", rounded(d.elongation_percent, 10.0)},
         {"moon_nearness", d.nearness == Nearness::nearest    ? Json("nearest")
                           : d.nearness == Nearness::farthest ? Json("farthest")
                                                              : Json(nullptr)},
@@ -322,6 +449,7 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
     };
     list.push_back(std::move(day));
   }
+  if (place.noaa_station != nullptr) return Json{{"place", p}, {"tide_source", tide_source_json(*place.noaa_station)}, {"days", list}};
   return Json{{"place", p}, {"days", list}};
 }
 
@@ -397,13 +525,14 @@ std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& d
                                 format("-%d-%d", place.latitude, place.longitude);
   const std::string stamp = utc_text(stamp_unix_seconds);
   const std::string geo = format("GEO:%.4f;%.4f", decimal_degrees(place.latitude), -decimal_degrees(place.longitude));
-  auto event = [&](std::string_view kind, std::int64_t start, std::int64_t end, const std::string& summary,
-                   const std::string& description) {
+  // An instant (no end) has no DTEND: it takes no time (RFC 5545, 3.6.1).
+  auto event = [&](std::string_view kind, std::int64_t start, std::optional<std::int64_t> end,
+                   const std::string& summary, const std::string& description) {
     ics_line(out, "BEGIN:VEVENT");
     ics_line(out, "UID:" + utc_text(start) + "-" + std::string(kind) + "-" + uid_place + "@tidewicker.invalid");
     ics_line(out, "DTSTAMP:" + stamp);
     ics_line(out, "DTSTART:" + utc_text(start));
-    ics_line(out, "DTEND:" + utc_text(end));
+    if (end) ics_line(out, "DTEND:" + utc_text(*end));
     ics_line(out, "SUMMARY:" + ics_text(summary));
     ics_line(out, "DESCRIPTION:" + ics_text(description));
     ics_line(out, "LOCATION:" + location);
@@ -411,19 +540,22 @@ std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& d
     ics_line(out, "TRANSP:TRANSPARENT");
     ics_line(out, "END:VEVENT");
   };
+  const std::string datum = place.noaa_station != nullptr ? "MLLW" : "the chart's Ocean MSL";
   for (const DayReport& d : days) {
     std::string why;
     for (const std::string& reason : d.reasons) why += (why.empty() ? "" : "; ") + reason;
     for (const ReportPeriod& p : d.best_periods) {
-      event("best", p.start.unix_seconds, p.end.unix_seconds, format("Best fishing (%d of 100)", p.rating),
+      // A period of one column lasts that column's 6 minutes.
+      const std::int64_t end = std::max(p.end.unix_seconds, p.start.unix_seconds + COLUMN_SECONDS);
+      event("best", p.start.unix_seconds, end, format("Best fishing (%d of 100)", p.rating),
             "Peak at " + clock_text(p.peak) + format(", rating %d of 100. Day rating %d: ", p.rating, d.rating) + why +
                 ".");
     }
     for (const ReportTide& t : d.tides) {
       const std::string what = t.high ? "High water" : "Low water";
-      event(t.high ? "high-water" : "low-water", t.time.unix_seconds, t.time.unix_seconds,
+      event(t.high ? "high-water" : "low-water", t.time.unix_seconds, std::nullopt,
             what + " " + format("%.1f ft", t.height_feet),
-            what + " at " + clock_text(t.time) + format(", %.1f ft above the chart's Ocean MSL.", t.height_feet));
+            what + " at " + clock_text(t.time) + format(", %.1f ft above ", t.height_feet) + datum + ".");
     }
   }
   ics_line(out, "END:VCALENDAR");

@@ -27,18 +27,28 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
 std::string csv_row(const std::vector<std::string>& fields);
 
 // CSV, RFC 4180: a header row "date,time,event,value" and a row per event,
-// in time order within each day; lines end in CR LF; a field holding a
-// comma, a quote or a line end is quoted, quotes doubled.  `time` is the
-// local time with its UTC offset ("06:03-04:00"), empty for what belongs
-// to the whole day.
+// all in time order across the days (what belongs to a whole day, with an
+// empty `time`, stands at the day's midnight); lines end in CR LF; a field
+// holding a comma, a quote or a line end is quoted, quotes doubled.  `time`
+// is the local time with its UTC offset ("06:03-04:00"); the day's reasons
+// are one field, joined by "; ".
 std::string report_csv(const ReportPlace& place, const std::vector<DayReport>& days);
 
 // The JSON document: {"place": {...}, "days": [...]} with every time as
-// iso_local_time and null for an event that does not happen on the day.
+// iso_local_time and null for an event that does not happen on the day;
+// with NOAA's tide {"place", "tide_source", "days"}.
 nlohmann::ordered_json report_json(const ReportPlace& place, const std::vector<DayReport>& days);
 
-// iCalendar, RFC 5545: one VEVENT per best period (start to end) and per
-// high and low water (an instant), times in UTC, the place as LOCATION,
+// Where NOAA's tide of a station comes from: {"noaa_id", "name", "kind":
+// "harmonic" | "subordinate", "reference_id", "time_offsets_minutes":
+// {"high", "low"}, "height_offsets": {"type": "ratio" | "fixed_ft", "high",
+// "low"}, "datum": "MLLW"}; the reference and the offsets null for a
+// harmonic station.  The chart tool's JSON gives it too.
+nlohmann::ordered_json tide_source_json(const NoaaStation& station);
+
+// iCalendar, RFC 5545: one VEVENT per best period (start to end, at least
+// its column's 6 minutes) and per high and low water (an instant: DTSTART
+// and no DTEND), times in UTC, the place as LOCATION,
 // UIDs made from the place, the kind and the instant (the same event gets
 // the same UID in every run, so a calendar updates rather than doubles it),
 // DTSTAMP the instant given (seconds since 1970), CR LF line ends and lines

@@ -25,6 +25,7 @@ packages=(
   desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
+  liberfa-dev                        # ERFA: the Sun of the moon phases' instants (its Earth ephemeris)
 )
 
 missing=()

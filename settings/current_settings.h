@@ -10,6 +10,17 @@
 namespace tw {
 
 struct HarmonicStation;  // tide/harmonic_station.h
+struct NoaaStation;      // tide/noaa_stations.h
+
+// Which tides the programs show at a tide station: NOAA's predictions or
+// the program's 1994 model; by default the 1994 model for the 1994 edition
+// (the prediction year 1994) and NOAA's for every other year.
+enum class TideChoice : std::uint8_t { by_year, noaa, edition_1994 };
+
+// True when `choice` means NOAA's tides in `prediction_year`.
+constexpr bool noaa_tides_chosen(TideChoice choice, int prediction_year) {
+  return choice == TideChoice::noaa || (choice == TideChoice::by_year && prediction_year != PREDICTION_YEAR);
+}
 
 inline constexpr std::int16_t DEFAULT_PRINTER_MODEL = 46;  // "Epson MX-80"
 inline constexpr std::size_t OUTPUT_PORT_CHARS = 9;
@@ -32,10 +43,22 @@ struct CurrentSettings {
   // The year of the predictions, FIRST_PREDICTION_YEAR to LAST_PREDICTION_YEAR
   // (chosen at start or in the date dialog; not saved in the profile).
   std::int16_t prediction_year = PREDICTION_YEAR;
+  // The tides shown (--tides, TIDEWICKER_TIDES), and the NOAA station of the
+  // chosen tide station (nullptr for a row NOAA no longer lists, a town, a
+  // special place or a place by coordinates).
+  TideChoice tide_choice = TideChoice::by_year;
+  const NoaaStation* noaa_station = nullptr;
 
   // Printing settings, saved with the profile.
   std::int16_t printer_model = DEFAULT_PRINTER_MODEL;
   std::array<char, OUTPUT_PORT_CHARS + 1> output_port = {'L', 'P', 'T', '1'};
 };
+
+// True when the tide of the settings' place is NOAA's: a NOAA station and
+// NOAA's tides chosen for the prediction year.  Otherwise a tide station
+// shows the 1994 model.
+constexpr bool noaa_tides_shown(const CurrentSettings& settings) {
+  return settings.noaa_station != nullptr && noaa_tides_chosen(settings.tide_choice, settings.prediction_year);
+}
 
 }  // namespace tw

@@ -49,4 +49,10 @@ std::optional<int> parse_prediction_year(std::string_view text, int clock_year) 
   return year;
 }
 
+std::optional<TideChoice> parse_tide_choice(std::string_view text) {
+  if (text == "noaa") return TideChoice::noaa;
+  if (text == "1994") return TideChoice::edition_1994;
+  return std::nullopt;
+}
+
 }  // namespace tw

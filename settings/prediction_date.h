@@ -36,4 +36,8 @@ bool follow_date_with_print_file(CurrentSettings& settings);
 // year (which must be in that range too).  Nothing otherwise.
 std::optional<int> parse_prediction_year(std::string_view text, int clock_year);
 
+// The tides as a user names them (--tides, TIDEWICKER_TIDES): "noaa" for
+// NOAA's predictions, "1994" for the program's 1994 model.  Nothing otherwise.
+std::optional<TideChoice> parse_tide_choice(std::string_view text);
+
 }  // namespace tw

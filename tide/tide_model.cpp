@@ -230,8 +230,16 @@ float constituent_phase_units(std::int16_t equilibrium_argument, std::int16_t ep
 
 void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, std::int16_t tide_time_offset,
                   TideDate date, TideState& state) {
-  const float start_hours = HOURS_PER_DAY * static_cast<float>(day_of_year(date.year, date.month, date.day) - 1) +
-                            FIRST_COLUMN_HOURS - hhmm_to_hours(tide_time_offset);
+  prepare_tide(station, year_table, date.year, tide_time_offset, date, state);
+}
+
+void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, int table_year,
+                  std::int16_t tide_time_offset, TideDate date, TideState& state) {
+  // Days from 1 January of the table's year: the day of the year less one
+  // within that year.
+  const auto days = static_cast<int>(days_since_1970(date.year, date.month, date.day) - days_since_1970(table_year, 0, 1));
+  const float start_hours =
+      HOURS_PER_DAY * static_cast<float>(days) + FIRST_COLUMN_HOURS - hhmm_to_hours(tide_time_offset);
 
   state = TideState{};
   state.mean_sea_level = static_cast<float>(station.local_msl) / 10.0f;

@@ -82,6 +82,14 @@ struct TideDate {
 void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, std::int16_t tide_time_offset,
                   TideDate date, TideState& state);
 
+// The same with the year table of `table_year`, for a date of that year or
+// of a year after it: hours are counted from 00:00 local standard time on
+// 1 January of `table_year`, so that the tide of several days is one curve
+// across the end of a year (the way a chart of 31 December draws it).  With
+// table_year equal to the date's year it is the function above.
+void prepare_tide(const HarmonicStation& station, const YearConstituents& year_table, int table_year,
+                  std::int16_t tide_time_offset, TideDate date, TideState& state);
+
 // The year table of the last year asked for, computed once per year.  One
 // per caller (the chart keeps one in its state), never shared by threads.
 class ConstituentYearCache {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/gazetteer_source.h"
+#include "tools/generated_file.h"
 
 namespace {
 
@@ -22,23 +23,6 @@ bool read_file(const std::string& path, std::string& text) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
   text = buffer.str();
-  return true;
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
   return true;
 }
 
@@ -69,7 +53,7 @@ int main(int argc, char** argv) {
     std::cerr << "gazetteer_gen: the data files break the gazetteer's rules; no tables written\n";
     return 1;
   }
-  if (!write_file(output, emit_gazetteer_tables(source))) {
+  if (!tw::generators::write_generated_file(output, emit_gazetteer_tables(source))) {
     std::cerr << output << ": cannot be written\n";
     return 1;
   }

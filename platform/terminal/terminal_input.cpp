@@ -11,6 +11,16 @@ namespace {
 
 constexpr char ESC = '\x1B';
 
+// The second byte of the sequences whose rest is waited for: CSI (ESC [),
+// SS3 (ESC O) and APC (ESC _).
+bool is_introducer(char c) { return c == '[' || c == 'O' || c == '_'; }
+
+// A byte no sequence goes on with: a control byte, DEL, or one outside ASCII.
+bool breaks_sequence(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte >= 0x7F;
+}
+
 TerminalEvent key_event(KeyStroke key) {
   TerminalEvent e;
   e.key = key;
@@ -139,16 +149,20 @@ void TerminalInputDecoder::feed(std::string_view bytes, std::int64_t now_ms) {
   last_feed_ms_ = now_ms;
 }
 
+int TerminalInputDecoder::hold_limit_ms() const {
+  return pending_.size() >= 2 && pending_[0] == ESC && is_introducer(pending_[1]) ? SEQUENCE_TIMEOUT_MS
+                                                                                  : ESCAPE_TIMEOUT_MS;
+}
+
 int TerminalInputDecoder::ms_until_timeout(std::int64_t now_ms) const {
   if (pending_.empty()) return -1;
-  const std::int64_t left = last_feed_ms_ + ESCAPE_TIMEOUT_MS - now_ms;
+  const std::int64_t left = last_feed_ms_ + hold_limit_ms() - now_ms;
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
 std::optional<TerminalEvent> TerminalInputDecoder::next(std::int64_t now_ms) {
   while (!pending_.empty()) {
-    const bool timed_out = now_ms - last_feed_ms_ >= ESCAPE_TIMEOUT_MS;
-    const Parsed parsed = parse(pending_, timed_out);
+    const Parsed parsed = parse(pending_, now_ms - last_feed_ms_);
     if (parsed.status == Status::incomplete) return std::nullopt;
     pending_.erase(0, parsed.length);
     if (parsed.event) return parsed.event;
@@ -156,9 +170,10 @@ std::optional<TerminalEvent> TerminalInputDecoder::next(std::int64_t now_ms) {
   return std::nullopt;
 }
 
-TerminalInputDecoder::Parsed TerminalInputDecoder::parse(std::string_view s, bool timed_out) {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse(std::string_view s, std::int64_t quiet_ms) {
   const auto byte = static_cast<unsigned char>(s[0]);
-  if (byte == ESC) return parse_escape(s, timed_out);
+  const bool timed_out = quiet_ms >= ESCAPE_TIMEOUT_MS;
+  if (byte == ESC) return parse_escape(s, quiet_ms);
   if (byte == 3) return {Status::event, 1, character_event(U'c', true, false)};
   if (byte == 10) return {Status::event, 1, key_event(plain_key(key::ENTER))};  // a terminal that maps CR to NL
   if (byte < 0x80) {
@@ -173,21 +188,19 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse(std::string_view s, boo
   return {Status::event, length, character_event(utf8_decode(s.substr(0, length)), false, false)};
 }
 
-TerminalInputDecoder::Parsed TerminalInputDecoder::parse_escape(std::string_view s, bool timed_out) {
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_escape(std::string_view s, std::int64_t quiet_ms) {
   const Parsed lone_escape{Status::event, 1, key_event(plain_key(key::ESC))};
-  if (s.size() < 2) return timed_out ? lone_escape : Parsed{Status::incomplete, 1, std::nullopt};
-  Parsed parsed;
-  if (s[1] == '[') parsed = parse_csi(s);
-  else if (s[1] == 'O') parsed = parse_ss3(s);
-  else if (s[1] == '_') return parse_apc(s, timed_out);
-  else {
+  if (s.size() < 2) return quiet_ms >= ESCAPE_TIMEOUT_MS ? lone_escape : Parsed{Status::incomplete, 1, std::nullopt};
+  if (!is_introducer(s[1])) {
     const auto next = static_cast<unsigned char>(s[1]);
     if (next < 0x20 || next == 0x7F || next >= 0x80) return lone_escape;
     // Alt held with a character: the PC's Alt key codes, else the character alone.
     auto event = character_event(next, false, true);
     return {Status::event, 2, event};
   }
-  if (parsed.status == Status::incomplete && timed_out) return lone_escape;
+  const Parsed parsed = s[1] == '[' ? parse_csi(s) : s[1] == 'O' ? parse_ss3(s) : parse_apc(s);
+  // A sequence whose end never came (a reply cut short) is no key.
+  if (parsed.status == Status::incomplete && quiet_ms >= SEQUENCE_TIMEOUT_MS) return {Status::skip, s.size()};
   return parsed;
 }
 
@@ -206,6 +219,8 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse_csi(std::string_view s)
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
   if (i >= s.size()) return {Status::incomplete};
   const char final = s[i];
+  // A control byte (an Esc that starts the next sequence) breaks the sequence off.
+  if (breaks_sequence(final)) return {Status::skip, i};
   const std::size_t length = i + 1;
   if (final < 0x40 || final > 0x7E) return {Status::skip, length};
   std::string_view parameters = s.substr(2, parameters_end - 2);
@@ -260,13 +275,11 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse_csi(std::string_view s)
 
 // An application program command, as terminals answer the kitty graphics
 // query: ESC _ G keys ; message ESC \.  Anything else of that form is
-// dropped.  Unfinished when the Esc timeout passes, it was Alt with '_'.
-TerminalInputDecoder::Parsed TerminalInputDecoder::parse_apc(std::string_view s, bool timed_out) {
-  const std::size_t end = s.find("\x1B\\", 2);
-  if (end == std::string_view::npos) {
-    if (!timed_out) return {Status::incomplete};
-    return {Status::event, 2, character_event(U'_', false, true)};
-  }
+// dropped, and so is one that an Esc other than its end breaks off.
+TerminalInputDecoder::Parsed TerminalInputDecoder::parse_apc(std::string_view s) {
+  const std::size_t end = s.find(ESC, 2);
+  if (end == std::string_view::npos || end + 1 == s.size()) return {Status::incomplete};
+  if (s[end + 1] != '\\') return {Status::skip, end};
   const std::size_t length = end + 2;
   const std::string_view body = s.substr(2, end - 2);
   if (body.empty() || body[0] != 'G') return {Status::skip, length};
@@ -282,6 +295,7 @@ TerminalInputDecoder::Parsed TerminalInputDecoder::parse_ss3(std::string_view s)
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;  // an old xterm's modifier: ESC O 5 P
   if (i >= s.size()) return {Status::incomplete};
   const char final = s[i];
+  if (breaks_sequence(final)) return {Status::skip, i};
   const std::size_t length = i + 1;
   int modifier = 0;
   std::from_chars(s.data() + 2, s.data() + i, modifier);

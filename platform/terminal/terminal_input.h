@@ -9,7 +9,12 @@
 // xterm mouse in SGR (1006) and in the original encoding; the answer to
 // the primary device attributes query, and kitty graphics replies
 // (ESC _ G ... ESC \).  An Esc that no other byte follows
-// within ESCAPE_TIMEOUT_MS is the Esc key.
+// within ESCAPE_TIMEOUT_MS is the Esc key.  After a sequence introducer
+// (ESC [, ESC O, ESC _) the rest may come slowly, over a slow link or in
+// pieces: it is waited for SEQUENCE_TIMEOUT_MS from the last byte, and a
+// sequence still incomplete then (a reply cut short) is dropped, never
+// taken for keys; nor is one that another sequence or a control byte
+// breaks off.
 #pragma once
 
 #include <cstdint>
@@ -46,12 +51,15 @@ struct TerminalEvent {
 class TerminalInputDecoder {
  public:
   static constexpr int ESCAPE_TIMEOUT_MS = 50;
+  static constexpr int SEQUENCE_TIMEOUT_MS = 400;
 
   void feed(std::string_view bytes, std::int64_t now_ms);
-  // The next complete event, if any.  An incomplete sequence is held until
-  // more bytes arrive or ESCAPE_TIMEOUT_MS pass, then taken as typed keys.
+  // The next complete event, if any.  A lone Esc is held until more bytes
+  // arrive or ESCAPE_TIMEOUT_MS pass (then it is the Esc key), a begun
+  // sequence until it is complete or SEQUENCE_TIMEOUT_MS pass (then it is
+  // dropped).
   std::optional<TerminalEvent> next(std::int64_t now_ms);
-  // Milliseconds until a held sequence times out; -1 when none is held.
+  // Milliseconds until what is held times out; -1 when nothing is held.
   int ms_until_timeout(std::int64_t now_ms) const;
 
  private:
@@ -61,11 +69,14 @@ class TerminalInputDecoder {
     std::size_t length = 1;
     std::optional<TerminalEvent> event = std::nullopt;
   };
-  Parsed parse(std::string_view s, bool timed_out);
-  Parsed parse_escape(std::string_view s, bool timed_out);
+  // `quiet_ms`: how long no byte has come.
+  Parsed parse(std::string_view s, std::int64_t quiet_ms);
+  Parsed parse_escape(std::string_view s, std::int64_t quiet_ms);
   Parsed parse_csi(std::string_view s);
   Parsed parse_ss3(std::string_view s);
-  Parsed parse_apc(std::string_view s, bool timed_out);
+  Parsed parse_apc(std::string_view s);
+  // How long what is held waits for the bytes that complete it.
+  int hold_limit_ms() const;
   Parsed parse_mouse_x10(std::string_view s);
 
   std::string pending_;

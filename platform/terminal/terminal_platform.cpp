@@ -26,6 +26,7 @@
 #include "platform/interactive_platform.h"
 #include "platform/screen_dump.h"
 #include "platform/screen_image.h"
+#include "platform/terminal/size_message.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_picture.h"
 
@@ -440,13 +441,13 @@ class TerminalPlatform final : public InteractivePlatform {
   void show_size_message() {
     erase();
     curs_set(0);
-    const std::string first = "Tidewicker needs a terminal of at least 80 x 25 characters.";
-    const std::string second = "This one has " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                               ": please make it larger.";
-    const int top = std::max(0, LINES / 2 - 1);
+    const std::vector<std::string> message = size_message_lines(COLS, LINES);
+    const int top = std::max(0, (LINES - static_cast<int>(message.size())) / 2);
     attron(A_BOLD);
-    mvaddnstr(top, std::max(0, (COLS - static_cast<int>(first.size())) / 2), first.c_str(), COLS);
-    mvaddnstr(top + 1, std::max(0, (COLS - static_cast<int>(second.size())) / 2), second.c_str(), COLS);
+    for (std::size_t i = 0; i < message.size(); ++i) {
+      const int row = top + static_cast<int>(i);
+      mvaddnstr(row, std::max(0, (COLS - static_cast<int>(message[i].size())) / 2), message[i].c_str(), COLS);
+    }
     attroff(A_BOLD);
     refresh();
   }

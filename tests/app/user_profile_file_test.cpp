@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -21,17 +23,28 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh directory for each test, removed afterwards.
+// The user's state directory is a scratch one of the test's own, open to
+// the unprivileged user, so that no test touches the state of the user
+// running the tests.
 class ProfileFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tidewicker-profile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    for (fs::path* made : {&dir_, &state_}) {
+      std::string pattern = (fs::temp_directory_path() / "tidewicker-profile-XXXXXX").string();
+      ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+      *made = pattern;
+    }
+    ::chmod(state_.c_str(), 0777);
     path_ = dir_ / "userpro.fil";
+    if (const char* old = std::getenv("XDG_STATE_HOME")) old_state_home_ = old;
+    ::setenv("XDG_STATE_HOME", state_.c_str(), 1);
   }
   void TearDown() override {
+    if (old_state_home_) ::setenv("XDG_STATE_HOME", old_state_home_->c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
     ::chmod(dir_.c_str(), 0700);
     fs::remove_all(dir_);
+    fs::remove_all(state_);
   }
 
   static std::string read(const fs::path& path) {
@@ -51,6 +64,8 @@ class ProfileFile : public ::testing::Test {
 
   fs::path dir_;
   fs::path path_;
+  fs::path state_;
+  std::optional<std::string> old_state_home_;
 };
 
 const std::string OLD_PROFILE = "D M C 123 COM2        LAT    LON  TimeZone\n";

@@ -1,6 +1,7 @@
 // Sun and moon rise and set far from 1994 (1900, 2026, 2100) against an
 // independent implementation (see data/README.md): the engines' accuracy
-// does not depend on the year.
+// does not depend on the year.  The chart's search day by day, and the
+// report's search for the upper limb over each local day.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "astro/day_events.h"
+#include "astro/horizon_events.h"
+#include "astro/time_scale.h"
 #include "chart/chart_time.h"
 
 namespace tw {
@@ -58,7 +61,40 @@ struct Differences {
 std::optional<double> rise(double t) { return t == 0.0 ? std::nullopt : std::optional<double>(t); }
 std::optional<double> set(double t) { return t == 24.0 ? std::nullopt : std::optional<double>(t); }
 
-TEST(FarYearsReference, SunAndMoonAtSandyHookIn1900And2026And2100) {
+// The four events of the chosen date, hours after local midnight (EST).
+struct DayTimes {
+  std::optional<double> sunrise, sunset, moonrise, moonset;
+};
+
+// The chart's search: day 1 of the four days of a chart.
+DayTimes chart_day(int year, int month, int day) {
+  const DayEventsInput input{year, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day), 4028, 7401, 5};
+  EventSearch search;
+  ChartDayEvents days;
+  compute_day_events(input, chart_start(year, month, day, 5), DaylightSavingRule{}, search, days);
+  const DayEvents& d = days[1];
+  return {rise(d.sunrise), set(d.sunset), rise(d.moonrise), set(d.moonset)};
+}
+
+// The report's search over the local day, the first event of each kind.
+DayTimes horizon_day(int year, int month, int day) {
+  const double midnight = day_number_from_date(static_cast<std::int16_t>(month + 1), day, static_cast<std::int16_t>(year)) +
+                          5.0 / 24.0;
+  const double latitude = radians_from_degrees(site_degrees(4028));
+  const double east_longitude = -radians_from_degrees(site_degrees(7401));
+  DayTimes times;
+  for (const Body body : {Body::sun, Body::moon}) {
+    for (const HorizonEvent& e : horizon_events(body, midnight, midnight + 1.0, latitude, east_longitude)) {
+      std::optional<double>& slot = body == Body::sun ? (e.rising ? times.sunrise : times.sunset)
+                                                      : (e.rising ? times.moonrise : times.moonset);
+      if (!slot) slot = (e.day_number - midnight) * 24.0;
+    }
+  }
+  return times;
+}
+
+void compare_with_the_reference(DayTimes (*computed)(int, int, int), double sun_tolerance, double moon_tolerance,
+                                int missing_allowed) {
   const char* root = std::getenv("TIDEWICKER_TEST_DATA");
   for (const int year : {1900, 2026, 2100}) {
     const std::string name = "far_year_times_" + std::to_string(year) + ".tsv";
@@ -72,17 +108,11 @@ TEST(FarYearsReference, SunAndMoonAtSandyHookIn1900And2026And2100) {
       std::istringstream fields(line);
       std::string date, sr, ss, mr, ms;
       fields >> date >> sr >> ss >> mr >> ms;
-      const int month = std::stoi(date.substr(5, 2)) - 1;
-      const int day = std::stoi(date.substr(8, 2));
-      const DayEventsInput input{year, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day), 4028, 7401, 5};
-      EventSearch search;
-      ChartDayEvents days;
-      compute_day_events(input, chart_start(year, month, day, 5), DaylightSavingRule{}, search, days);
-      const DayEvents& d = days[1];  // the chosen date
-      sunrise.add(date, rise(d.sunrise), hours(sr));
-      sunset.add(date, set(d.sunset), hours(ss));
-      moonrise.add(date, rise(d.moonrise), hours(mr));
-      moonset.add(date, set(d.moonset), hours(ms));
+      const DayTimes d = computed(year, std::stoi(date.substr(5, 2)) - 1, std::stoi(date.substr(8, 2)));
+      sunrise.add(date, d.sunrise, hours(sr));
+      sunset.add(date, d.sunset, hours(ss));
+      moonrise.add(date, d.moonrise, hours(mr));
+      moonset.add(date, d.moonset, hours(ms));
       ++days_read;
     }
     EXPECT_EQ(days_read, 365) << year;
@@ -90,18 +120,28 @@ TEST(FarYearsReference, SunAndMoonAtSandyHookIn1900And2026And2100) {
       const char* what;
       const Differences& d;
       double tolerance;
-    } kinds[] = {{"sunrise", sunrise, SUN_TOLERANCE_MINUTES},
-                 {"sunset", sunset, SUN_TOLERANCE_MINUTES},
-                 {"moonrise", moonrise, MOON_TOLERANCE_MINUTES},
-                 {"moonset", moonset, MOON_TOLERANCE_MINUTES}};
+    } kinds[] = {{"sunrise", sunrise, sun_tolerance},
+                 {"sunset", sunset, sun_tolerance},
+                 {"moonrise", moonrise, moon_tolerance},
+                 {"moonset", moonset, moon_tolerance}};
     for (const auto& k : kinds) {
       EXPECT_LE(k.d.worst, k.tolerance) << year << " " << k.what << ": max " << k.d.worst << " min on " << k.d.worst_date
                                         << ", RMS " << k.d.rms() << " min";
-      EXPECT_LE(k.d.missing_on_one_side, MISSING_EVENTS_ALLOWED) << year << " " << k.what;
+      EXPECT_LE(k.d.missing_on_one_side, missing_allowed) << year << " " << k.what;
       std::printf("%d %-8s against the reference: max %.2f min, RMS %.2f min over %d days; %d missing on one side\n",
                   year, k.what, k.d.worst, k.d.rms(), k.d.count, k.d.missing_on_one_side);
     }
   }
+}
+
+TEST(FarYearsReference, ChartSearchAtSandyHookIn1900And2026And2100) {
+  compare_with_the_reference(chart_day, SUN_TOLERANCE_MINUTES, MOON_TOLERANCE_MINUTES, MISSING_EVENTS_ALLOWED);
+}
+
+// The report's search takes the same convention as the reference and the
+// whole local day: every event found, each within a few seconds.
+TEST(FarYearsReference, HorizonEventsAtSandyHookIn1900And2026And2100) {
+  compare_with_the_reference(horizon_day, 0.25, 0.25, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The Moon's transits and principal phases against an independent
-// computation (data/lunar_events_2026.tsv, see data/README.md), and the
-// names of the days around a new and a full moon.
+// The Moon's transits, principal phases and lit fraction against an
+// independent computation (data/lunar_events_2026.tsv,
+// data/moon_phases_1900_2100.tsv, data/moon_illumination_2026.tsv, see
+// data/README.md), and the names of the days around a new and a full moon.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,9 +23,14 @@ constexpr double BARNEGAT_LIGHT_EAST = -(74.0 + 6.0 / 60.0) * PI / 180.0;
 
 double day_number_of(long long unix_seconds) { return UNIX_EPOCH_DAY_NUMBER + unix_seconds / 86400.0; }
 
-std::map<std::string, std::vector<double>> reference_events() {
+std::ifstream data_file(const char* name) {
   const char* root = std::getenv("TIDEWICKER_TEST_DATA");
-  std::ifstream in(std::string(root ? root : ASTRO_TEST_DATA_DIR) + "/data/lunar_events_2026.tsv");
+  return std::ifstream(std::string(root ? root : ASTRO_TEST_DATA_DIR) + "/data/" + name);
+}
+
+// Instants by their name, from a file of "name<TAB>seconds since 1970" lines.
+std::map<std::string, std::vector<double>> reference_events(const char* name = "lunar_events_2026.tsv") {
+  std::ifstream in = data_file(name);
   std::map<std::string, std::vector<double>> events;
   std::string line;
   std::getline(in, line);  // header
@@ -66,20 +72,47 @@ TEST(LunarEvents, TransitsAllYearAgainstTheReference) {
                    [](double from, double to) { return moon_transits(from, to, BARNEGAT_LIGHT_EAST).lower; });
 }
 
-TEST(LunarEvents, PrincipalPhasesAllYearAgainstTheReference) {
-  const auto events = reference_events();
+// The phases of 2026 and of every twentieth year from 1900 to 2100, within
+// half a minute: the series evaluated at Terrestrial Time (Delta T grows
+// from -3 s in 1900 to 203 s in 2100), the Sun placed by ERFA.
+TEST(LunarEvents, PrincipalPhasesFrom1900To2100AgainstTheReference) {
   const std::pair<const char*, PrincipalPhase> kinds[] = {{"new", PrincipalPhase::new_moon},
                                                          {"first", PrincipalPhase::first_quarter},
                                                          {"full", PrincipalPhase::full_moon},
                                                          {"last", PrincipalPhase::last_quarter}};
-  for (const auto& [name, phase] : kinds) {
-    SCOPED_TRACE(name);
-    expect_all_found(events.at(name), 3.0, [phase](double from, double to) -> std::optional<double> {
-      const auto found = principal_phase_between(from, to);
-      if (!found || found->phase != phase) return std::nullopt;
-      return found->day_number;
-    });
+  for (const char* file : {"lunar_events_2026.tsv", "moon_phases_1900_2100.tsv"}) {
+    const auto events = reference_events(file);
+    for (const auto& [name, phase] : kinds) {
+      SCOPED_TRACE(std::string(file) + " " + name);
+      expect_all_found(events.at(name), 0.5, [phase](double from, double to) -> std::optional<double> {
+        const auto found = principal_phase_between(from, to);
+        if (!found || found->phase != phase) return std::nullopt;
+        return found->day_number;
+      });
+    }
   }
+}
+
+// The lit share of the disc at 12:00 Eastern time on every day of 2026.
+TEST(LunarEvents, IlluminatedFractionAgainstTheReference) {
+  std::ifstream in = data_file("moon_illumination_2026.tsv");
+  std::string line;
+  std::getline(in, line);  // header
+  int days = 0;
+  double worst = 0.0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string date;
+    long long seconds = 0;
+    double fraction = 0.0;
+    fields >> date >> seconds >> fraction;
+    const double points = std::fabs(moon_illuminated_fraction(day_number_of(seconds)) - fraction) * 100.0;
+    worst = std::max(worst, points);
+    EXPECT_LT(points, 0.5) << date;
+    ++days;
+  }
+  EXPECT_EQ(days, 365);
+  EXPECT_LT(worst, 0.5) << "worst " << worst << " points";
 }
 
 TEST(LunarEvents, NoTransitOnOneDayAMonth) {

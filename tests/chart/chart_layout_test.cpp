@@ -87,6 +87,24 @@ TEST(ChartAxis, TideLabelsAtRatios100And50) {
   }
 }
 
+// NOAA's tide: the zero line is MLLW, the axis reaches the station's highest
+// tide rounded up to a tenth of a foot, and the dashed line stands at its
+// mean sea level.
+TEST(ChartAxis, NoaaTideStandsOnMllw) {
+  const ChartLayout& layout = CHART_LAYOUTS[2];
+  const ChartScale scale = noaa_chart_scale(TIDE_VIEW, layout, 2.58, 6.62);
+  EXPECT_TRUE(scale.above_mllw);
+  EXPECT_DOUBLE_EQ(scale.full_scale, 6.7);
+  const AxisLabels axis = axis_labels(TIDE_VIEW, 2, scale, 100);
+  EXPECT_EQ(axis.zero_line_caption, "MLLW");
+  EXPECT_EQ(axis.labels[0].text, "+6.7");
+  EXPECT_NEAR((axis.ocean_msl_y - axis.local_msl_y) / (-layout.axis_scale / 6.7), 2.58, 0.05);
+  EXPECT_DOUBLE_EQ(noaa_chart_scale(TIDE_VIEW, layout, 1.0, 3.0).full_scale, 3.0);  // a whole tenth stays
+  EXPECT_FALSE(noaa_chart_scale(0, layout, 2.58, 6.62).above_mllw);                 // the species view has no tide
+  EXPECT_EQ(axis_labels(TIDE_VIEW, 2, chart_scale(TIDE_VIEW, layout, &harmonic_stations[2], 100), 100).zero_line_caption,
+            "Ocean MSL");
+}
+
 TEST(ChartAxis, SpeciesScaleReadsBest100To12AndAHalf) {
   const ChartLayout& layout = CHART_LAYOUTS[2];
   const ChartScale scale = chart_scale(0, layout, nullptr, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "places/name_search.h"
@@ -26,15 +27,18 @@ struct ChartCase {
   int month, day;  // month 1..12
   int lines;
   const char* golden;
+  int year = PREDICTION_YEAR;
 };
 
 // A tide station in the tide view (daylight-saving time), a town with its
 // freshwater species on the night the clocks go back, and a tide station on
-// the two-colour screen in winter.
+// the two-colour screen in winter; and NOAA's tide at a subordinate station
+// with unequal offsets (its title, its MLLW zero line and axis).
 constexpr ChartCase GOLDEN_CHARTS[] = {
     {"Sandy Hook", 6, 21, 480, "sandy_hook_0621_480.png"},
     {"Trenton", 10, 30, 350, "trenton_1030_350.png"},
     {"Cape May Harbor", 1, 15, 200, "cape_may_harbor_0115_200.png"},
+    {"Dias Creek", 7, 4, 480, "dias_creek_2026_0704_480.png", 2026},
 };
 
 class ChartPicture : public ::testing::Test {
@@ -45,6 +49,7 @@ class ChartPicture : public ::testing::Test {
     EXPECT_TRUE(find_place_by_name(c.place, selection)) << c.place;
     set_selection(settings_, selection);
     EXPECT_TRUE(apply_place_selection(settings_, SpecialPlaces{}));
+    settings_.prediction_year = static_cast<std::int16_t>(c.year);
     settings_.month = static_cast<std::int16_t>(c.month - 1);
     settings_.day = static_cast<std::int16_t>(c.day);
     auto surface = chart_surface(c.lines);
@@ -118,6 +123,57 @@ TEST_F(ChartPicture, SaltwaterSpeciesOfATideStation) {
   }
   EXPECT_GT(name_ink, 5);
   for (int y = 80; y <= 446; ++y) EXPECT_NE(s->pixel(300, y), platform::colour::LIGHT_BLUE) << "no tide at " << y;
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+struct ClockedChart {
+  ColumnTimes column_times;
+  ActivityCurve activity_curve;
+};
+
+ClockedChart chart_under(const char* tz, const CurrentSettings& settings, int view) {
+  testing::ScopedTz zone(tz);
+  const auto work = std::make_unique<ChartWork>();
+  compute_chart(settings, view, 480, *work, platform::local_time);
+  return {work->state.column_times, work->state.activity_curve};
+}
+
+// The chart reads the place's standard time whatever zone TZ names; the
+// rule only says when daylight-saving time is in force.  In January no
+// rule keeps it, so a chart drawn under UTC, under India's time or under
+// the place's own zone reads exactly as with TZ unset: the same clock on
+// every column and the bands and bonuses in the same columns.
+TEST(ChartClock, OneClockWhateverZoneTzNames) {
+  CurrentSettings sandy_hook;
+  ASSERT_TRUE(select_place_named(sandy_hook, "Sandy Hook"));
+  sandy_hook.prediction_year = 2026;
+  sandy_hook.month = 0;
+  sandy_hook.day = 15;
+  CurrentSettings west = sandy_hook;  // 34 N, 118 W, eight hours west of Greenwich
+  west.latitude = 3400;
+  west.longitude = 11800;
+  west.time_zone = 8;
+  west.harmonic_station = nullptr;
+  const struct {
+    const CurrentSettings& settings;
+    int view;
+    const char* tz;
+  } cases[] = {{sandy_hook, TIDE_VIEW, "UTC"}, {sandy_hook, TIDE_VIEW, "Asia/Kolkata"},
+               {sandy_hook, TIDE_VIEW, "EST5EDT"}, {west, 0, "PST8PDT"}, {west, 0, "UTC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("zone ") + std::to_string(c.settings.time_zone) + ", TZ=" + c.tz);
+    const ClockedChart unset = chart_under(nullptr, c.settings, c.view);
+    const ClockedChart named = chart_under(c.tz, c.settings, c.view);
+    EXPECT_STREQ(unset.column_times[0].data(), "16:00");
+    EXPECT_STREQ(unset.column_times[80].data(), "0:00");
+    EXPECT_EQ(named.column_times, unset.column_times);
+    EXPECT_EQ(named.activity_curve, unset.activity_curve);
+  }
 }
 
 }  // namespace

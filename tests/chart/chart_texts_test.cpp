@@ -8,6 +8,7 @@ namespace {
 TEST(ChartTexts, TitleUsesTheDisplayedName) {
   EXPECT_EQ(chart_title(".   Cape May Point   ", 1994), "Chart of Cape May Point Predictions { 1994 }");
   EXPECT_EQ(chart_title("Trenton", 2026), "Chart of Trenton Predictions { 2026 }");
+  EXPECT_EQ(chart_title(".   Barnegat Pier", 2026, true), "Chart of Barnegat Pier Predictions { 2026, NOAA tides }");
 }
 
 TEST(ChartTexts, DayLabelsNameTheDateAndTheNextDay) {

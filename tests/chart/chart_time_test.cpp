@@ -54,7 +54,7 @@ TEST(ChartTime, ColumnClockTexts) {
       {9, 30, 1, "17:00"},  {9, 30, 81, "1:00"},  {9, 30, 91, "1:00"},  // and back at 2:00
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(text(column_time_text(chart_start(1994, c.month, c.day, 5), c.column, platform::local_time)), c.text)
+    EXPECT_EQ(text(column_time_text(chart_start(1994, c.month, c.day, 5), c.column, 5, platform::local_time)), c.text)
         << c.month + 1 << "-" << c.day << " column " << c.column;
   }
 }
@@ -62,17 +62,36 @@ TEST(ChartTime, ColumnClockTexts) {
 TEST(ChartTime, FillsEveryColumnOfTheWalk) {
   ColumnTimes times;
   times.fill(ColumnText{'x', 0});
-  fill_column_times(chart_start(1994, 5, 21, 5), platform::eastern_local_time, times);
+  fill_column_times(chart_start(1994, 5, 21, 5), 5, platform::eastern_local_time, times);
   EXPECT_EQ(text(times[0]), "17:00");
   EXPECT_EQ(text(times[637]), "8:42");
   EXPECT_EQ(text(times[638]), "");
   EXPECT_EQ(text(times[639]), "");
 }
 
+// The columns read the place's standard time; TZ gives only the
+// daylight-saving flag, as it does for the day's sun and moon times.
 TEST(ChartTime, ClockFollowsTz) {
-  ScopedTz tz("GMT0BST,M3.5.0/1,M10.5.0");
-  // 16:00 EST on 20 June is 21:00 UT, 22:00 British summer time.
-  EXPECT_EQ(text(column_time_text(chart_start(1994, 5, 21, 5), 1, platform::local_time)), "22:00");
+  struct Case {
+    const char* tz;  // nullptr: the built-in rule
+    int month, day;  // 0..11
+    int zone;
+    const char* first_column;
+  };
+  const Case cases[] = {
+      // 16:00 EST on 20 June is 21:00 UT, 22:00 British summer time: the
+      // chart reads 17:00, Eastern standard time with daylight saving.
+      {"GMT0BST,M3.5.0/1,M10.5.0", 5, 21, 5, "17:00"},
+      {"UTC", 0, 15, 5, "16:00"},  {"UTC", 5, 21, 5, "16:00"},  // UTC keeps no daylight-saving time
+      {"Asia/Kolkata", 0, 15, 5, "16:00"},
+      {nullptr, 0, 15, 8, "16:00"}, {nullptr, 5, 21, 8, "17:00"},  // a place 8 hours west, the United States rules
+  };
+  for (const Case& c : cases) {
+    ScopedTz tz(c.tz);
+    EXPECT_EQ(text(column_time_text(chart_start(1994, c.month, c.day, c.zone), 1, c.zone, platform::local_time)),
+              c.first_column)
+        << (c.tz ? c.tz : "TZ unset") << " " << c.month + 1 << "-" << c.day << " zone " << c.zone;
+  }
 }
 
 }  // namespace
@@ -83,8 +102,8 @@ namespace {
 
 // The clock stepped from one conversion an hour reads exactly like
 // converting every column: every chart date of two years, with the
-// program's own rule (TZ unset) and with zones that change on other days,
-// at other hours, by half an hour, or not at all.
+// program's own rule (TZ unset) and with rules that change on other days,
+// at other hours, or not at all.
 TEST(ChartTime, SteppedColumnClocksReadLikeEveryColumnConverted) {
   for (const char* tz : {static_cast<const char*>(nullptr), "America/New_York", "Europe/London",
                          "Australia/Lord_Howe", "America/St_Johns", "Asia/Kolkata", "UTC"}) {
@@ -94,11 +113,17 @@ TEST(ChartTime, SteppedColumnClocksReadLikeEveryColumnConverted) {
         for (int day = 1; day <= days_in_month(year, month); ++day) {
           const std::int64_t start = chart_start(year, month, day, 5);
           ColumnClocks clocks;
-          column_clocks(start, platform::local_time, clocks);
+          column_clocks(start, 5, platform::local_time, clocks);
           ColumnTimes times;
-          fill_column_times(start, platform::local_time, times);
+          fill_column_times(start, 5, platform::local_time, times);
           for (int column = 1; column <= LAST_CHART_COLUMN; ++column) {
-            const platform::LocalTime t = platform::local_time(column_instant(start, column));
+            const std::int64_t instant = column_instant(start, column);
+            const platform::LocalTime t = place_time(instant, 5, platform::local_time);
+            // The place's standard time, an hour ahead in daylight-saving time.
+            const std::int64_t local = instant - (t.daylight_saving ? 4 : 5) * 3600;
+            ASSERT_EQ(t.hour, local / 3600 % 24);
+            ASSERT_EQ(t.minute, local / 60 % 60);
+            ASSERT_EQ(t.daylight_saving, platform::local_time(instant).daylight_saving);
             const ColumnClock& c = clocks[static_cast<std::size_t>(column - 1)];
             ASSERT_TRUE(c.hour == t.hour && c.minute == t.minute && c.daylight_saving == t.daylight_saving)
                 << (tz ? tz : "TZ unset") << " " << year << "-" << month + 1 << "-" << day << " column " << column;

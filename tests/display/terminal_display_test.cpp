@@ -235,11 +235,19 @@ TEST_F(TerminalBehaviour, KeysAndMouseArriveAsThePcDelivers) {
   expect_ended_with(*pane, 0);
 }
 
+// The message fits the pane: at 40 columns it is wrapped, the sizes whole.
 TEST_F(TerminalBehaviour, TooSmallTerminalShowsAMessageUntilItIsEnlarged) {
-  auto pane = start(60, 20, {TIDEWICKER.path}, "");
+  auto pane = start(40, 20, {TIDEWICKER.path}, "");
+  const auto shows = [&](const std::vector<std::string>& texts) {
+    return eventually(SHOW_DEADLINE, [&] {
+      const std::string screen = pane->capture();
+      return std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return screen.find(t) != std::string::npos; });
+    });
+  };
+  EXPECT_TRUE(shows({"needs a terminal of at least", "80 x 25 characters.", "This one has 40 x 20"})) << pane->capture();
+  ASSERT_TRUE(pane->resize(60, 20));
   const char* message = "needs a terminal of at least 80 x 25";
-  EXPECT_TRUE(eventually(SHOW_DEADLINE, [&] { return pane->capture().find(message) != std::string::npos; }))
-      << pane->capture();
+  EXPECT_TRUE(shows({message, "This one has 60 x 20"})) << pane->capture();
   ASSERT_TRUE(pane->resize(100, 30));
   EXPECT_TRUE(eventually(SHOW_DEADLINE, [&] { return pane->capture().find(message) == std::string::npos; }))
       << pane->capture();

@@ -2,10 +2,14 @@
 // inline images: the program runs on a pseudo-terminal whose other side
 // this test plays, answering the program's questions as such a terminal
 // would; what the program sent is decoded back into a picture and must be
-// the chart's pixels as the headless back end draws them.
+// the chart's pixels as the headless back end draws them.  And replies that
+// such a terminal sends cut short, or slowly.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,6 +164,52 @@ TEST_F(TerminalImages, Iterm2ImageIsTheChart) {
   EXPECT_EQ(image->keys, "inline=1;size=" + std::to_string(image->png.size()) + ";width=77;height=29;preserveAspectRatio=0");
   expect_the_chart(*image);
   EXPECT_EQ(out.find("\x1B_G"), out.rfind("\x1B_Gi=31,")) << "no kitty image for a terminal that did not say OK";
+}
+
+// A reply cut short (here the device attributes, as a broken link delivers
+// them) is no Esc key: in the main menu, where Esc quits, the program waits
+// for the rest, drops what never came and goes on; a reply whose bytes come
+// 40 ms apart is still one reply; the user's keys after them work.
+TEST(TerminalReplies, CutShortOrSlowRepliesDoNotQuitTheMainMenu) {
+  const std::string dir = make_temp_dir("tw-replies-");
+  ASSERT_FALSE(dir.empty());
+  write_file(dir + "/userpro.fil", SANDY_HOOK_PROFILE);
+  write_file(dir + "/terminal.script", "today 06-21\nscreen " + dir + "/menu.txt\n");
+  FakeTerminal terminal(false);
+  ASSERT_TRUE(terminal.ok());
+  Process program({TIDEWICKER.path},
+                  child_environment({{"TIDEWICKER_DISPLAY", "terminal"},
+                                     {"TIDEWICKER_SCRIPT", dir + "/terminal.script"},
+                                     {"TERM", "xterm-256color"},
+                                     {"LANG", "C.UTF-8"},
+                                     {"TMUX", ""},
+                                     {"STY", ""},
+                                     {"TERM_PROGRAM", ""},
+                                     {"LC_TERMINAL", ""}}),
+                  terminal.device(), -1, dir, terminal.device());
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(eventually(SHOW_DEADLINE, [&] {
+    terminal.pump();
+    return file_exists(dir + "/menu.txt");
+  })) << "the main menu was not shown";
+  const auto ends_within = [&](std::chrono::milliseconds time) {
+    return eventually(time, [&] {
+      terminal.pump();
+      return !program.running();
+    });
+  };
+
+  terminal.type("\x1B[?62;");
+  EXPECT_FALSE(ends_within(1000ms)) << "a reply cut short quit the main menu";
+  for (const char c : std::string_view("\x1B[?62;22c")) {
+    terminal.type(std::string_view(&c, 1));
+    std::this_thread::sleep_for(40ms);
+  }
+  EXPECT_FALSE(ends_within(700ms)) << "a slow reply quit the main menu";
+  terminal.type("h");  // the last item: quit
+  EXPECT_TRUE(ends_within(RUN_DEADLINE));
+  EXPECT_EQ(program.wait_for(1s), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

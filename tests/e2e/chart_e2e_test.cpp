@@ -1,6 +1,9 @@
 // The chart as a user meets it from the main menu: the picture, the time
 // cursor, the toggle, printing, and the way back to the menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <array>
 #include <set>
@@ -169,6 +172,30 @@ TEST(Chart, PrinterOffAsksToCorrectAndLeavesOnAnotherKey) {
   EXPECT_TRUE(run.has("waiting.png"));
   EXPECT_FALSE(run.has("no-such-directory"));
   EXPECT_EQ(run.file("after.txt"), run.file("before.txt"));
+}
+
+// A read-only file where the program would write is never replaced: not
+// the dated print file (the print fails, as the chart's status line says),
+// not a key-script dump (refused on standard error).  Run as a user whom
+// permissions bind, in a directory where that user may write.
+TEST(Chart, ReadOnlyPrintFileAndDumpAreNotReplaced) {
+  if (!read_only_runs_possible()) GTEST_SKIP() << NO_UNPRIVILEGED_RUNS;
+  RunDirectory dir;
+  for (const auto& [name, contents] : {std::pair{"userpro.fil", "A A A  46 F0621.DAT\n"},
+                                       std::pair{"F0621.DAT", "an earlier print"}, std::pair{"before.txt", "kept"}}) {
+    std::ofstream(dir.path() / name) << contents;
+  }
+  ::chmod((dir.path() / "userpro.fil").c_str(), 0666);
+  ::chmod((dir.path() / "F0621.DAT").c_str(), 0444);
+  ::chmod((dir.path() / "before.txt").c_str(), 0444);
+  RunOptions options = in_directory(dir.path());
+  options.unprivileged = true;
+  ProgramRun run("today 06-21\nscreen before.txt\ntype C\ntype P\npng printed.png\nEsc\n", options);
+  EXPECT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_EQ(dir.file("F0621.DAT"), "an earlier print");
+  EXPECT_EQ(dir.file("before.txt"), "kept");
+  EXPECT_EQ(run.err(), "tidewicker: cannot write before.txt: Permission denied\n");
+  EXPECT_TRUE(dir.has("printed.png")) << "the chart was shown and printed";
 }
 
 TEST(Chart, NoGraphicsAdapterEndsTheProgram) {

@@ -65,16 +65,6 @@ bool line_has(const std::string& dump, int row, std::string_view text) {
   return screen_line(dump, row).find(text) != std::string::npos;
 }
 
-// The files of the directory whose names begin with the profile's.
-std::vector<std::string> profile_files(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (name.starts_with("userpro")) names.push_back(name);
-  }
-  return names;
-}
-
 TEST(Dialogs, ChoicesOfOneRunAreThereInTheNext) {
   RunDirectory dir;
   {
@@ -141,9 +131,7 @@ TEST(Dialogs, KilledRunLeavesTheProfileOfTheRunBefore) {
 class ReadOnlyDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!read_only_runs_possible())
-      GTEST_SKIP() << "running as root, and no user \"nobody\" who may run the program here: "
-                      "a read-only directory does not bind root";
+    if (!read_only_runs_possible()) GTEST_SKIP() << NO_UNPRIVILEGED_RUNS;
     ProgramRun first(FIRST_RUN, in_directory(dir.path()));
     ASSERT_EQ(first.exit_code(), 0) << first.err();
   }

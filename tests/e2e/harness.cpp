@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -34,14 +35,25 @@ std::filesystem::path make_run_dir() {
   return pattern;
 }
 
+// The user's state directory of the runs in `dir` (where a profile rewritten
+// in place is copied meanwhile): beside it, of its own, so that no run
+// touches the state of the user running the tests, and open to "nobody".
+std::filesystem::path state_directory_for(const std::filesystem::path& dir) {
+  std::filesystem::path state = dir.string() + "-state";
+  if (::mkdir(state.c_str(), 0777) == 0) ::chmod(state.c_str(), 0777);
+  return state;
+}
+
 // The test's environment without any TIDEWICKER_ variable, plus the run's own.
-std::vector<std::string> program_environment(ScriptVia via, const std::vector<std::string>& extra) {
+std::vector<std::string> program_environment(const std::filesystem::path& dir, ScriptVia via,
+                                             const std::vector<std::string>& extra) {
   std::vector<std::string> env;
+  env.insert(env.end(), extra.begin(), extra.end());  // first, so that they win
   for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "TIDEWICKER_", 11) != 0) env.emplace_back(*e);
+    if (std::strncmp(*e, "TIDEWICKER_", 11) != 0 && std::strncmp(*e, "XDG_STATE_HOME=", 15) != 0) env.emplace_back(*e);
   env.emplace_back("TIDEWICKER_DISPLAY=headless");
   if (via == ScriptVia::file) env.emplace_back("TIDEWICKER_SCRIPT=keys.txt");
-  env.insert(env.end(), extra.begin(), extra.end());
+  env.emplace_back("XDG_STATE_HOME=" + state_directory_for(dir).string());
   return env;
 }
 
@@ -77,7 +89,7 @@ bool nobody(RunAs& as) {
 // that even a program in a read-only directory can write them.
 pid_t spawn_program(const std::filesystem::path& dir, ScriptVia via, const RunAs& as,
                     const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {}) {
-  const std::vector<std::string> env_strings = program_environment(via, environment);
+  const std::vector<std::string> env_strings = program_environment(dir, via, environment);
   std::vector<char*> env;
   for (const std::string& e : env_strings) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
@@ -123,7 +135,10 @@ RunDirectory::~RunDirectory() {
   if (path_.empty()) return;
   ::chmod(path_.c_str(), 0700);
   std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(path_.string() + "-state", ignored);
 }
+
+std::filesystem::path RunDirectory::state_path() const { return path_.string() + "-state"; }
 
 bool RunDirectory::has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
@@ -141,6 +156,16 @@ bool others_may_run(const std::filesystem::path& program) {
   return true;
 }
 
+std::vector<std::string> profile_files(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("userpro")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool read_only_runs_possible() {
   RunAs as;
   return ::geteuid() != 0 || (nobody(as) && others_may_run(TIDEWICKER_BINARY));
@@ -154,21 +179,24 @@ ProgramRun::ProgramRun(std::string_view script, const RunOptions& options)
   std::ofstream(dir_ / "keys.txt", std::ios::binary) << script;
   for (const auto& [name, contents] : options.files) std::ofstream(dir_ / name, std::ios::binary) << contents;
   RunAs as;
-  if (options.read_only_dir) {
+  const bool unprivileged = options.read_only_dir || options.unprivileged || options.sticky_dir;
+  if (unprivileged) {
     if (::geteuid() == 0 && !nobody(as)) return;
-    ::chmod(dir_.c_str(), 0555);
+    ::chmod(dir_.c_str(), options.read_only_dir ? 0555 : options.sticky_dir ? 01777 : 0777);
   }
   const pid_t child = spawn_program(dir_, options.via, as, options.environment, options.arguments);
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child) exit_code_ = exit_code_of(status);
-  if (options.read_only_dir) ::chmod(dir_.c_str(), 0700);
+  if (unprivileged) ::chmod(dir_.c_str(), 0700);
   out_ = read_all(dir_ / ".stdout");
   err_ = read_all(dir_ / ".stderr");
 }
 
 ProgramRun::~ProgramRun() {
   std::error_code ignored;
-  if (own_dir_ && !dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  if (!own_dir_ || dir_.empty()) return;
+  std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(dir_.string() + "-state", ignored);
 }
 
 StartedProgram::StartedProgram(std::string_view script, const std::filesystem::path& dir) : dir_(dir) {

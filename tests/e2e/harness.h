@@ -26,6 +26,8 @@ class RunDirectory {
   RunDirectory& operator=(const RunDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The XDG_STATE_HOME of its runs, beside it.
+  std::filesystem::path state_path() const;
   std::string file(const std::string& name) const;  // empty when missing
   bool has(const std::string& name) const;
 
@@ -41,6 +43,11 @@ struct RunOptions {
   // write permission for the run, and when the tests run as root (whom
   // permissions do not bind) the program runs as the user "nobody".
   bool read_only_dir = false;
+  // The program runs as a user whom permissions bind (the tests' own, or
+  // "nobody" when they run as root), in its directory opened to that user
+  // (mode 0777), or made a shared sticky directory (mode 01777, as /tmp).
+  bool unprivileged = false;
+  bool sticky_dir = false;
   // Environment variables ("NAME=value") the program gets besides the
   // headless display and its script.
   std::vector<std::string> environment;
@@ -58,9 +65,19 @@ inline RunOptions in_directory(const std::filesystem::path& dir, bool read_only 
   return options;
 }
 
-// True when a run with read_only_dir can be made here: not as root, or as
-// root with a user "nobody" who may run the program where it lies.
+// True when a run with read_only_dir (or unprivileged, or sticky_dir) can be
+// made here: not as root, or as root with a user "nobody" who may run the
+// program where it lies.
 bool read_only_runs_possible();
+
+// Why such runs cannot be made here, for the message of a test that skips.
+inline constexpr const char* NO_UNPRIVILEGED_RUNS =
+    "running as root, and no user \"nobody\" who may run the program here (the user is missing, or a folder above "
+    "the build tree is closed to others): permissions do not bind root";
+
+// The names in `dir` that begin with the profile's ("userpro"): the
+// profile, and whatever a writer of it left beside it.
+std::vector<std::string> profile_files(const std::filesystem::path& dir);
 
 class ProgramRun {
  public:

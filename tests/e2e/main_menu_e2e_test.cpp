@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/broken_output.h"
 #include "tests/e2e/harness.h"
 
 namespace tw::e2e {
@@ -113,7 +116,8 @@ TEST(StartUp, TheChosenYear) {
   }
 }
 
-// A bad year ends the program before it shows anything, with one line.
+// A bad year (or tide choice) ends the program before it shows anything,
+// with one line.
 TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
   struct Case {
     std::vector<std::string> arguments;
@@ -126,6 +130,8 @@ TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
       {{"--year"}, {}, "--year"},
       {{}, {"TIDEWICKER_YEAR=3000"}, "TIDEWICKER_YEAR=3000"},
       {{"--colour"}, {}, "--colour"},
+      {{"--tides", "noah"}, {}, "--tides noah"},
+      {{}, {"TIDEWICKER_TIDES=1995"}, "TIDEWICKER_TIDES=1995"},
   };
   for (const Case& c : cases) {
     RunOptions options;
@@ -145,9 +151,30 @@ TEST(StartUp, HelpListsTheOptionsAndTheEnvironment) {
   options.arguments = {"--help"};
   ProgramRun run("screen s.txt\n", options);
   EXPECT_EQ(run.exit_code(), 0);
-  for (const char* text : {"--year", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_DISPLAY", "TZ"})
+  for (const char* text :
+       {"--year", "--tides", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_TIDES", "TIDEWICKER_DISPLAY", "TZ"})
     EXPECT_NE(run.out().find(text), std::string::npos) << text;
   EXPECT_FALSE(run.has("s.txt"));
+}
+
+// What the program says on a standard output that takes nothing (a full
+// disk, a closed pipe) is a failure it reports on standard error with exit
+// status 1: --help and --version, and the line about a profile it cannot
+// write, which goes to standard error instead.  Never death by SIGPIPE.
+TEST(StartUp, AStandardOutputThatTakesNothing) {
+  EXPECT_TRUE(testing::help_and_version_report_a_failed_output(TIDEWICKER_BINARY, "tidewicker"));
+
+  RunDirectory dir;
+  std::filesystem::create_directory(dir.path() / "userpro.fil");  // nothing can replace it
+  std::ofstream(dir.path() / "keys.txt") << "today 02-05\ntype h\n";
+  for (const auto output : {testing::BrokenOutput::full_disk, testing::BrokenOutput::closed_pipe}) {
+    const auto run = testing::run_with_broken_output(
+        TIDEWICKER_BINARY, {}, output,
+        {"TIDEWICKER_DISPLAY=headless", "TIDEWICKER_SCRIPT=keys.txt", "XDG_STATE_HOME=" + dir.state_path().string()},
+        dir.path().string());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+  }
 }
 
 }  // namespace

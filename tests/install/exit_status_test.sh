@@ -71,10 +71,12 @@ for program in "$@"; do
       sources=(app platform)
       expect tidewicker 0 "menu" "$quit tidewicker --display headless"
       expect tidewicker 0 "--help" "tidewicker --help"
+      expect tidewicker 1 "--help" "tidewicker --help >/dev/full"
       expect tidewicker 1 "profile" "mkdir userpro.fil && $quit tidewicker --display headless"
       expect tidewicker 1 "Graphics System Error" "printf 'type C\n' | TIDEWICKER_ADAPTER=none tidewicker --display headless"
       expect tidewicker 2 "option" "tidewicker --no-such-option"
       expect tidewicker 2 "TIDEWICKER_YEAR" "TIDEWICKER_YEAR=94 tidewicker --display headless"
+      expect tidewicker 2 "TIDEWICKER_TIDES" "TIDEWICKER_TIDES=2026 tidewicker --display headless"
       expect tidewicker 2 "TIDEWICKER_DISPLAY" "TIDEWICKER_DISPLAY=paper tidewicker"
       expect tidewicker 2 "TIDEWICKER_ADAPTER" "TIDEWICKER_ADAPTER=xga tidewicker --display headless"
       expect tidewicker 2 "no display" "tidewicker"
@@ -86,6 +88,7 @@ for program in "$@"; do
       sources=(tools/chart_tool tools/front_end tools/batch)
       expect tidewicker-chart 0 "written" "tidewicker-chart --place 'Sandy Hook' --date 06-21 --json chart.json"
       expect tidewicker-chart 0 "--help" "tidewicker-chart --help"
+      expect tidewicker-chart 1 "--help" "tidewicker-chart --version >/dev/full"
       expect tidewicker-chart 1 "could not be written" "tidewicker-chart --place 'Sandy Hook' --date 06-21 --json /dev/full"
       expect tidewicker-chart 1 "print job failed" \
         "tidewicker-chart --place 'Sandy Hook' --date 06-21 --print 46 --out /dev/full"
@@ -96,6 +99,7 @@ for program in "$@"; do
       sources=(tools/report_tool tools/front_end tools/batch)
       expect tidewicker-report 0 "written" "tidewicker-report --place 'Sandy Hook' --date 06-21 --out report.txt"
       expect tidewicker-report 0 "--help" "tidewicker-report --help"
+      expect tidewicker-report 1 "--help" "tidewicker-report --help >/dev/full"
       expect tidewicker-report 1 "could not be written" "tidewicker-report --place 'Sandy Hook' --date 06-21 --out /dev/full"
       expect tidewicker-report 2 "argument" "tidewicker-report --place 'Sandy Hook' --date 06-21 --days 0"
       expect tidewicker-report 2 "unknown place" "tidewicker-report --place Atlantis --date 06-21"

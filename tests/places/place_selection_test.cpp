@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/places/special_place_fixture.h"
+#include "places/noaa_rows.h"
 #include "tide/harmonic_stations.h"
 
 namespace tw {
@@ -34,6 +35,33 @@ TEST(ApplyPlaceSelection, TideStationCopiesTheStationAndItsRegion) {
   EXPECT_EQ(settings.tide_time_offset, -6);
   EXPECT_EQ(settings.tide_height_percent, 100);
   EXPECT_EQ(settings.harmonic_station, &harmonic_stations[2]);
+}
+
+// A tide station row brings its NOAA station, none where NOAA no longer
+// lists the row; a town or a special place has none.
+TEST(ApplyPlaceSelection, TideStationRowsBringTheirNoaaStation) {
+  CurrentSettings settings;
+  ASSERT_TRUE(select_place_named(settings, "Sandy Hook"));
+  ASSERT_NE(settings.noaa_station, nullptr);
+  EXPECT_EQ(settings.noaa_station->id, "8531680");
+  ASSERT_TRUE(select_place_named(settings, "Dias Creek"));
+  EXPECT_EQ(settings.noaa_station->id, "8536449");
+  EXPECT_EQ(reference_station(*settings.noaa_station).id, "8557380");
+  CurrentSettings hudson = selecting({COASTAL, 2, 15});  // "Hudson" of the South Hudson River, 41 15' N
+  ASSERT_TRUE(apply_place_selection(hudson, SpecialPlaces{}));
+  EXPECT_STREQ(hudson.place_name, "Hudson");
+  EXPECT_EQ(hudson.noaa_station, nullptr);
+  ASSERT_TRUE(select_place_named(settings, "Trenton"));  // the town, after Dias Creek
+  EXPECT_EQ(settings.noaa_station, nullptr);
+  // Every row that has a NOAA station is a place of the gazetteer, and 199 of the 207 have one.
+  int listed = 0;
+  for (const NoaaRow& row : noaa_rows()) {
+    CurrentSettings s = selecting({COASTAL, row.region_index, row.place_index});
+    ASSERT_TRUE(apply_place_selection(s, SpecialPlaces{})) << row.station_id;
+    EXPECT_NE(s.noaa_station, nullptr);
+    ++listed;
+  }
+  EXPECT_EQ(listed, 199);
 }
 
 TEST(ApplyPlaceSelection, TownAndSpecialPlaceKeepTheTideFields) {

@@ -9,7 +9,7 @@ std::vector<TerminalEvent> decode(std::string_view bytes, bool let_time_pass = t
   TerminalInputDecoder decoder;
   decoder.feed(bytes, 0);
   std::vector<TerminalEvent> events;
-  const std::int64_t now = let_time_pass ? TerminalInputDecoder::ESCAPE_TIMEOUT_MS : 0;
+  const std::int64_t now = let_time_pass ? TerminalInputDecoder::SEQUENCE_TIMEOUT_MS : 0;
   while (auto e = decoder.next(now)) events.push_back(*e);
   return events;
 }
@@ -62,9 +62,59 @@ TEST(TerminalInput, ALoneEscapeWaitsForTheTimeoutAndSplitSequencesJoin) {
   EXPECT_EQ(decoder.next(220), key(extended_key(115)));
 
   EXPECT_EQ(decode("\x1B\x1B[A"), (std::vector<TerminalEvent>{key(plain_key(27)), key(extended_key(72))}));
-  EXPECT_EQ(decode("\x1B[", true), (std::vector<TerminalEvent>{key(plain_key(27)), key(plain_key('['))}));
   EXPECT_EQ(decode("ab\x1B[Bc"), (std::vector<TerminalEvent>{key(plain_key('a')), key(plain_key('b')),
                                                               key(extended_key(80)), key(plain_key('c'))}));
+}
+
+// A reply cut short or split in time (a slow link, a pseudo-terminal that
+// sends it in pieces): after a sequence introducer the rest is waited for
+// SEQUENCE_TIMEOUT_MS from the last byte, then what is still incomplete is
+// dropped, never taken for keys (an Esc would quit the main menu); one
+// broken off by the next sequence or a control byte goes too, and what
+// broke it comes through.  A lone Esc is the Esc key after ESCAPE_TIMEOUT_MS.
+TEST(TerminalInput, RepliesCutShortOrSplitInTimeAreNoKeys) {
+  using D = TerminalInputDecoder;
+  for (const char* cut : {"\x1B[", "\x1B[?62;4", "\x1B[1;5", "\x1BO", "\x1B[<0;12;", "\x1B[M!", "\x1B_Gi=31;OK",
+                          "\x1B_Gi=31;OK\x1B", "\x1B_"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(cut)));
+    D decoder;
+    decoder.feed(cut, 0);
+    EXPECT_FALSE(decoder.next(D::ESCAPE_TIMEOUT_MS)) << "the rest is still awaited";
+    EXPECT_EQ(decoder.ms_until_timeout(D::ESCAPE_TIMEOUT_MS), D::SEQUENCE_TIMEOUT_MS - D::ESCAPE_TIMEOUT_MS);
+    EXPECT_FALSE(decoder.next(D::SEQUENCE_TIMEOUT_MS)) << "dropped, no key";
+    EXPECT_EQ(decoder.ms_until_timeout(D::SEQUENCE_TIMEOUT_MS), -1);
+    decoder.feed("h", 1000);
+    EXPECT_EQ(decoder.next(1000), key(plain_key('h'))) << "what comes next is read as it is";
+  }
+
+  // A byte every 40 ms, and a pause of 300 ms in the middle: the reply and the key still arrive whole.
+  D slow;
+  std::vector<TerminalEvent> events;
+  std::int64_t t = 0;
+  for (const char c : std::string("\x1B[?62;4c")) {
+    slow.feed(std::string(1, c), t);
+    while (auto e = slow.next(t + 39)) events.push_back(*e);
+    t += 40;
+  }
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, TerminalEvent::Kind::device_attributes);
+  EXPECT_EQ(events[0].attributes, (std::vector<int>{62, 4}));
+  slow.feed("\x1B[1;", 1000);
+  EXPECT_FALSE(slow.next(1300));
+  slow.feed("5D", 1300);
+  EXPECT_EQ(slow.next(1300), key(extended_key(115)));
+
+  for (const auto& [bytes, through] :
+       {std::pair{"\x1B[?62;\x1B[A", extended_key(72)}, std::pair{"\x1BO\x1B[B", extended_key(80)},
+        std::pair{"\x1B_Gi=1;O\x1B[C", extended_key(77)}, std::pair{"\x1B[1;5\r", plain_key(13)},
+        std::pair{"\x1BO\x1B", plain_key(27)}}) {
+    EXPECT_EQ(decode(bytes), std::vector<TerminalEvent>{key(through)}) << testing::PrintToString(std::string(bytes));
+  }
+
+  D escape;
+  escape.feed("\x1B", 0);
+  EXPECT_FALSE(escape.next(D::ESCAPE_TIMEOUT_MS - 1));
+  EXPECT_EQ(escape.next(D::ESCAPE_TIMEOUT_MS), key(plain_key(27)));
 }
 
 TEST(TerminalInput, UnknownAndUnshowableInputIsDropped) {
@@ -122,8 +172,7 @@ TEST(TerminalInput, CtrlCMouseReportsAndDeviceAttributes) {
 }
 
 // The answers to the kitty graphics query, before the device attributes;
-// one split across two reads still counts; an unfinished ESC _ that no more
-// bytes follow was Alt with '_', which the PC types as '_'.
+// one split across two reads still counts.
 TEST(TerminalInput, KittyGraphicsReplies) {
   using K = TerminalEvent::Kind;
   const auto answers = decode("\x1B_Gi=31;OK\x1B\\\x1B[?62;22c");
@@ -144,10 +193,6 @@ TEST(TerminalInput, KittyGraphicsReplies) {
   const auto split = decoder.next(30);
   ASSERT_TRUE(split);
   EXPECT_TRUE(split->graphics_ok);
-
-  const auto alt = decode("\x1B_");
-  ASSERT_EQ(alt.size(), 1u);
-  EXPECT_EQ(alt[0], key(plain_key('_')));  // as before: Alt with '_' has no code of its own
 }
 
 }  // namespace

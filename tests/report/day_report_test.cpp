@@ -13,6 +13,7 @@
 #include "places/place_selection.h"
 #include "platform/clock.h"
 #include "report/best_periods.h"
+#include "report/report_formats.h"
 #include "tests/scoped_tz.h"
 #include "tide/tide_extremes.h"
 
@@ -48,6 +49,8 @@ const Case CASES[] = {
     {"Trenton", 2026, 10, 1, "EST5EDT,M3.2.0,M11.1.0"},
     {"Cape May Harbor", 2026, 11, 31, "America/New_York"},
     {"Absecon", 2027, 0, 1, "America/St_Johns"},
+    {"Sandy Hook", 2026, 6, 4, "UTC"},
+    {"Trenton", 2026, 0, 15, "Asia/Kolkata"},
 };
 
 TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
@@ -81,9 +84,8 @@ TEST(DayReport, BestPeaksAreLocalMaximaOfTheChartsCurve) {
       }
       EXPECT_GE(p.peak.unix_seconds, report.midnight.unix_seconds);
       EXPECT_LT(p.peak.unix_seconds, report.next_midnight.unix_seconds);
-      // The chart's clock text of the peak's column reads the report's time
-      // (when the local-time rule is the place's zone, as the chart assumes).
-      if (c.tz != nullptr && std::string(c.tz) == "America/St_Johns") continue;
+      // The chart's clock text of the peak's column reads the report's time,
+      // whatever zone the local-time rule names.
       const ColumnText& text = work->state.column_times[static_cast<std::size_t>(k - 1)];
       std::string shown = clock_text(p.peak);
       if (shown[0] == '0') shown.erase(0, 1);
@@ -123,9 +125,9 @@ TEST(DayReport, DaysAcrossAChangeOfTheClock) {
       }
     }
     // Sunrise after the change reads the new clock: within minutes of the next day's.
-    ASSERT_TRUE(d.sunrise && days[1].sunrise);
+    ASSERT_TRUE(d.sunrises.size() == 1 && days[1].sunrises.size() == 1);
     const auto minutes_of_day = [](ReportTime t) { return (local_seconds(t) % 86400 + 86400) % 86400 / 60; };
-    EXPECT_NEAR(minutes_of_day(*d.sunrise), minutes_of_day(*days[1].sunrise), 3);
+    EXPECT_NEAR(minutes_of_day(d.sunrises[0]), minutes_of_day(days[1].sunrises[0]), 3);
     // Tide and moon times follow each other through the day.
     for (std::size_t k = 1; k < d.tides.size(); ++k) {
       EXPECT_NE(d.tides[k].high, d.tides[k - 1].high);
@@ -160,6 +162,75 @@ TEST(DayReport, TidesRunOnAcrossDaysAndTheNewYear) {
   }
 }
 
+// At New Year each day used to take its own year's table, so that an
+// extreme near midnight fell on neither day or on both (Barnegat Pier lost
+// the low water at 00:00 on 1 January 2027; Wilmington had a high water at
+// 23:59 and again at 00:00 on 1 January 2010).  With either tide every
+// extreme of the two days is there once: highs and lows alternate.
+TEST(DayReport, NewYearLosesAndDoublesNoExtreme) {
+  struct NewYear {
+    const char* place;
+    int year;
+  };
+  for (const NewYear& c : {NewYear{"Barnegat Pier", 2026}, NewYear{"Wilmington", 2009}, NewYear{"Sandy Hook", 1994}}) {
+    for (const TideChoice choice : {TideChoice::by_year, TideChoice::edition_1994}) {
+      SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.year) + (choice == TideChoice::by_year ? " noaa" : " 1994"));
+      CurrentSettings settings = place_named(c.place, c.year, 11, 31);
+      settings.tide_choice = choice;
+      const std::vector<DayReport> days = compute_report(settings, true, 2, platform::local_time);
+      std::vector<ReportTide> all;
+      for (const DayReport& d : days) all.insert(all.end(), d.tides.begin(), d.tides.end());
+      ASSERT_GE(all.size(), 6u);
+      for (std::size_t k = 1; k < all.size(); ++k) {
+        EXPECT_NE(all[k].high, all[k - 1].high) << clock_text(all[k].time);
+        EXPECT_GT(all[k].time.unix_seconds - all[k - 1].time.unix_seconds, 2 * 3600) << clock_text(all[k].time);
+      }
+    }
+  }
+}
+
+// The chart's key L shows the report of the chart's two days: its high and
+// low waters are the chart's own, each within a column of a turn of the
+// chart's tide curve and none missing, also for a chart of 31 December,
+// whose 1994 tide runs on into January with the chosen date's table.
+TEST(DayReport, KeyLReportSaysWhatTheChartShows) {
+  for (const TideChoice choice : {TideChoice::by_year, TideChoice::edition_1994}) {
+    for (const auto& [place, month, day] : {std::tuple{"Wilmington", 11, 31}, std::tuple{"Dias Creek", 11, 31},
+                                            std::tuple{"Sandy Hook", 6, 4}}) {
+      SCOPED_TRACE(std::string(place) + (choice == TideChoice::by_year ? " noaa" : " 1994"));
+      CurrentSettings settings = place_named(place, 2026, month, day);
+      settings.tide_choice = choice;
+      const auto work = std::make_unique<ChartWork>();
+      compute_chart(settings, TIDE_VIEW, 480, *work, platform::local_time);
+      const ChartState& chart = work->state;
+      std::vector<float> h(LAST_CHART_COLUMN);
+      if (chart.noaa_tide) {
+        std::copy(chart.noaa_heights.begin(), chart.noaa_heights.begin() + LAST_CHART_COLUMN, h.begin());
+      } else {
+        TideState tide;
+        prepare_tide(*settings.harmonic_station, tide_year_table(2026), settings.tide_time_offset, tide_date(settings),
+                     tide);
+        for (float& v : h) v = next_tide_height(tide);
+      }
+      ASSERT_EQ(chart.noaa_tide, choice == TideChoice::by_year);
+      const std::vector<DayReport> days =
+          compute_report(settings, true, 2, platform::local_time, ReportTideTables::as_on_the_chart);
+      std::vector<std::int64_t> turns;  // the instants of the curve's sampled turns within the two days
+      for (std::size_t i = 1; i + 1 < h.size(); ++i) {
+        const std::int64_t at = column_instant(chart.chart_start, static_cast<int>(i) + 1);
+        const bool turn = (h[i] > h[i - 1] && h[i] >= h[i + 1]) || (h[i] < h[i - 1] && h[i] <= h[i + 1]);
+        if (turn && at >= days[0].midnight.unix_seconds && at < days[1].next_midnight.unix_seconds) turns.push_back(at);
+      }
+      std::vector<std::int64_t> listed;
+      for (const DayReport& d : days) {
+        for (const ReportTide& t : d.tides) listed.push_back(t.time.unix_seconds);
+      }
+      ASSERT_EQ(listed.size(), turns.size());
+      for (std::size_t k = 0; k < listed.size(); ++k) EXPECT_LE(std::llabs(listed[k] - turns[k]), COLUMN_SECONDS) << k;
+    }
+  }
+}
+
 TEST(DayReport, TownsHaveNoTideAndMissingEventsAreMissing) {
   // In July 2026 the moon does not rise at Trenton on one day (it rises just
   // after midnight the next day) and does not set on another.
@@ -169,19 +240,42 @@ TEST(DayReport, TownsHaveNoTideAndMissingEventsAreMissing) {
   for (const DayReport& d : days) {
     EXPECT_FALSE(d.tide_station);
     EXPECT_TRUE(d.tides.empty());
-    EXPECT_TRUE(d.sunrise && d.sunset);
-    no_rise += d.moonrise ? 0 : 1;
-    no_set += d.moonset ? 0 : 1;
-    no_upper += d.moon_upper_transit ? 0 : 1;
-    for (const auto& t : {d.moonrise, d.moonset, d.moon_upper_transit, d.moon_lower_transit}) {
-      if (!t) continue;
-      EXPECT_GE(t->unix_seconds, d.midnight.unix_seconds - 60);
-      EXPECT_LE(t->unix_seconds, d.next_midnight.unix_seconds);
+    EXPECT_TRUE(d.sunrises.size() == 1 && d.sunsets.size() == 1);
+    no_rise += d.moonrises.empty() ? 1 : 0;
+    no_set += d.moonsets.empty() ? 1 : 0;
+    no_upper += d.moon_upper_transits.empty() ? 1 : 0;
+    for (const auto* times : {&d.moonrises, &d.moonsets, &d.moon_upper_transits, &d.moon_lower_transits}) {
+      for (const ReportTime& t : *times) {
+        EXPECT_GE(t.unix_seconds, d.midnight.unix_seconds);
+        EXPECT_LT(t.unix_seconds, d.next_midnight.unix_seconds);
+      }
     }
   }
   EXPECT_GE(no_rise, 1);
   EXPECT_GE(no_set, 1);
   EXPECT_EQ(no_upper, 1);
+}
+
+// The moon rises at 23:59:53 EDT on 5 November 2050 and again 24 h 57 min
+// later, at 23:57 EST on the 6th: both on the 6th, the day the clocks go
+// back (the first by its rounded minute), none on the days beside it.
+TEST(DayReport, ATwentyFiveHourDayHoldsTwoMoonrises) {
+  testing::ScopedTz tz(nullptr);
+  const CurrentSettings settings = place_named("Sandy Hook", 2050, 10, 5);
+  const std::vector<DayReport> days = compute_report(settings, true, 3, platform::local_time);
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_TRUE(days[0].moonrises.empty());
+  ASSERT_EQ(days[1].moonrises.size(), 2u);
+  EXPECT_EQ(iso_local_time(days[1].moonrises[0]), "2050-11-06T00:00-04:00");
+  EXPECT_EQ(iso_local_time(days[1].moonrises[1]), "2050-11-06T23:57-05:00");
+  EXPECT_TRUE(days[2].moonrises.empty());
+  const ReportPlace place = report_place(settings, true, false, 3);
+  EXPECT_NE(report_text(place, days).find("Moon     rises 00:00 and 23:57"), std::string::npos);
+  const nlohmann::ordered_json day = report_json(place, days)["days"][1];
+  EXPECT_EQ(day["moonrise"], "2050-11-06T00:00-04:00");
+  EXPECT_EQ(day["more_events"],
+            nlohmann::ordered_json::parse(R"([{"event": "moonrise", "time": "2050-11-06T23:57-05:00"}])"));
+  EXPECT_TRUE(report_json(place, days)["days"][0]["more_events"].empty());
 }
 
 TEST(DayReport, RatingIsTheMeanOfTheDaysHighestAndAverage) {

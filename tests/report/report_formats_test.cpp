@@ -125,8 +125,9 @@ TEST(ReportCsv, ReadBackByAnRfc4180Parser) {
   EXPECT_EQ(parse_csv("a,\"b,\"\"c\"\"\"\r\n", ok)[0][1], "b,\"c\"");
 }
 
+// The week holds a best period of a single column (10 January, 07:18 EST).
 TEST(ReportIcs, ReadBackByLibical) {
-  const ReportRun run = report_of("Barnegat Inlet", 2026, 6, 4, 7);
+  const ReportRun run = report_of("Barnegat Inlet", 2026, 0, 5, 7);
   const std::int64_t stamp = 1767225600;  // 2026-01-01 00:00 UT
   const std::string text = report_ics(run.place, run.days, stamp);
   // RFC 5545: CR LF after every line, none longer than 75 octets.
@@ -141,19 +142,26 @@ TEST(ReportIcs, ReadBackByLibical) {
   EXPECT_EQ(icalcomponent_count_errors(calendar), 0);
   EXPECT_EQ(icalcomponent_isa(calendar), ICAL_VCALENDAR_COMPONENT);
 
-  std::vector<std::pair<std::int64_t, std::int64_t>> expected;  // start and end, UT
+  // Start and end, UT: a best period lasts at least its column; a high or
+  // low water is an instant, without DTEND (-1 here).
+  std::vector<std::pair<std::int64_t, std::int64_t>> expected;
+  int single_columns = 0;
   for (const DayReport& d : run.days) {
-    for (const ReportPeriod& p : d.best_periods) expected.emplace_back(p.start.unix_seconds, p.end.unix_seconds);
-    for (const ReportTide& t : d.tides) expected.emplace_back(t.time.unix_seconds, t.time.unix_seconds);
+    for (const ReportPeriod& p : d.best_periods) {
+      single_columns += p.start == p.end ? 1 : 0;
+      expected.emplace_back(p.start.unix_seconds, std::max(p.end.unix_seconds, p.start.unix_seconds + 360));
+    }
+    for (const ReportTide& t : d.tides) expected.emplace_back(t.time.unix_seconds, -1);
   }
+  EXPECT_GE(single_columns, 1);
   std::vector<std::pair<std::int64_t, std::int64_t>> found;
   std::vector<std::string> uids;
   for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e != nullptr;
        e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
     const icaltimetype start = icalcomponent_get_dtstart(e);
-    const icaltimetype end = icalcomponent_get_dtend(e);
     EXPECT_TRUE(icaltime_is_utc(start));
-    found.emplace_back(icaltime_as_timet(start), icaltime_as_timet(end));
+    const bool has_end = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY) != nullptr;
+    found.emplace_back(icaltime_as_timet(start), has_end ? icaltime_as_timet(icalcomponent_get_dtend(e)) : -1);
     ASSERT_NE(icalcomponent_get_uid(e), nullptr);
     uids.emplace_back(icalcomponent_get_uid(e));
     EXPECT_STREQ(icalcomponent_get_location(e), "Barnegat Inlet, Central-Outer Coast");
@@ -170,8 +178,20 @@ TEST(ReportIcs, ReadBackByLibical) {
   EXPECT_EQ(found, expected);
   std::sort(uids.begin(), uids.end());
   EXPECT_EQ(std::adjacent_find(uids.begin(), uids.end()), uids.end()) << "UIDs are unique";
-  // The same events get the same UIDs in another run.
-  EXPECT_EQ(report_ics(run.place, run.days, stamp + 3600).find("UID:"), text.find("UID:"));
+  // The same events get the same UIDs in another run, made at another time.
+  const auto uid_lines = [](std::string ics) {
+    for (std::size_t fold = ics.find("\r\n "); fold != std::string::npos; fold = ics.find("\r\n ", fold)) {
+      ics.erase(fold, 3);
+    }
+    std::vector<std::string> uids;
+    for (const std::string& line : lines_of(ics, "\r\n")) {
+      if (line.rfind("UID:", 0) == 0) uids.push_back(line);
+    }
+    return uids;
+  };
+  const std::vector<std::string> first = uid_lines(text);
+  EXPECT_EQ(first.size(), found.size());
+  EXPECT_EQ(uid_lines(report_ics(run.place, run.days, stamp + 86400 * 30)), first);
 }
 
 TEST(ReportJson, FieldsAndNulls) {

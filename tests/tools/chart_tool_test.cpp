@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "tests/chart/picture_golden.h"
+#include "tests/broken_output.h"
+#include "tests/support/kill_at_step.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -27,6 +29,19 @@ namespace fs = std::filesystem;
 
 using tw::testing::slurp;
 using tw::testing::ToolRun;
+
+constexpr const char* NO_UNPRIVILEGED_RUNS =
+    "running as root, and no user \"nobody\" who may run the tool here (the user or setpriv is missing, or a folder "
+    "above the build tree is closed to others): permissions do not bind root";
+
+// The words of a shell command that set its environment.
+std::string environment_words(const std::vector<std::string>& variables) {
+  std::string words = "env";
+  for (const std::string& v : variables) words += " '" + v + "'";
+  return words + " ";
+}
+
+std::size_t lines_in(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 class ChartTool : public tw::testing::ToolTest {
  protected:
@@ -82,7 +97,7 @@ TEST_F(ChartTool, FullMoonIsTheBrightestOfItsNeighbours) {
   const ToolRun r = run("--at 4034,7359 --date 06-23 --json -");  // full Moon on the 23rd
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto days = nlohmann::json::parse(r.out)["day_events"];
-  const auto percent = [&](int i) { return days[i]["illumination_percent"].get<double>(); };
+  const auto percent = [&](int i) { return days[i]["elongation_percent"].get<double>(); };
   EXPECT_GT(percent(1), percent(0));
   EXPECT_GT(percent(1), percent(2));
 }
@@ -174,6 +189,7 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--place Trenton --year 2101 --date 06-21 --json out.json", "--year"},
       {"--place Trenton --year 26 --date 06-21 --json out.json", "--year"},
       {"--constituents out.json --date 06-21", "--constituents"},
+      {"--place Trenton --date 06-21 --tides 1995 --json out.json", "--tides"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.arguments);
@@ -211,7 +227,8 @@ TEST_F(ChartTool, DatesOfAnyYear) {
 }
 
 // A chart of 31 December runs into the next year: its days, clock and tide
-// go on across midnight, the tide on the chosen date's year table.
+// go on across midnight, the tide without a jump (NOAA's passing from the
+// year's table to the next one's).
 TEST_F(ChartTool, ChartAcrossTheNewYear) {
   const ToolRun r = run("--place \"Sandy Hook\" --date 2026-12-31 --json -");
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -255,13 +272,19 @@ TEST_F(ChartTool, ConstituentsOfAYear) {
 TEST_F(ChartTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--json",
+  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--tides", "--json",
                              "--png", "--print", "--out", "--constituents", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-chart ", 0), 0u) << version.out;
+}
+
+// --help and --version on a standard output that takes nothing: one line
+// on standard error and exit status 1, never 0, never death by SIGPIPE.
+TEST_F(ChartTool, HelpAndVersionOnAStandardOutputThatTakesNothing) {
+  EXPECT_TRUE(tw::testing::help_and_version_report_a_failed_output(TIDEWICKER_CHART_TOOL, "tidewicker-chart"));
 }
 
 // The picture of a chart as the program's screen shows it.
@@ -291,6 +314,39 @@ TEST_F(ChartTool, PicturesOfGazetteerPlaces) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_TRUE(same_picture(dir_ / "c.png", c.golden)) << c.arguments;
   }
+}
+
+// NOAA's tides in any year but 1994 unless told otherwise; --tides 1994 or
+// TIDEWICKER_TIDES=1994 give the 1994 model exactly as the program gave it
+// before NOAA's tides came (the goldens were made by that program).
+TEST_F(ChartTool, TidesNoaaOr1994) {
+  const std::string place = "--place \"Sandy Hook\" --date 2026-06-21 ";
+  const auto noaa = nlohmann::json::parse(run(place + "--json -").out);
+  EXPECT_EQ(noaa["tide_source"]["noaa_id"], "8531680");
+  EXPECT_EQ(noaa["tide_source"]["kind"], "harmonic");
+  EXPECT_EQ(noaa["tide_source"]["datum"], "MLLW");
+  const auto heights = noaa["tide_heights"].get<std::vector<double>>();
+  ASSERT_EQ(heights.size(), 638u);
+  EXPECT_LT(*std::min_element(heights.begin(), heights.end()), 0.5);  // low water near MLLW
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 4.5);
+  // The tide does not depend on the view.
+  EXPECT_EQ(nlohmann::json::parse(run(place + "--view species --json -").out)["tide_heights"], noaa["tide_heights"]);
+
+  const std::string before = slurp(fs::path(TIDEWICKER_TOOLS_GOLDEN_DIR) / "chart_sandy_hook_2026-06-21.json");
+  EXPECT_EQ(run(place + "--tides 1994 --json -").out, before);
+  EXPECT_EQ(run_with("TIDEWICKER_TIDES=1994", place + "--json -").out, before);
+  ASSERT_EQ(run(place + "--tides 1994 --png c.png").exit_code, 0);
+  EXPECT_TRUE(same_picture(dir_ / "c.png", "sandy_hook_2026_0621_1994_480.png"));
+
+  // 1994 is the 1994 model unless NOAA's tides are asked for.
+  EXPECT_FALSE(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --json -").out).contains("tide_source"));
+  EXPECT_EQ(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --tides noaa --json -").out)["tide_source"]
+                ["noaa_id"],
+            "8531680");
+  const ToolRun refused = run_with("TIDEWICKER_TIDES=NOAA", place + "--json out.json");
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_NE(refused.err.find("TIDEWICKER_TIDES=NOAA: expected noaa or 1994"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.json"));
 }
 
 TEST_F(ChartTool, ChartNumbersOfTheWalk) {
@@ -409,6 +465,112 @@ TEST_F(ChartTool, BrokenPipesAndFifosWithoutReaders) {
     EXPECT_NE(r.err.find("fifo: no process is reading the FIFO"), std::string::npos) << output << ": " << r.err;
   }
   EXPECT_TRUE(holds_only({"fifo"}));
+}
+
+// A path that names one of the tool's descriptors is written through it,
+// where the shell left it: into a pipe, appended to a log the shell opened
+// with >>, after what a block wrote before; never replaced.
+TEST_F(ChartTool, DescriptorPathsWriteWhereTheShellPointedThem) {
+  const std::string chart = "--place Trenton --date 10-30 ";
+  ASSERT_EQ(run(chart + "--json ref.json --png ref.png --print 46 --out ref.prn").exit_code, 0);
+  const std::string json = slurp(dir_ / "ref.json"), png = slurp(dir_ / "ref.png"), printed = slurp(dir_ / "ref.prn");
+
+  const ToolRun piped = run_piped(chart + "--json /dev/stdout", "cat");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, json);
+
+  const ToolRun shell = run_script("echo header > log.txt\n"
+                                   "\"$TOOL\" " + chart + "--json /dev/stdout >> log.txt || exit 1\n"
+                                   "\"$TOOL\" " + chart + "--print 46 --out /proc/self/fd/1 >> log.txt || exit 2\n"
+                                   "{ echo block; \"$TOOL\" " + chart + "--png /dev/fd/3 3>&1 || exit 3; echo end; } >> log.txt\n");
+  EXPECT_EQ(shell.exit_code, 0) << shell.err;
+  EXPECT_EQ(slurp(dir_ / "log.txt"), "header\n" + json + printed + "block\n" + png + "end\n");
+  EXPECT_TRUE(holds_only({"ref.json", "ref.png", "ref.prn", "log.txt"}));
+
+  const ToolRun closed = run(chart + "--json /dev/fd/7");
+  EXPECT_EQ(closed.exit_code, 1);
+  EXPECT_EQ(closed.err, "tidewicker-chart: --json /dev/fd/7: descriptor 7 is not open\n");
+}
+
+// A file the user may not write is refused, never replaced, whichever
+// output it is: one line, exit status 1, the file as it was.
+TEST_F(ChartTool, ReadOnlyOutputsAreRefused) {
+  const auto as_user = as_unprivileged_user();
+  if (!as_user) GTEST_SKIP() << NO_UNPRIVILEGED_RUNS;
+  std::ofstream(dir_ / "kept") << "old";
+  ::chmod((dir_ / "kept").c_str(), 0444);
+  for (const char* arguments : {"--place Trenton --date 10-30 --json kept", "--place Trenton --date 10-30 --png kept",
+                                "--place Trenton --date 10-30 --print 46 --out kept", "--constituents kept"}) {
+    const ToolRun r = run_as(*as_user, arguments);
+    EXPECT_EQ(r.exit_code, 1) << arguments;
+    EXPECT_EQ(lines_in(r.err), 1u) << arguments << ": " << r.err;
+    EXPECT_NE(r.err.find("kept: Permission denied"), std::string::npos) << arguments << ": " << r.err;
+    EXPECT_EQ(slurp(dir_ / "kept"), "old") << arguments;
+  }
+  EXPECT_TRUE(holds_only({"kept"}));
+}
+
+// The environment words of a run with the preloaded library: killed before
+// its `step`th change to a file (none: 0), its steps counted into `log`,
+// and with or without unnamed temporary files.
+std::string preloaded(long step, bool unnamed_files, const std::string& log = "") {
+  return environment_words(tw::testing::kill_at_step_environment(TIDEWICKER_KILL_AT_STEP, step, log, unnamed_files));
+}
+
+// Names up to the longest a directory takes (255 bytes) are written, and
+// replaced, with nothing left beside them: with unnamed temporaries, and
+// where the file system makes none (the temporary's name is then a short
+// one).
+TEST_F(ChartTool, LongestOutputNamesAreWritten) {
+  const std::string name = std::string(250, 'c') + ".json";
+  for (const bool unnamed_files : {true, false}) {
+    for (int run_number = 0; run_number < 2; ++run_number) {
+      const ToolRun r = run_as(preloaded(0, unnamed_files), "--place Trenton --date 10-30 --json " + name);
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
+    EXPECT_EQ(slurp(dir_ / name).rfind("{", 0), 0u);
+    EXPECT_TRUE(holds_only({name})) << (unnamed_files ? "unnamed" : "named") << " temporaries";
+  }
+}
+
+// The tool killed just before each step of writing its output over an old
+// one (by a preloaded library) leaves the old output or the new one, whole;
+// what a kill left beside it is gone after the next run, which also removes
+// the temporaries of other writers that died, but not of one that runs.
+// With unnamed temporaries, and with named ones.
+TEST_F(ChartTool, KilledWhileWritingLeavesTheOldOrTheNewOutput) {
+  const std::string arguments = "--place Trenton --date 10-30 --json out.json";
+  const std::string steps_log = (dir_ / "steps.log").string();
+  for (const bool unnamed_files : {true, false}) {
+    const std::string how = unnamed_files ? "unnamed temporaries" : "named temporaries";
+    std::ofstream(dir_ / "out.json") << "old";
+    const ToolRun whole = run_as(preloaded(0, unnamed_files, steps_log), arguments);
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const std::string new_json = slurp(dir_ / "out.json");
+    const std::size_t steps = lines_in(slurp(steps_log));
+    std::filesystem::remove(steps_log);
+    ASSERT_GE(steps, 3u) << how;
+    for (std::size_t step = 1; step <= steps; ++step) {
+      const std::string at = how + ", killed before step " + std::to_string(step);
+      std::ofstream(dir_ / "out.json") << "old";
+      const ToolRun killed = run_as(preloaded(static_cast<long>(step), unnamed_files), arguments);
+      EXPECT_EQ(killed.exit_code, 128 + SIGKILL) << at;
+      const std::string found = slurp(dir_ / "out.json");
+      EXPECT_TRUE(found == "old" || found == new_json) << at << ": " << found.substr(0, 80);
+      ASSERT_EQ(run(arguments).exit_code, 0);
+      EXPECT_TRUE(holds_only({"out.json"})) << at;
+    }
+  }
+
+  const pid_t dead = ::fork();
+  if (dead == 0) _exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string stale = "out.json.new-" + std::to_string(dead) + "-0";
+  const std::string running = "out.json.new-" + std::to_string(::getpid()) + "-0";
+  std::ofstream(dir_ / stale) << "partial";
+  std::ofstream(dir_ / running) << "partial";
+  ASSERT_EQ(run(arguments).exit_code, 0);
+  EXPECT_TRUE(holds_only({"out.json", running}));
 }
 
 // User input in a message shows its control characters as '?': the message

@@ -5,13 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/broken_output.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -59,9 +65,175 @@ TEST_F(ReportTool, AYearAsJsonAndTheSameDaysAsTheirOwnReports) {
   const auto doc = nlohmann::json::parse(slurp(dir_ / "year.json"));
   ASSERT_EQ(doc["days"].size(), 365u);
   EXPECT_EQ(doc["days"][364]["date"], "2026-12-31");
+  // Every event of a day is on that day (an event in the last half minute
+  // before midnight is the next day's 00:00).
+  for (const auto& d : doc["days"]) {
+    const auto& transits = d["moon_transits"];
+    for (const auto& t : {d["sunrise"], d["sunset"], d["moonrise"], d["moonset"], transits["upper"], transits["lower"],
+                          d["moon_phase_time"]}) {
+      if (t.is_string()) EXPECT_EQ(t.get<std::string>().substr(0, 10), d["date"]) << t;
+    }
+    for (const auto& more : d["more_events"]) EXPECT_EQ(more["time"].get<std::string>().substr(0, 10), d["date"]);
+  }
   // A day of the year's report is the report of that day.
   const auto day = nlohmann::json::parse(run("--place 'Sandy Hook' --date 2026-08-15 --format json").out);
   EXPECT_EQ(day["days"][0], doc["days"][226]);
+}
+
+// NOAA's tides in any year but 1994 unless told otherwise, and the heading
+// and the JSON say where they come from; --tides 1994 or TIDEWICKER_TIDES=1994
+// give the 1994 model exactly as the program gave it before NOAA's tides
+// came (the goldens were made by that program).
+TEST_F(ReportTool, TidesNoaaOr1994) {
+  const std::string barnegat = "--place 'Barnegat Inlet' --date 2026-07-04 --days 3";
+  const ToolRun noaa = run(barnegat);
+  ASSERT_EQ(noaa.exit_code, 0) << noaa.err;
+  const auto text = lines(noaa.out);
+  EXPECT_EQ(text[2], "Tide of NOAA station 8533615 Barnegat Inlet, NJ, from its harmonic constants");
+  EXPECT_EQ(text[3], "Heights in feet above MLLW (mean lower low water)");
+
+  const auto dias = nlohmann::json::parse(run("--place 'Dias Creek' --date 2026-07-04 --format json").out);
+  EXPECT_EQ(dias["tide_source"], nlohmann::json::parse(R"({"noaa_id": "8536449", "name": "Dias Creek",
+      "kind": "subordinate", "reference_id": "8557380", "time_offsets_minutes": {"high": 69, "low": 198},
+      "height_offsets": {"type": "ratio", "high": 0.46, "low": 0.46}, "datum": "MLLW"})"));
+  EXPECT_NE(run("--place 'Dias Creek' --date 2026-07-04 --format ics").out.find("ft above MLLW."), std::string::npos);
+
+  const fs::path golden(TIDEWICKER_TOOLS_GOLDEN_DIR);
+  EXPECT_EQ(run(barnegat + " --tides 1994").out, slurp(golden / "report_barnegat_inlet_2026-07-04_3_days.txt"));
+  const std::string dias_1994 = slurp(golden / "report_dias_creek_2026-07-04_3_days.json");
+  EXPECT_EQ(run("--place 'Dias Creek' --date 2026-07-04 --days 3 --format json --tides 1994").out, dias_1994);
+  EXPECT_EQ(run_with("TIDEWICKER_TIDES=1994", "--place 'Dias Creek' --date 2026-07-04 --days 3 --format json").out,
+            dias_1994);
+
+  // A row NOAA no longer lists keeps the 1994 model, and says so.
+  EXPECT_NE(run("--place Hudson --date 2026-07-04").out.find("NOAA no longer lists this station"), std::string::npos);
+  // 1994 is the 1994 model unless NOAA's tides are asked for.
+  EXPECT_FALSE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --format json").out).contains("tide_source"));
+  EXPECT_TRUE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --tides noaa --format json").out)
+                  .contains("tide_source"));
+}
+
+// Sun and moon events on the days they happen, in the clock of the day:
+// across both changes of the clock, a moonset minutes before midnight, and
+// events whose rounded minute is the next day's first.
+TEST_F(ReportTool, EverySunAndMoonEventOnceOnItsOwnLocalDay) {
+  struct Case {
+    const char* place;
+    const char* first_date;
+    int days;
+    int day;  // index in the days
+    const char* key;
+    const char* starts;  // the JSON time's beginning; nullptr: no event that day
+  };
+  const Case cases[] = {
+      // The clocks go forward: the moon sets at 23:35 EST on the 9th and next at 01:29 EDT on the 11th.
+      {"Sandy Hook", "2030-03-09", 3, 0, "moonset", "2030-03-09T23:35-05:00"},
+      {"Sandy Hook", "2030-03-09", 3, 1, "moonset", nullptr},
+      {"Sandy Hook", "2030-03-09", 3, 2, "moonset", "2030-03-11T01:29-04:00"},
+      // The clocks go back: the moonset at 00:53 EDT belongs to the 25-hour day.
+      {"Sandy Hook", "2027-11-06", 2, 0, "moonset", nullptr},
+      {"Sandy Hook", "2027-11-06", 2, 1, "moonset", "2027-11-07T00:5"},
+      // A moonset four minutes before midnight.
+      {"Sandy Hook", "2026-02-22", 2, 0, "moonset", "2026-02-22T23:5"},
+      // Rounded onto midnight: 00:00 of the next day, not the day before.
+      {"Sandy Hook", "2026-03-22", 2, 0, "moonset", nullptr},
+      {"Sandy Hook", "2026-03-22", 2, 1, "moonset", "2026-03-23T00:00-04:00"},
+      {"Sandy Hook", "2026-08-06", 2, 0, "moonrise", nullptr},
+      {"Sandy Hook", "2026-08-06", 2, 1, "moonrise", "2026-08-07T00:0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.place) + " from " + c.first_date + " day " + std::to_string(c.day) + " " + c.key);
+    const std::string where = std::string("--place '") + c.place + "' --date " + c.first_date +
+                              " --days " + std::to_string(c.days);
+    const ToolRun r = run(where + " --format json");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto value = nlohmann::json::parse(r.out)["days"][c.day][c.key];
+    if (c.starts == nullptr) {
+      EXPECT_TRUE(value.is_null()) << value;
+    } else {
+      EXPECT_TRUE(value.is_string() && value.get<std::string>().rfind(c.starts, 0) == 0) << value;
+    }
+  }
+  // The table says the same: "sets --:--" on the 22nd, "sets 00:00" on the 23rd.
+  const ToolRun text = run("--place 'Sandy Hook' --date 2026-03-22 --days 2");
+  const std::size_t monday = text.out.find("Monday 23 March 2026");
+  ASSERT_NE(monday, std::string::npos);
+  EXPECT_NE(text.out.substr(0, monday).find("Moon     rises 08:33   sets --:--"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("sets 00:00", monday), std::string::npos) << text.out;
+}
+
+// The lit share of the disc on 4 July 2026 at noon is 80.7% (astronomy-engine);
+// the chart's moon line says 71 (the moon's angle from the sun).
+TEST_F(ReportTool, IlluminationIsTheLitShareOfTheDisc) {
+  const ToolRun r = run("--place 'Barnegat Inlet' --date 2026-07-04 --format json");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto day = nlohmann::json::parse(r.out)["days"][0];
+  EXPECT_NEAR(day["illumination_percent"].get<double>(), 80.7, 1.0);
+  EXPECT_NEAR(day["elongation_percent"].get<double>(), 71.6, 1.0);
+  EXPECT_NE(run("--place 'Barnegat Inlet' --date 2026-07-04").out.find("waning gibbous, 81% illuminated"),
+            std::string::npos);
+}
+
+// The fields of one CSV record (RFC 4180), its CR LF removed.
+std::vector<std::string> csv_fields(const std::string& record) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t k = 0; k < record.size(); ++k) {
+    const char c = record[k];
+    if (quoted && c == '"' && k + 1 < record.size() && record[k + 1] == '"') {
+      fields.back() += '"';
+      ++k;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Minutes since 1970 of a CSV row's date and "hh:mm+hh:mm" time.
+long long csv_minutes(const std::string& date, const std::string& time) {
+  std::tm tm{};
+  tm.tm_year = std::stoi(date.substr(0, 4)) - 1900;
+  tm.tm_mon = std::stoi(date.substr(5, 2)) - 1;
+  tm.tm_mday = std::stoi(date.substr(8, 2));
+  const long long days = timegm(&tm) / 86400;
+  const int offset = (time[5] == '-' ? -1 : 1) * (std::stoi(time.substr(6, 2)) * 60 + std::stoi(time.substr(9, 2)));
+  return days * 1440 + std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2)) - offset;
+}
+
+// At Cape May on 29 May 2026 a best period of the 30th starts at 23:12,
+// before the moon's transit at 23:57 on the 29th: the rows run in time
+// order all the same, across the days.  Reasons that hold ", " are joined
+// with "; ".
+TEST_F(ReportTool, CsvRowsInTimeOrderAcrossMidnight) {
+  const ToolRun r = run("--place 'Cape May' --date 2026-05-28 --days 3 --format csv");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto records = lines(r.out);
+  ASSERT_GT(records.size(), 20u);
+  long long last = 0;
+  std::string last_record;
+  int reasons = 0;
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    const auto fields = csv_fields(records[k]);
+    ASSERT_EQ(fields.size(), 4u) << records[k];
+    if (fields[2] == "reasons") {
+      ++reasons;
+      EXPECT_EQ(fields[3].find(", "), fields[3].find(", low water")) << fields[3];
+    }
+    if (fields[1].empty()) continue;
+    const long long minutes = csv_minutes(fields[0], fields[1]);
+    EXPECT_GE(minutes, last) << records[k] << " after " << last_record;
+    last = minutes;
+    last_record = records[k];
+  }
+  EXPECT_EQ(reasons, 3);
+  EXPECT_NE(r.out.find("2026-05-29,,reasons,moon nearly full; sunrise 05:37 in the best period; long day"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(ReportTool, DecimalDegreesAndAnyPlaceByCoordinates) {
@@ -83,6 +255,7 @@ TEST_F(ReportTool, RefusesBadArgumentsAndLeavesNothing) {
   const Case cases[] = {
       {"--place Trenton --date 2026-02-30 --out out.txt", "--date"},
       {"--place Trenton --date 07-4x --out out.txt", "--date"},
+      {"--place Trenton --date 07-04 --tides NOAA --out out.txt", "--tides"},
       {"--place Trenton --out out.txt", "--date"},
       {"--place 'Nowhere Town' --date 07-04 --out out.txt", "--place"},
       {"--place Trenton --date 07-04 --format pdf --out out.txt", "--format"},
@@ -137,6 +310,54 @@ TEST_F(ReportTool, AClosedPipeIsAnError) {
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out.size(), 100u);
   EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+}
+
+// --out naming standard output writes where the shell pointed it: into a
+// pipe, or after what a block wrote before it, and nothing is replaced
+// (the block's header and footer stay).
+TEST_F(ReportTool, OutToStandardOutputWritesWhereTheShellPointedIt) {
+  const std::string report = "--place 'Sandy Hook' --date 2026-07-04 --days 2 ";
+  const std::string text = run(report).out;
+  ASSERT_FALSE(text.empty());
+  const ToolRun piped = run_piped(report + "--out /dev/stdout", "cat");
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, text);
+
+  const ToolRun block = run_script("{ echo header; \"$TOOL\" " + report + "--out /dev/stdout || exit 1; echo footer; } > f.txt\n"
+                                   "\"$TOOL\" " + report + "--format csv --out /dev/stderr 2>> f.txt\n");
+  EXPECT_EQ(block.exit_code, 0) << block.err;
+  const std::string csv = run(report + "--format csv").out;
+  EXPECT_EQ(slurp(dir_ / "f.txt"), "header\n" + text + "footer\n" + csv);
+  EXPECT_TRUE(holds_only({"f.txt"}));
+}
+
+// --out naming a file the user may not write, or a link another user
+// planted in a shared sticky directory: one line, exit status 1, the file
+// as it was.
+TEST_F(ReportTool, OutputsThatMustNotBeWrittenAreRefused) {
+  const std::string report = "--place Trenton --date 07-04 --out ";
+  std::ofstream(dir_ / "kept.txt") << "old\n";
+  ::chmod((dir_ / "kept.txt").c_str(), 0444);
+  if (const auto as_user = as_unprivileged_user()) {
+    const ToolRun r = run_as(*as_user, report + "kept.txt");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "tidewicker-report: --out kept.txt: Permission denied\n");
+    EXPECT_EQ(slurp(dir_ / "kept.txt"), "old\n");
+  } else {
+    std::cout << "[ SKIPPED  ] the read-only file: running as root, and no user \"nobody\" who may run the tool here\n";
+  }
+  if (::geteuid() == 0) {
+    ::chmod(dir_.c_str(), 01777);
+    fs::create_symlink("kept.txt", dir_ / "planted");
+    ASSERT_EQ(::lchown((dir_ / "planted").c_str(), 4242, 4242), 0);
+    const ToolRun r = run(report + "planted");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "tidewicker-report: --out planted: it is a symbolic link that another user owns in a shared "
+                     "sticky directory\n");
+    EXPECT_EQ(slurp(dir_ / "kept.txt"), "old\n");
+  } else {
+    std::cout << "[ SKIPPED  ] the planted link: only root can give a link to another user (lchown)\n";
+  }
 }
 
 TEST_F(ReportTool, SearchPutsTheExactNameFirst) {
@@ -212,6 +433,12 @@ TEST_F(ReportTool, HelpAndVersion) {
   const ToolRun version = run("--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out.rfind("tidewicker-report ", 0), 0u) << version.out;
+}
+
+// --help and --version on a standard output that takes nothing: one line
+// on standard error and exit status 1, never 0, never death by SIGPIPE.
+TEST_F(ReportTool, HelpAndVersionOnAStandardOutputThatTakesNothing) {
+  EXPECT_TRUE(tw::testing::help_and_version_report_a_failed_output(TIDEWICKER_REPORT_TOOL, "tidewicker-report"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/message_text.h"
+#include "platform/output_file.h"
 
 namespace tw::batch {
 
@@ -19,5 +20,17 @@ void report(std::string_view program, std::string_view message) {
 }
 
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool print(std::string_view program, std::string_view text) {
+  const std::string failed = platform::write_output_file("-", text);
+  if (!failed.empty()) report(program, "standard output: " + failed);
+  return failed.empty();
+}
+
+void remove_stale_temporaries_of(std::initializer_list<const std::string*> outputs) {
+  for (const std::string* output : outputs) {
+    if (output != nullptr) platform::remove_stale_output_temporaries(*output);
+  }
+}
 
 }  // namespace tw::batch

@@ -3,6 +3,7 @@
 // that quote what the user typed, and the signals of writing to a pipe.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,15 @@ void report(std::string_view program, std::string_view message);
 // with a message and exit status 1 instead of killing the program with
 // SIGPIPE, standard error included.
 void ignore_broken_pipes();
+
+// Writes `text` (help, a version) on standard output; false, after saying
+// why on standard error, when it could not be written (a full disk, a
+// reader that went away).
+bool print(std::string_view program, std::string_view text);
+
+// Removes the temporaries that runs killed while they wrote these outputs
+// left beside them (or beside their links' targets): "NAME.new-PID-N" of a
+// process that no longer exists.  "-" and descriptor paths have none.
+void remove_stale_temporaries_of(std::initializer_list<const std::string*> outputs);
 
 }  // namespace tw::batch

@@ -1,6 +1,7 @@
 #include "tools/chart_tool/chart_data.h"
 
 #include "platform/clock.h"
+#include "tide/noaa_tide.h"
 #include "tide/tide_model.h"
 
 namespace tw::chart_tool {
@@ -17,6 +18,13 @@ std::vector<float> tide_curve(const CurrentSettings& settings, ConstituentYearCa
   return heights;
 }
 
+// The heights of the chart's columns, 1 to 638, from its first column's instant.
+std::vector<float> noaa_curve(const NoaaStation& station, std::int64_t chart_start) {
+  std::vector<float> heights(LAST_CHART_COLUMN);
+  noaa_tide_heights(station, static_cast<double>(chart_start), COLUMN_SECONDS, LAST_CHART_COLUMN, heights.data());
+  return heights;
+}
+
 }  // namespace
 
 std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, const ChartPlace& place) {
@@ -27,7 +35,13 @@ std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, c
   } else {
     compute_chart(place.settings, place.chart_view, options.screen_lines, data->work, platform::local_time);
   }
-  if (place.tide_station && place.settings.harmonic_station != nullptr) data->tide_heights = tide_curve(place.settings, data->work.state.tide_years);
+  if (place.tide_station && place.settings.harmonic_station != nullptr) {
+    // NOAA's heights are the station's own, above its MLLW; the 1994
+    // model's are the reference's curve before the station's height ratio.
+    data->tide_heights = noaa_tides_shown(place.settings)
+                             ? noaa_curve(*place.settings.noaa_station, data->work.state.chart_start)
+                             : tide_curve(place.settings, data->work.state.tide_years);
+  }
   return data;
 }
 

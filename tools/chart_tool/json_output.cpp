@@ -5,6 +5,7 @@
 #include <string>
 
 #include "places/gazetteer.h"
+#include "report/report_formats.h"
 #include "platform/cp437.h"
 #include "tide/constituent_year.h"
 #include "tide/constituents.h"
@@ -51,7 +52,7 @@ Json day_json(const DayEvents& day) {
       {"sunset", day.sunset},
       {"moonrise", day.moonrise},
       {"moonset", day.moonset},
-      {"illumination_percent", shortest(day.illumination_percent)},
+      {"elongation_percent", shortest(day.illumination_percent)},  // the moon text's "illuminated" figure
       {"moon_nearness", shortest(day.moon_nearness)},
       {"sun_status", day.sun_status},
       {"moon_status", day.moon_status},
@@ -70,6 +71,8 @@ Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const 
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);
+  // NOAA's tide: where it comes from and its datum (the heights are feet above MLLW).
+  if (place.tide_station && noaa_tides_shown(place.settings)) doc["tide_source"] = tide_source_json(*place.settings.noaa_station);
   doc["date"] = {{"year", options.where.date.year}, {"month", options.where.date.month + 1}, {"day", options.where.date.day}};
   doc["chart_start"] = state.chart_start;
   doc["chart_view"] = state.chart_view;

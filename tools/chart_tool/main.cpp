@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   if (!command_line.options) return command_line.exit_code;
   const ChartToolOptions& options = *command_line.options;
   if (options.constituents) {
+    tw::batch::remove_stale_temporaries_of({&options.constituents->path});
     const std::string text = constituents_json(options.constituents->year).dump(2) + "\n";
     return write_document("--constituents", options.constituents->path, text) ? 0 : EXIT_OUTPUT_ERROR;
   }
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     return EXIT_USAGE_ERROR;
   }
   if (!place.warning.empty()) report(place.warning);
+  tw::batch::remove_stale_temporaries_of({options.json_path ? &*options.json_path : nullptr,
+                                          options.png_path ? &*options.png_path : nullptr,
+                                          options.print ? &options.print->out_path : nullptr});
   const auto data = compute_chart_data(options, place);
 
   int status = 0;

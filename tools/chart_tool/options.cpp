@@ -50,6 +50,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset:
                         United States Eastern rules
 
@@ -93,7 +95,7 @@ unknown place (nothing is written).)");
   if (app.count("--constituents") > 0) {
     if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
     for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--view", "--height", "--json",
-                              "--png", "--print", "--out"}) {
+                              "--png", "--print", "--out", "--tides"}) {
       if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
     }
     options.constituents = ConstituentsOption{year, constituents_path};

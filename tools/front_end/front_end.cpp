@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "places/gazetteer.h"
 #include "places/name_search.h"
 #include "places/place_selection.h"
 #include "places/special_places.h"
+#include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
 #include "tools/batch/batch_front.h"
 
@@ -80,7 +82,30 @@ bool place_from_selection(PlaceSelection selection, ResolvedPlace& place) {
   return true;
 }
 
+void add_tides_option(CLI::App& app, PlaceDateTexts& texts) {
+  app.add_option("--tides", texts.tides,
+                 "the tides at tide stations: noaa (NOAA's predictions, heights above MLLW) or 1994 (the 1994 "
+                 "model); default 1994 for the year 1994 and noaa for every other year, or TIDEWICKER_TIDES")
+      ->type_name("noaa|1994");
+}
+
 }  // namespace
+
+std::string read_tides(const CLI::App& app, const PlaceDateTexts& texts, TideChoice& choice) {
+  choice = TideChoice::by_year;
+  std::string text = texts.tides;
+  std::string source = "--tides " + shown(text);
+  if (app.count("--tides") == 0) {
+    const char* environment = std::getenv("TIDEWICKER_TIDES");
+    if (environment == nullptr || *environment == '\0') return {};
+    text = environment;
+    source = "TIDEWICKER_TIDES=" + shown(text);
+  }
+  const std::optional<TideChoice> chosen = parse_tide_choice(text);
+  if (!chosen) return source + ": expected noaa or 1994";
+  choice = *chosen;
+  return {};
+}
 
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help) {
   app.add_option("--at", texts.at,
@@ -104,16 +129,19 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
                      std::to_string(LAST_PREDICTION_YEAR) + " or now (the clock's year); default " +
                      std::to_string(PREDICTION_YEAR))
       ->type_name("YYYY|now");
+  add_tides_option(app, texts);
 }
 
 std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    std::ostringstream help;
+    const int status = app.exit(e, help);
+    return batch::print(program, help.str()) ? status : batch::EXIT_OUTPUT_ERROR;
   } catch (const CLI::CallForVersion&) {
-    std::cout << program << " " << TIDEWICKER_VERSION << "\n";
-    return batch::EXIT_DONE;
+    return batch::print(program, std::string(program) + " " + TIDEWICKER_VERSION + "\n") ? batch::EXIT_DONE
+                                                                                         : batch::EXIT_OUTPUT_ERROR;
   } catch (const CLI::ParseError& e) {
     batch::report(program, shown(e.what()) + " (see --help)");
     return batch::EXIT_USAGE_ERROR;
@@ -161,7 +189,7 @@ std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts
     return "--date " + shown(texts.date) + " and --year " + shown(texts.year) + " name different years";
   }
   out.date = *date.value;
-  return {};
+  return read_tides(app, texts, out.tides);
 }
 
 std::string coordinates_name(const PlaceOption& at) {
@@ -177,6 +205,7 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place)
   place.settings.prediction_year = options.date.year;
   place.settings.month = options.date.month;
   place.settings.day = options.date.day;
+  place.settings.tide_choice = options.tides;
   if (options.place) {
     place_from_coordinates(options, place);
   } else if (options.place_name) {

@@ -24,15 +24,17 @@ struct PlaceDateOptions {
   std::optional<std::string> place_name;
   std::optional<SelectOption> selection;
   DateOption date;
+  TideChoice tides = TideChoice::by_year;  // --tides, or TIDEWICKER_TIDES
 };
 
 // The option texts as the command line gave them.
 struct PlaceDateTexts {
-  std::string at, tide, place, select, date, year;
+  std::string at, tide, place, select, date, year, tides;
 };
 
-// Adds the six options to `app`, in the order --at, --place, --select,
-// --tide, --date, --year; `date_help` says what the date is to the program.
+// Adds the seven options to `app`, in the order --at, --place, --select,
+// --tide, --date, --year, --tides; `date_help` says what the date is to the
+// program.
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help);
 
 // Runs CLI11 on the command line: the exit status when the program ends
@@ -47,9 +49,14 @@ std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, int& yea
 
 // The place and the date, after read_year gave `year`; checked in this
 // order: --date given, exactly one place option, --at, --tide (only with
-// --at), --place, --select, the date itself and its agreement with --year.
+// --at), --place, --select, the date itself and its agreement with --year,
+// then --tides (or TIDEWICKER_TIDES when it is not given).
 // "" or a one-line message naming the first argument that is wrong.
 std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts, int year, PlaceDateOptions& out);
+
+// --tides, or else TIDEWICKER_TIDES: noaa or 1994; neither given, the
+// choice by year.  "" or a one-line message naming the option or variable.
+std::string read_tides(const CLI::App& app, const PlaceDateTexts& texts, TideChoice& choice);
 
 // A place as the program's current settings hold it once chosen.
 struct ResolvedPlace {

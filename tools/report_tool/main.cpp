@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
       return EXIT_USAGE_ERROR;
     }
   }
+  tw::batch::remove_stale_temporaries_of({&options.out_path});
   if (const std::string failed = tw::platform::write_output_file(options.out_path, bytes); !failed.empty()) {
     report_error((options.out_path == "-" ? std::string("standard output: ") : tw::batch::quoted("--out", options.out_path)) +
                  failed);

@@ -40,6 +40,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
+                        noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset:
                         United States Eastern rules
   SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);

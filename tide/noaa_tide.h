@@ -1,0 +1,120 @@
+// Tides as NOAA predicts them, in feet above the station's mean lower low
+// water (MLLW):
+// - a harmonic station: the harmonic sum of its own constants with the node
+//   factors and equilibrium arguments of each year (year_constituents),
+//   plus its mean sea level above MLLW;
+// - a subordinate station: the high and low waters of its reference
+//   station, each moved by its own time offset (high or low water) and
+//   corrected by its own height ratio or fixed offset.
+// Pure functions of their arguments; no state is kept between calls.
+#pragma once
+
+#include <vector>
+
+#include "tide/noaa_stations.h"
+#include "tide/tide_extremes.h"
+
+namespace tw {
+
+// A high or low water.
+struct TideTurn {
+  double unix_seconds = 0.0;  // UT, seconds since 1970-01-01 00:00
+  double height_feet = 0.0;   // above the station's MLLW
+  bool high = false;
+  friend bool operator==(const TideTurn&, const TideTurn&) = default;
+};
+
+// The sum of a harmonic station for the node factors and equilibrium
+// arguments of `year`, hours counted from `origin_unix_seconds`.
+//   The term of constituent j is f A cos(speed (t - t0) + (V0 + u) - G),
+//   t - t0 in hours after 00:00 UT on 1 January of the year, A and G the
+//   station's amplitude and Greenwich phase, f and V0 + u the year's
+//   (year_constituents); the mean is MSL above MLLW.  Feet.
+HarmonicSum noaa_year_sum(const NoaaStation& harmonic, int year, double origin_unix_seconds);
+
+// A harmonic station's curve over a span: the sums of every year from the
+// one before `first_unix_seconds` to the one after `last_unix_seconds`, all
+// counted from `origin_unix_seconds`, joined at each New Year (00:00 UT on
+// 1 January, the origin of a year's equilibrium arguments) over
+// NEW_YEAR_BLEND_HOURS.
+YearSums noaa_year_sums(const NoaaStation& harmonic, double first_unix_seconds, double last_unix_seconds,
+                        double origin_unix_seconds);
+
+// NOAA's tide of a station over a span, computed once: the curve of its
+// harmonic station (its reference, for a subordinate station) sampled every
+// 6 minutes over the span widened by the offsets and half a day either
+// side, that curve's extremes and from them the station's; then any number
+// of questions within the span.  A report makes one for its whole run and
+// each day's chart takes its columns from it.  Nothing changes after it is
+// made, so threads may share one.
+class NoaaTideRun {
+ public:
+  NoaaTideRun(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds);
+
+  // The span asked for.
+  double from_unix_seconds() const { return from_; }
+  double to_unix_seconds() const { return to_; }
+  bool covers(double first_unix_seconds, double last_unix_seconds) const {
+    return first_unix_seconds >= from_ && last_unix_seconds <= to_;
+  }
+
+  // The station's high and low waters from `from` up to `to` (within the span), as noaa_tide_turns.
+  std::vector<TideTurn> turns(double from_unix_seconds, double to_unix_seconds) const;
+
+  // The station's heights at `count` instants within the span, as noaa_tide_heights.
+  void heights(double first_unix_seconds, double step_seconds, int count, float* out) const;
+
+ private:
+  // A station's extreme and the harmonic station's it is made from (the
+  // same for a harmonic station).
+  struct MappedTurn {
+    TideTurn reference;
+    TideTurn turn;
+  };
+  void build(double margin_seconds);
+  double reference_height(double unix_seconds) const;
+
+  const NoaaStation* station_;
+  double from_, to_;
+  double origin_ = 0.0;  // the curve's hours count from here
+  YearSums curve_;
+  CurveSamples samples_;
+  std::vector<MappedTurn> turns_;
+};
+
+// Every high and low water of the station from `from` up to `to` (UT
+// seconds since 1970), in time order, heights in feet above its MLLW.
+//   A subordinate station's are its reference's, found over the span
+//   widened by its offsets, each moved by the time offset of its kind and
+//   corrected by the height ratio or fixed offset of its kind (a fixed
+//   offset is given in metres).  Should two of them change places through
+//   unequal offsets (a stand shorter than the difference of the offsets),
+//   the two are left out: no station of the data does so.
+std::vector<TideTurn> noaa_tide_turns(const NoaaStation& station, double from_unix_seconds, double to_unix_seconds);
+
+// The station's water height at `count` instants `step_seconds` apart from
+// `first_unix_seconds`, feet above its MLLW, into out[0, count).
+//   A harmonic station: its curve.  A subordinate station: a curve that
+//   passes through exactly its high and low waters and between two of them
+//   follows the reference's curve between the two reference extremes they
+//   come from, re-timed and re-scaled: for an instant T between
+//   subordinate extremes (T1, H1) and (T2, H2) made from reference extremes
+//   (t1, h1) and (t2, h2), the reference time t = t1 + (T - T1) (t2 - t1) /
+//   (T2 - T1) and H = H1 + (H2 - H1) (h(t) - h1) / (h2 - h1).  The reference
+//   falls or rises steadily between consecutive extremes, so the curve does
+//   too: continuous, level at each extreme, with no extreme of its own.
+void noaa_tide_heights(const NoaaStation& station, double first_unix_seconds, double step_seconds, int count,
+                       float* out);
+
+// The station's mean sea level above its MLLW, in feet: a harmonic
+// station's datum; for a subordinate station the mean of its reference's
+// mean high and mean low water, each corrected as its high and low waters
+// are (the mean tide level that the corrections give).
+double noaa_mean_sea_level_feet(const NoaaStation& station);
+
+// The highest the station's tide reaches above its MLLW, in feet: its
+// highest astronomical tide, or where the data has none, its mean higher
+// high water (corrected for a subordinate station) and a quarter more.
+double noaa_highest_tide_feet(const NoaaStation& station);
+
+}  // namespace tw
