@@ -18,6 +18,8 @@ for tool in cmake cpack dpkg-deb dpkg-buildflags dpkg-shlibdeps; do
 done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tidewicker-reproducible.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT  # the two builds take room: a test broken off removes them too
+trap 'exit 143' TERM
 failures=0
 fail() {
   echo "FAIL: $*" >&2
