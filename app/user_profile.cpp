@@ -78,6 +78,9 @@ bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special
   std::string_view port(settings.output_port.data(),
                         ::strnlen(settings.output_port.data(), settings.output_port.size()));
   const std::string text = format_profile_text(selection_of(settings), settings.printer_model, port, special_places);
+  // A profile that already holds this text is left as it is: a run that
+  // changed nothing flushes nothing to disk.
+  if (read_profile_text(path) == text) return true;
   return write_output_file(path.string(), text, profile_rules()).empty();
 }
 

@@ -52,9 +52,9 @@ int remove_stale_profile_temporaries(const std::filesystem::path& path = PROFILE
 bool restore_profile_after_crash(const std::filesystem::path& path = PROFILE_FILE_NAME);
 
 // Writes the profile for `settings` and `special_places` to `path`,
-// atomically where its directory allows.  False when it could not be
-// written; the old file is then unchanged and no temporary file is left
-// behind.
+// atomically where its directory allows; a file that holds that text
+// already is left as it is.  False when it could not be written; the old
+// file is then unchanged and no temporary file is left behind.
 bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special_places,
                    const std::filesystem::path& path = PROFILE_FILE_NAME);
 

@@ -1,11 +1,14 @@
-// Elementary functions on four doubles at once, for the lockstep astronomy
-// (lane_steps.h).
+// Elementary functions on four (or eight) doubles at once, for the lockstep
+// astronomy (lane_steps.h).
 //
 // Written with the compiler's vector extension, so the same source compiles
-// to AVX2 in lane_steps_avx2.cpp and to SSE2 pairs in lane_steps_generic.cpp.
+// to AVX2 in lane_steps_avx2.cpp, to SSE2 pairs in lane_steps_generic.cpp
+// and, eight doubles wide, to AVX-512 in lane_steps_avx512.cpp (which
+// defines TW_LANE_WIDTH 8 before including this).
 // Only additions, multiplications, divisions and square roots, in a fixed
 // order and never fused: every lane gives the same bits whatever the
-// instruction set, which is what makes the two builds interchangeable.
+// instruction set and however many lanes, which is what makes the builds
+// interchangeable.
 // Accuracy: within a few units in the last place of the libm functions.
 //
 // Everything here has internal linkage: each including file gets its own
@@ -14,26 +17,43 @@
 
 #include <cstdint>
 
+#ifndef TW_LANE_WIDTH
+#define TW_LANE_WIDTH 4
+#endif
+
 namespace tw::lanes {
 namespace {
 
-inline constexpr int LANES = 4;
+inline constexpr int LANES = TW_LANE_WIDTH;
+static_assert(LANES == 4 || LANES == 8);
 
-typedef double V __attribute__((vector_size(32)));        // four doubles
-typedef std::int64_t M __attribute__((vector_size(32)));  // four lane masks: 0 or -1
-typedef std::int32_t I __attribute__((vector_size(16)));  // four 32-bit integers
+typedef double V __attribute__((vector_size(8 * LANES)));        // the lanes' doubles
+typedef std::int64_t M __attribute__((vector_size(8 * LANES)));  // lane masks: 0 or -1
+typedef std::int32_t I __attribute__((vector_size(4 * LANES)));  // 32-bit integers
 
 constexpr double PI = 3.141592653589793;
 constexpr double TWO_PI = 6.283185307179586;
 constexpr double HALF_PI_HI = 1.5707963267948966;
 constexpr double HALF_PI_LO = 6.123233995736766e-17;  // pi/2 - HALF_PI_HI
 
-inline V splat(double x) { return V{x, x, x, x}; }
-inline V load(const double* p) { return V{p[0], p[1], p[2], p[3]}; }
+inline V splat(double x) {
+  V v;
+  for (int i = 0; i < LANES; ++i) v[i] = x;
+  return v;
+}
+inline V load(const double* p) {
+  V v;
+  for (int i = 0; i < LANES; ++i) v[i] = p[i];
+  return v;
+}
 inline void store(V v, double* p) {
   for (int i = 0; i < LANES; ++i) p[i] = v[i];
 }
-inline bool any(M m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+inline bool any(M m) {
+  std::int64_t bits = 0;
+  for (int i = 0; i < LANES; ++i) bits |= m[i];
+  return bits != 0;
+}
 inline V select(M m, V a, V b) { return m ? a : b; }
 
 inline V sqrt(V x) {
@@ -61,25 +81,26 @@ inline V normalise(V x, double period) {
 
 inline V radians(V degrees) { return degrees * PI / 180.0; }
 
-constexpr double inverse_factorial(int n) {
-  double f = 1.0;
-  for (int k = 2; k <= n; ++k) f *= k;
-  return 1.0 / f;
-}
-
 struct SinCos {
   V s;
   V c;
 };
 
 // sin and cos: reduced by quarter turns (pi/2 in three parts, exact for the
-// few turns the engine's angles span), then the Taylor series on
-// [-pi/4, pi/4], carried far enough that the remainder is below 1e-19.
+// few turns the engine's angles span), then on [-pi/4, pi/4] the minimax
+// polynomials of fdlibm's kernels (sin x = x + x^3 S(x^2) and
+// cos x = 1 - x^2/2 + x^4 C(x^2), each within an ulp there).
 inline SinCos sincos(V x) {
   constexpr double TWO_OVER_PI = 0.6366197723675814;
   constexpr double P1 = 1.5707963267341256;     // pi/2 in 33-bit parts
   constexpr double P2 = 6.077100506303966e-11;
   constexpr double P3 = 2.0222662487959506e-21;
+  constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
+                   S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
+                   S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+  constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
+                   C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
+                   C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
   const V k = x * TWO_OVER_PI;
   const I q = __builtin_convertvector(k + select(k >= 0.0, splat(0.5), splat(-0.5)), I);
   const V qd = __builtin_convertvector(q, V);
@@ -89,14 +110,10 @@ inline SinCos sincos(V x) {
   // dependent operations short.
   const V z2 = z * z;
   const V z4 = z2 * z2;
-  const V s01 = (z * inverse_factorial(5) - inverse_factorial(3)) + z2 * (z * inverse_factorial(9) - inverse_factorial(7));
-  const V s23 = (z * inverse_factorial(13) - inverse_factorial(11)) + z2 * (z * inverse_factorial(17) - inverse_factorial(15));
-  const V ps = s01 + z4 * s23;
+  const V ps = ((S1 + z * S2) + z2 * (S3 + z * S4)) + z4 * (S5 + z * S6);
   const V sin_r = r + r * z * ps;
-  const V c01 = (z * inverse_factorial(4) - inverse_factorial(2)) + z2 * (z * inverse_factorial(8) - inverse_factorial(6));
-  const V c23 = (z * inverse_factorial(12) - inverse_factorial(10)) + z2 * (z * inverse_factorial(16) - inverse_factorial(14));
-  const V pc = c01 + z4 * (c23 - z4 * inverse_factorial(18));
-  const V cos_r = 1.0 + z * pc;
+  const V pc = ((C1 + z * C2) + z2 * (C3 + z * C4)) + z4 * (C5 + z * C6);
+  const V cos_r = (1.0 - 0.5 * z) + z2 * pc;
   const M quadrant = __builtin_convertvector(q & 3, M);
   const M swap = (quadrant & 1) != 0;                  // quadrants 1 and 3: sin and cos trade places
   const M sin_negative = (quadrant & 2) != 0;          // quadrants 2 and 3
@@ -135,7 +152,8 @@ inline V atan(V z) {
   p = p * w2 - 1.0 / 7.0;
   p = p * w2 + 1.0 / 5.0;
   p = p * w2 - 1.0 / 3.0;
-  const V base = V{EIGHTHS[k[0]], EIGHTHS[k[1]], EIGHTHS[k[2]], EIGHTHS[k[3]]};
+  V base;
+  for (int i = 0; i < LANES; ++i) base[i] = EIGHTHS[k[i]];
   V r = base + (w + w * w2 * p);
   r = select(inverted, (HALF_PI_HI - r) + HALF_PI_LO, r);
   return copy_sign(r, z);

@@ -1,16 +1,19 @@
 // The body steps of the rise and set search, the Moon's series and the
-// phase, for four instants at once (one per lane).  The operations are those
-// of sun.cpp, moon.cpp, moon_series.cpp, nutation.cpp, rise_set.cpp and
-// moon_phase.cpp, in the same order, with the elementary functions of
-// lane_math.h; the nutation's arguments are combined by angle addition.
+// phase, for four instants at once (one per lane), or eight where the
+// including file asks for eight lanes.  The operations are those of sun.cpp,
+// moon.cpp, moon_series.cpp, nutation.cpp, rise_set.cpp and moon_phase.cpp,
+// in the same order, with the elementary functions of lane_math.h; the
+// nutation's arguments are combined by angle addition.
 //
-// Included by lane_steps_avx2.cpp and lane_steps_generic.cpp only, which
-// compile it for their instruction sets; internal linkage throughout.
+// Included by lane_steps_avx2.cpp, lane_steps_generic.cpp (four lanes) and
+// lane_steps_avx512.cpp (eight), which compile it for their instruction
+// sets; internal linkage throughout.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "astro/lane_math.h"
 #include "astro/lane_steps_api.h"
@@ -115,16 +118,21 @@ inline SeriesSums series_sums(V elongation, V sun_anomaly, V moon_anomaly, V lat
   multiples_of(sun_anomaly, m);
   multiples_of(moon_anomaly, mm);
   multiples_of(latitude_arg, f);
+  // The plan is a constant: unrolled, every index below is one too, and the
+  // products stay in registers and fixed stack slots.
   const SeriesPlan& plan = SERIES_PLAN;
   Rotation solar[SERIES_ROWS], lunar[SERIES_ROWS], rotation[SERIES_ROWS];
+#pragma GCC unroll 128
   for (int i = 0; i < plan.solar_count; ++i) {
     solar[i] = compose(d[plan.solar[i][0] + MAX_MULTIPLE], m[plan.solar[i][1] + MAX_MULTIPLE]);
   }
+#pragma GCC unroll 128
   for (int i = 0; i < plan.lunar_count; ++i) {
     lunar[i] = compose(mm[plan.lunar[i][0] + MAX_MULTIPLE], f[plan.lunar[i][1] + MAX_MULTIPLE]);
   }
   // Only the part of a row's rotation that its series reads: the same
   // products as compose() forms for it.
+#pragma GCC unroll 128
   for (int i = 0; i < plan.rotation_count; ++i) {
     const Rotation& a = solar[plan.rotation[i][0]];
     const Rotation& b = lunar[plan.rotation[i][1]];
@@ -137,6 +145,7 @@ inline SeriesSums series_sums(V elongation, V sun_anomaly, V moon_anomaly, V lat
   const SeriesPlan::Row* longitude = plan.rows;
   const SeriesPlan::Row* latitude = longitude + plan.longitude_rows;
   const SeriesPlan::Row* parallax = latitude + plan.latitude_rows;
+#pragma GCC unroll 128
   for (int r = 0; r < plan.longitude_rows; ++r) {
     sums.longitude += longitude[r].amplitude * power[longitude[r].power] * rotation[longitude[r].rotation].s;
     if (r < plan.latitude_rows) {
@@ -305,9 +314,17 @@ inline Equatorial ecliptic_longitude_to_equatorial(V d, V delta_obliquity, V lon
   return equatorial(obliquity.s * lambda.s, lambda.s * obliquity.c, lambda.c);
 }
 
-// rise_set_sidereal_times for four places; rise and set are written for the
+// What rise_set_sidereal_times gives for each lane.
+struct LaneEvents {
+  double rise_lst[LANES];
+  double set_lst[LANES];
+  std::int16_t visibility[LANES];
+};
+
+// rise_set_sidereal_times for each lane; rise and set are written for the
 // lanes whose visibility is RISES_AND_SETS.
-inline void rise_set_sidereal_times(const Equatorial& q, const LaneSite& site, V depression, LaneStepResult& out) {
+template <class Out>
+inline void rise_set_sidereal_times(const Equatorial& q, const LaneSite& site, V depression, Out& out) {
   const V cos_delta = q.cos_declination;
   const M degenerate = abs(cos_delta * site.cos_latitude) < 1e-10;
   V x = site.sin_latitude / cos_delta;
@@ -345,6 +362,9 @@ inline void rise_set_sidereal_times(const Equatorial& q, const LaneSite& site, V
 }
 
 // ---- the steps ----
+
+#if TW_LANE_WIDTH == 4
+static_assert(LANES == STEP_LANES);
 
 void sun_steps(const double* instants, const LaneSite& site, LaneStepResult& out) {
   const V t = load(instants);
@@ -392,6 +412,84 @@ void phases(const double* instants, float* percent) {
   const V elongation = acos(cos(moon.latitude) * cos(moon_longitude - sun));
   for (int i = 0; i < LANES; ++i) percent[i] = static_cast<float>(elongation[i] / PI * 100.0);
 }
+
+void moon_and_phase_steps(const double* moon_instants, const double* phase_instants, const LaneSite& site,
+                          LaneStepResult& moon, float* percent) {
+  moon_steps(moon_instants, site, moon);
+  phases(phase_instants, percent);
+}
+
+#else  // eight lanes: the Sun and the Moon side by side
+
+// A step of both bodies in one pass of eight lanes, the Sun's four instants
+// in lanes 0 to 3 and the Moon's in 4 to 7.  Every lane works out both
+// places (the Sun's longitude and the Moon's series) and keeps its own
+// body's; the rest is one computation.  The Sun's lanes go through the
+// ecliptic conversion with latitude 0, which gives the bits of the
+// conversion on the ecliptic: sin 0 = 0 and cos 0 = 1 exactly, and x + 0,
+// 1 * x and x - 0 are x.
+//
+// With `percent`, lanes 0 to 3 hold instants of the phase instead, and
+// their places give the phase percentage as phases() does.
+__attribute__((flatten)) void both_bodies_steps(const double* low_instants, const double* moon_instants,
+                                                const LaneSite& site, LaneStepResult* sun, LaneStepResult& moon,
+                                                float* percent) {
+  static_assert(LANES == 2 * STEP_LANES);
+  double instants[LANES];
+  for (int i = 0; i < STEP_LANES; ++i) {
+    instants[i] = low_instants[i];
+    instants[STEP_LANES + i] = moon_instants[i];
+  }
+  M is_sun;
+  for (int i = 0; i < LANES; ++i) is_sun[i] = i < STEP_LANES ? -1 : 0;
+  const V t = load(instants);
+  const V sun_lambda = sun_longitude(t);
+  const MoonPlace moon_place = moon_position(t);
+  const Nutation n = nutation(t);
+  const V longitude =
+      select(is_sun, sun_lambda + n.delta_longitude - ABERRATION, moon_place.longitude + n.delta_longitude);
+  const V latitude = select(is_sun, splat(0.0), moon_place.latitude);
+  const Equatorial q = ecliptic_to_equatorial(t, n.delta_obliquity, latitude, longitude, site);
+  const V depression =
+      select(is_sun, splat(STANDARD_DEPRESSION),
+             STANDARD_DEPRESSION + MOON_RADIUS_EARTH_RADII * sin(moon_place.parallax) - moon_place.parallax);
+  LaneEvents events;
+  rise_set_sidereal_times(q, site, depression, events);
+  for (int i = 0; i < STEP_LANES; ++i) {
+    const int lane = STEP_LANES + i;
+    moon.visibility[i] = events.visibility[lane];
+    if (events.visibility[lane] == RISES_AND_SETS) {
+      moon.rise_lst[i] = events.rise_lst[lane];
+      moon.set_lst[i] = events.set_lst[lane];
+    }
+    moon.parallax[i] = static_cast<float>(moon_place.parallax[lane]);
+  }
+  if (percent == nullptr) {
+    for (int i = 0; i < STEP_LANES; ++i) {
+      sun->visibility[i] = events.visibility[i];
+      if (events.visibility[i] == RISES_AND_SETS) {
+        sun->rise_lst[i] = events.rise_lst[i];
+        sun->set_lst[i] = events.set_lst[i];
+      }
+    }
+    return;
+  }
+  const V moon_longitude = normalise(moon_place.longitude + n.delta_longitude, TWO_PI);
+  const V elongation = acos(cos(moon_place.latitude) * cos(moon_longitude - sun_lambda));
+  for (int i = 0; i < STEP_LANES; ++i) percent[i] = static_cast<float>(elongation[i] / PI * 100.0);
+}
+
+void sun_and_moon_steps(const double* sun_instants, const double* moon_instants, const LaneSite& site,
+                        LaneStepResult& sun, LaneStepResult& moon) {
+  both_bodies_steps(sun_instants, moon_instants, site, &sun, moon, nullptr);
+}
+
+void moon_and_phase_steps(const double* moon_instants, const double* phase_instants, const LaneSite& site,
+                          LaneStepResult& moon, float* percent) {
+  both_bodies_steps(phase_instants, moon_instants, site, nullptr, moon, percent);
+}
+
+#endif
 
 }  // namespace
 }  // namespace tw::lanes

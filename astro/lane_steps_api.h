@@ -1,6 +1,7 @@
-// The lockstep body steps: four instants in, four results out.  Two builds
-// of the same source (lane_steps.h), one for AVX2 and one for any x86-64,
-// which give the same bits; the daily driver picks one at run time.
+// The lockstep body steps: four instants in, four results out.  Three builds
+// of the same source (lane_steps.h), for AVX-512 (the step of both bodies
+// in one pass of eight lanes), for AVX2 and for any x86-64, which give the
+// same bits; the daily driver picks one at run time.
 #pragma once
 
 #include <cstdint>
@@ -40,15 +41,22 @@ struct LaneSteps {
                        LaneStepResult& sun, LaneStepResult& moon);
   // The Moon's phase percentage at four day numbers.
   void (*phase)(const double* instants, float* percent);
+  // A step of the Moon and, beside it, the phase at four other day numbers:
+  // the same results as moon() and phase(), in one pass where that is
+  // cheaper (the AVX-512 build, whose lanes would otherwise stand idle).
+  void (*moon_and_phase)(const double* moon_instants, const double* phase_instants, const LaneSite& site,
+                         LaneStepResult& moon, float* percent);
 };
 
+extern const LaneSteps LANE_STEPS_AVX512;   // only on a processor with AVX-512 (F and DQ) and AVX2
 extern const LaneSteps LANE_STEPS_AVX2;     // only on a processor with AVX2
 extern const LaneSteps LANE_STEPS_GENERIC;  // any x86-64
 
-// LANE_STEPS_AVX2 where the processor has AVX2, else LANE_STEPS_GENERIC.
+// The widest of the three the processor runs.
 const LaneSteps& lane_steps();
 
-// Whether LANE_STEPS_AVX2 may run here.
+// Whether LANE_STEPS_AVX2, LANE_STEPS_AVX512 may run here.
 bool lane_steps_avx2_available();
+bool lane_steps_avx512_available();
 
 }  // namespace tw

@@ -1,7 +1,19 @@
 // The lockstep body steps compiled for AVX2 (see CMakeLists.txt); called
-// only where the processor has it.
+// only where the processor has it.  The AVX-512 table shares them but for
+// the steps of both bodies and of the Moon with the phase, which it takes
+// eight lanes wide.
 #include "astro/lane_steps.h"
 
 namespace tw {
-const LaneSteps LANE_STEPS_AVX2 = {&lanes::site, &lanes::sun_steps, &lanes::moon_steps, &lanes::sun_and_moon_steps, &lanes::phases};
-}
+void sun_and_moon_steps_avx512(const double* sun_instants, const double* moon_instants, const LaneSite& site,
+                               LaneStepResult& sun, LaneStepResult& moon);
+void moon_and_phase_steps_avx512(const double* moon_instants, const double* phase_instants, const LaneSite& site,
+                                 LaneStepResult& moon, float* percent);
+
+const LaneSteps LANE_STEPS_AVX2 = {&lanes::site,   &lanes::sun_steps,
+                                   &lanes::moon_steps, &lanes::sun_and_moon_steps,
+                                   &lanes::phases,     &lanes::moon_and_phase_steps};
+const LaneSteps LANE_STEPS_AVX512 = {&lanes::site,   &lanes::sun_steps,
+                                     &lanes::moon_steps, &sun_and_moon_steps_avx512,
+                                     &lanes::phases,     &moon_and_phase_steps_avx512};
+}  // namespace tw

@@ -142,25 +142,42 @@ bool after_step(const EventSearch& hooks, Body body, const LaneStepResult& r, in
 
 // search_day for the Sun and the Moon on each of the four days, all eight
 // side by side: every search takes its own passes, and the last one to
-// finish decides how many steps the lanes take together.
+// finish decides how many steps the lanes take together.  A body whose four
+// searches have all finished is no longer stepped (the Sun's settle a pass
+// or two before the Moon's); the first step of the Moon alone takes the
+// four days' phases along (at `phase_instants`), which are otherwise worked
+// out at the end.
 void lockstep_search_days(const LaneSteps& steps, const LaneSite& site, const double (&noon)[DAYS],
-                          const double (&noon_lst)[DAYS], const EventSearch& hooks, LaneSearch (&sun)[DAYS],
-                          LaneSearch (&moon)[DAYS]) {
+                          const double (&noon_lst)[DAYS], const double (&phase_instants)[DAYS],
+                          const EventSearch& hooks, LaneSearch (&sun)[DAYS], LaneSearch (&moon)[DAYS],
+                          float (&phase)[DAYS]) {
   LaneState sun_state[DAYS], moon_state[DAYS];
   LaneStepResult sun_result{}, moon_result{};
-  for (bool searching = true; searching;) {
+  bool phase_done = false;
+  for (bool sun_searching = true, moon_searching = true; sun_searching || moon_searching;) {
     double sun_instants[DAYS], moon_instants[DAYS];
     for (int l = 0; l < DAYS; ++l) {
       sun_instants[l] = next_instant(hooks, noon[l], noon_lst[l], sun_state[l], sun[l]);
       moon_instants[l] = next_instant(hooks, noon[l], noon_lst[l], moon_state[l], moon[l]);
     }
-    steps.sun_and_moon(sun_instants, moon_instants, site, sun_result, moon_result);
-    searching = false;
+    if (sun_searching && moon_searching) {
+      steps.sun_and_moon(sun_instants, moon_instants, site, sun_result, moon_result);
+    } else if (sun_searching) {
+      steps.sun(sun_instants, site, sun_result);
+    } else if (!phase_done) {
+      steps.moon_and_phase(moon_instants, phase_instants, site, moon_result, phase);
+      phase_done = true;
+    } else {
+      steps.moon(moon_instants, site, moon_result);
+    }
+    const bool sun_stepped = sun_searching, moon_stepped = moon_searching;
+    sun_searching = moon_searching = false;
     for (int l = 0; l < DAYS; ++l) {
-      searching |= after_step(hooks, Body::sun, sun_result, l, sun_state[l], sun[l]);
-      searching |= after_step(hooks, Body::moon, moon_result, l, moon_state[l], moon[l]);
+      if (sun_stepped) sun_searching |= after_step(hooks, Body::sun, sun_result, l, sun_state[l], sun[l]);
+      if (moon_stepped) moon_searching |= after_step(hooks, Body::moon, moon_result, l, moon_state[l], moon[l]);
     }
   }
+  if (!phase_done) steps.phase(phase_instants, phase);
 }
 
 // One search's effect on the record, as if it had run in it.
@@ -206,9 +223,8 @@ void compute_day_events(const LaneSteps& steps, const DayEventsInput& input, std
   }
 
   float illumination[DAYS];
-  steps.phase(reference, illumination);
   LaneSearch sun[DAYS], moon[DAYS];
-  lockstep_search_days(steps, site, noon, noon_lst, search, sun, moon);
+  lockstep_search_days(steps, site, noon, noon_lst, reference, search, sun, moon, illumination);
 
   for (int i = 0; i < DAYS; ++i) {
     DayEvents& day = days[static_cast<std::size_t>(i)];

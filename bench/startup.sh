@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # The start of the programs: a headless run of tidewicker that quits at
-# once (a key script of one Esc; it writes its profile, as every run does),
+# once (a key script of one Esc; the profile it would write is unchanged,
+# so it is left as it is),
 # `--version` of tidewicker and tidewicker-chart, and one chart from
-# tidewicker-chart as JSON.  Each is run RUNS times in a round; the rounds
-# alternate between the builds given, so that drift of the machine hits
-# every build alike.  Printed: the median of the rounds' means, its ratio to
+# tidewicker-chart as JSON and one as PNG.  Each is run RUNS times in a
+# round; the rounds alternate between the builds given, so that drift of
+# the machine hits every build alike.  Printed: the median of the rounds' means, its ratio to
 # the first build's, the shared objects each program maps and the dynamic
 # loader's own time (LD_DEBUG=statistics).
+#
+# The charts are written into the temporary directory, and every output is
+# flushed to disk before it replaces a file: on a slow disk that flush is
+# most of a chart's time.  TMPDIR=/dev/shm puts the directory in memory and
+# times the programs alone.
 #
 #   bench/startup.sh [BUILD [OTHER_BUILD...]] [-r ROUNDS] [-n RUNS]
 #
@@ -35,7 +41,8 @@ trap 'rm -rf "$scratch"' EXIT
 printf 'Esc\n' >"$scratch/quit.keys"
 cd "$scratch"
 
-cases=("headless, quit at once" "tidewicker --version" "tidewicker-chart --version" "tidewicker-chart, one chart as JSON")
+cases=("headless, quit at once" "tidewicker --version" "tidewicker-chart --version" "tidewicker-chart, one chart as JSON"
+       "tidewicker-chart, one chart as PNG")
 # run_case N BUILD: case N once.
 run_case() {
   case $1 in
@@ -43,6 +50,7 @@ run_case() {
     1) "$2/tidewicker" --version ;;
     2) "$2/tidewicker-chart" --version ;;
     3) "$2/tidewicker-chart" --place "Sandy Hook" --date 06-21 --json "$scratch/chart.json" ;;
+    4) "$2/tidewicker-chart" --place "Sandy Hook" --date 06-21 --png "$scratch/chart.png" ;;
   esac >/dev/null 2>&1
 }
 

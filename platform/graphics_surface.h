@@ -89,6 +89,9 @@ class GraphicsSurface {
   }
 
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // The pixels for the drawing operations' own loops, row by row, width()
+  // to a row; whatever is stored must be an index 0 to 15.
+  std::uint8_t* pixel_data() { return pixels_.data(); }
 
   // The texts written on the screen, in the order drawn (a later one lies
   // over an earlier one).  The drawing operations keep it: a text drawn

@@ -1,8 +1,12 @@
 #include "platform/zone_rules.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -287,14 +291,33 @@ std::optional<ZoneRules> parse_tzif(std::string_view bytes) {
 }
 
 std::optional<ZoneRules> read_zone_file(const char* path) {
-  constexpr std::streamsize MAX_SIZE = 1 << 20;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(MAX_SIZE) + 1, '\0');
-  file.read(bytes.data(), MAX_SIZE + 1);
-  const std::streamsize size = file.gcount();
-  if (size > MAX_SIZE || file.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(size));
+  constexpr std::size_t MAX_SIZE = 1 << 20;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // A buffer of the file's own size (a zone file is a few kilobytes), one
+  // byte more to see that it has not grown; anything that is not a plain
+  // file starts small and grows.
+  struct stat st{};
+  std::size_t capacity = 4096;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    capacity = static_cast<std::size_t>(std::min<off_t>(st.st_size, MAX_SIZE)) + 1;
+  }
+  std::string bytes(capacity, '\0');
+  std::size_t size = 0;
+  bool failed = false;
+  while (size <= MAX_SIZE) {
+    if (size == bytes.size()) bytes.resize(std::min(2 * bytes.size(), MAX_SIZE + 1));
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = n < 0;
+      break;
+    }
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (failed || size > MAX_SIZE) return std::nullopt;
+  bytes.resize(size);
   return parse_tzif(bytes);
 }
 

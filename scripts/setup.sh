@@ -7,7 +7,8 @@ packages=(
   cmake make g++ pkg-config          # compiler and build
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # benchmarks
-  libpng-dev                         # PNG images of the chart
+  libdeflate-dev                     # compressing the chart's PNG images
+  libpng-dev                         # the icon at build time; tests read the PNG images back
   zlib1g-dev                         # reading compressed console fonts at build time
   libsdl2-dev libx11-dev             # the window back end (Xlib for its X error handler)
   libncurses-dev                     # the terminal back end

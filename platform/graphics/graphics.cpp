@@ -1,6 +1,7 @@
 #include "platform/graphics/graphics.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -109,12 +110,6 @@ std::uint8_t GraphicsContext::device_colour(int colour) const {
   return static_cast<std::uint8_t>(index);
 }
 
-void GraphicsContext::plot(GraphicsSurface& s, int x, int y, std::uint8_t colour) {
-  if (!s.inside(x, y)) return;
-  if (write_mode_ == WriteMode::exclusive_or) colour = static_cast<std::uint8_t>(s.pixel(x, y) ^ colour);
-  s.set_pixel(x, y, colour);
-}
-
 void GraphicsContext::put_pixel(int x, int y, int colour) {
   if (!require_open()) return;
   surface()->set_pixel(x, y, device_colour(colour));
@@ -140,10 +135,57 @@ void GraphicsContext::set_write_mode(WriteMode mode) {
   write_mode_ = mode;
 }
 
+// A run of pixels along row `at` (or column `at`) from `from` to `to`,
+// clipped to the surface, in the write mode: what plot() does to each of
+// them, in one loop.
+void GraphicsContext::draw_run(GraphicsSurface& s, bool vertical, int at, int from, int to, std::uint8_t colour) {
+  if (from > to) std::swap(from, to);
+  const int across = vertical ? s.width() : s.height();
+  const int along = vertical ? s.height() : s.width();
+  if (at < 0 || at >= across) return;
+  from = std::max(from, 0);
+  to = std::min(to, along - 1);
+  if (from > to) return;
+  const std::size_t width = static_cast<std::size_t>(s.width());
+  const std::size_t step = vertical ? width : 1;
+  std::uint8_t* p = s.pixel_data() + (vertical ? static_cast<std::size_t>(from) * width + static_cast<std::size_t>(at)
+                                               : static_cast<std::size_t>(at) * width + static_cast<std::size_t>(from));
+  const int count = to - from + 1;
+  if (write_mode_ == WriteMode::exclusive_or) {
+    for (int i = 0; i < count; ++i, p += step) *p = static_cast<std::uint8_t>(*p ^ colour);
+  } else if (vertical) {
+    for (int i = 0; i < count; ++i, p += step) *p = colour;
+  } else {
+    std::fill_n(p, count, colour);
+  }
+}
+
+// A solid line along a row or a column, normal or thick, as the runs of
+// pixels trace_line would give one by one; false for any other line.  A
+// thick line adds the runs beside it across its main direction (a single
+// point counts as lying along a row, as in trace_line).
+bool GraphicsContext::draw_straight_line(GraphicsSurface& s, const raster::LineTrace& line, std::uint8_t colour) {
+  if (line.style != LineStyle::solid) return false;
+  const bool vertical = line.x0 == line.x1 && line.y0 != line.y1;
+  if (!vertical && line.y0 != line.y1) return false;
+  const int at = vertical ? line.x0 : line.y0;
+  const int from = vertical ? line.y0 : line.x0;
+  const int to = vertical ? line.y1 : line.x1;
+  draw_run(s, vertical, at, from, to, colour);
+  if (line.thickness == LineThickness::thick) {
+    // at +- 1 stays within int: the coordinates beside an off-screen line
+    // are off the screen too.
+    if (at > INT_MIN) draw_run(s, vertical, at - 1, from, to, colour);
+    if (at < INT_MAX) draw_run(s, vertical, at + 1, from, to, colour);
+  }
+  return true;
+}
+
 void GraphicsContext::draw_line(GraphicsSurface& s, int x0, int y0, int x1, int y1) {
   const std::uint8_t c = device_colour(colour_);
-  raster::trace_line(raster::LineTrace{x0, y0, x1, y1, line_style_, thickness_}, s.width(), s.height(),
-             [&](int x, int y) { plot(s, x, y, c); });
+  const raster::LineTrace line{x0, y0, x1, y1, line_style_, thickness_};
+  if (draw_straight_line(s, line, c)) return;
+  raster::trace_line(line, s.width(), s.height(), [&](int x, int y) { plot(s, x, y, c); });
 }
 
 void GraphicsContext::line(int x0, int y0, int x1, int y1) {
@@ -177,7 +219,11 @@ void GraphicsContext::rectangle(int left, int top, int right, int bottom) {
   auto& s = *surface();
   const std::uint8_t c = device_colour(colour_);
   if (write_mode_ == WriteMode::copy) {
-    for (const auto& edge : edges) raster::trace_line(edge, s.width(), s.height(), [&](int x, int y) { plot(s, x, y, c); });
+    for (const auto& edge : edges) {
+      if (!draw_straight_line(s, edge, c)) {
+        raster::trace_line(edge, s.width(), s.height(), [&](int x, int y) { plot(s, x, y, c); });
+      }
+    }
     return;
   }
   // The edges share their corners (and thick edges more): collect the
@@ -210,8 +256,12 @@ void GraphicsContext::bar(int left, int top, int right, int bottom) {
   right = std::min(right, s.width() - 1);
   bottom = std::min(bottom, s.height() - 1);
   const std::uint8_t c = fill_style_ == FillStyle::empty ? 0 : device_colour(fill_colour_);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) s.set_pixel(x, y, c);
+  if (left <= right) {
+    for (int y = top; y <= bottom; ++y) {
+      std::fill_n(s.pixel_data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width()) +
+                      static_cast<std::size_t>(left),
+                  right - left + 1, c);
+    }
   }
   s.erase_texts(left, top, right, bottom);
 }

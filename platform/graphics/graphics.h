@@ -108,6 +108,10 @@ struct TextSettings {
   VerticalJustify vertical = VerticalJustify::top;
 };
 
+namespace raster {
+struct LineTrace;
+}
+
 class GraphicsContext {
  public:
   // A closed context: every operation fails with not_initialised until open.
@@ -223,8 +227,16 @@ class GraphicsContext {
   void fail(GraphicsError error) { error_ = error; }
   void reset_settings();
   std::uint8_t device_colour(int colour) const;
-  void plot(GraphicsSurface& s, int x, int y, std::uint8_t colour);
+  // One pixel of a line or a text, in the write mode; nothing off the screen.
+  void plot(GraphicsSurface& s, int x, int y, std::uint8_t colour) {
+    if (!s.inside(x, y)) return;
+    std::uint8_t& p = s.pixel_data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width()) +
+                                     static_cast<std::size_t>(x)];
+    p = write_mode_ == WriteMode::exclusive_or ? static_cast<std::uint8_t>(p ^ colour) : colour;
+  }
   void draw_line(GraphicsSurface& s, int x0, int y0, int x1, int y1);
+  bool draw_straight_line(GraphicsSurface& s, const raster::LineTrace& line, std::uint8_t colour);
+  void draw_run(GraphicsSurface& s, bool vertical, int at, int from, int to, std::uint8_t colour);
 
   Platform* platform_ = nullptr;       // when opened on a platform
   GraphicsSurface* own_surface_ = nullptr;  // when made over a surface

@@ -1,5 +1,8 @@
 // Text of the drawing context: the 8 x 8 bitmap font and the stroked fonts.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -74,20 +77,18 @@ class StrokeMask {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
     bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = 1;
   }
+  // The mask's cells of screen row y (within top() to bottom()), from left().
+  std::uint8_t* row(int y) {
+    return bits_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_);
+  }
+  const std::uint8_t* row(int y) const {
+    return bits_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_);
+  }
   int left() const { return left_; }
   int top() const { return top_; }
   int right() const { return left_ + width_ - 1; }
   int bottom() const { return top_ + height_ - 1; }
-  const std::vector<std::uint8_t>& bits() const { return bits_; }
-  template <class Plot>
-  void for_each(Plot&& plot) const {
-    std::size_t i = 0;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x, ++i) {
-        if (bits_[i]) plot(left_ + x, top_ + y);
-      }
-    }
-  }
+  std::vector<std::uint8_t> take_bits() && { return std::move(bits_); }
 
  private:
   int left_, top_, width_, height_;
@@ -95,10 +96,10 @@ class StrokeMask {
 };
 
 // The text layer's record of the pixels a text took.
-void keep_ink(SurfaceText& record, const StrokeMask& mask) {
+void keep_ink(SurfaceText& record, StrokeMask&& mask) {
   record.ink_left = mask.left(), record.ink_top = mask.top();
   record.ink_right = mask.right(), record.ink_bottom = mask.bottom();
-  record.ink = mask.bits();
+  record.ink = std::move(mask).take_bits();
 }
 
 struct PlacedPoint {
@@ -146,6 +147,83 @@ StrokeMask rasterise_stroked_text(const StrokeFont& font, StrokeScale scale, std
                       [&](int x, int y, long long) { stamp(x - ox, y - oy); });
   }
   return mask;
+}
+
+// Each pixel of the mask (which lies on the screen) in the drawing colour
+// and write mode, row by row.
+void draw_mask(GraphicsSurface& s, const StrokeMask& mask, std::uint8_t colour, bool exclusive_or) {
+  const std::size_t width = static_cast<std::size_t>(s.width());
+  for (int y = mask.top(); y <= mask.bottom(); ++y) {
+    const std::uint8_t* cells = mask.row(y);
+    std::uint8_t* pixels = s.pixel_data() + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(mask.left());
+    const int count = mask.right() - mask.left() + 1;
+    for (int i = 0; i < count; ++i) {
+      if (cells[i]) pixels[i] = exclusive_or ? static_cast<std::uint8_t>(pixels[i] ^ colour) : colour;
+    }
+  }
+}
+
+// Each glyph row's eight bits as eight bytes in screen order, 0xFF where a
+// bit is set (the leftmost pixel is the row's highest bit).
+constexpr std::array<std::array<std::uint8_t, BITMAP_CELL>, 256> make_row_masks() {
+  std::array<std::array<std::uint8_t, BITMAP_CELL>, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (int x = 0; x < BITMAP_CELL; ++x) masks[bits][static_cast<std::size_t>(x)] = glyph_pixel(static_cast<std::uint8_t>(bits), x) ? 0xFF : 0;
+  }
+  return masks;
+}
+constexpr auto ROW_MASKS = make_row_masks();
+
+// One glyph row of eight pixels at size 1, wholly on the screen, as eight
+// bytes at once: the pixels and their ink marks.
+void draw_glyph_row(std::uint8_t* pixels, std::uint8_t* cells, unsigned bits, std::uint8_t colour, bool exclusive_or) {
+  if (bits == 0) return;
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+  std::uint64_t mask, screen, ink;
+  std::memcpy(&mask, ROW_MASKS[bits].data(), sizeof mask);
+  std::memcpy(&screen, pixels, sizeof screen);
+  std::memcpy(&ink, cells, sizeof ink);
+  const std::uint64_t paint = ONES * colour & mask;
+  screen = exclusive_or ? screen ^ paint : (screen & ~mask) | paint;
+  ink |= ONES & mask;
+  std::memcpy(pixels, &screen, sizeof screen);
+  std::memcpy(cells, &ink, sizeof ink);
+}
+
+// The 8 x 8 glyphs of a text whose box starts at (left, top), each bit a
+// block of n x n pixels, drawn and marked in `ink` (the box as it lies on
+// the screen).  Glyphs never overlap, so every pixel is drawn once.
+void draw_bitmap_text(GraphicsSurface& s, std::string_view text, int left, int top, int n, std::uint8_t colour,
+                      bool exclusive_or, StrokeMask& ink) {
+  const auto& glyphs = cp437_glyphs_8x8();
+  const int width = s.width(), height = s.height();
+  const int ink_left = ink.left();
+  std::uint8_t* const screen = s.pixel_data();
+  // Row by row of the box; everything the loops read is held in locals, as
+  // the byte stores could otherwise alias it.
+  for (int row = 0; row < BITMAP_CELL; ++row) {
+    for (int dy = 0; dy < n; ++dy) {
+      const int y = top + row * n + dy;
+      if (y < 0 || y >= height) continue;
+      std::uint8_t* const pixels = screen + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      std::uint8_t* const cells = ink.row(y);
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned bits = glyphs[static_cast<std::uint8_t>(text[i])][static_cast<std::size_t>(row)];
+        const int cell_left = left + static_cast<int>(i) * BITMAP_CELL * n;
+        if (n == 1 && cell_left >= 0 && cell_left <= width - BITMAP_CELL) {
+          draw_glyph_row(pixels + cell_left, cells + (cell_left - ink_left), bits, colour, exclusive_or);
+          continue;
+        }
+        for (unsigned rest = bits; rest != 0; rest &= rest - 1) {  // the set bits, the rightmost first
+          const int first = cell_left + (BITMAP_CELL - 1 - std::countr_zero(rest)) * n;
+          for (int x = std::max(first, 0); x < first + n && x < width; ++x) {
+            pixels[x] = exclusive_or ? static_cast<std::uint8_t>(pixels[x] ^ colour) : colour;
+            cells[x - ink_left] = 1;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -220,34 +298,17 @@ void GraphicsContext::out_text_xy(int x, int y, std::string_view text) {
   record.text = std::string(text);
   const StrokeFont* font = stroke_font_of(text_.font);
   if (font == nullptr) {
-    // Bitmap glyphs never overlap, so every pixel is drawn once as it is.
     StrokeMask ink(std::max(left, 0), std::max(top, 0), std::min(record.right, s.width() - 1),
                    std::min(record.bottom, s.height() - 1));
-    const int n = bitmap_scale(text_);
-    const auto& glyphs = cp437_glyphs_8x8();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const Glyph8x8& glyph = glyphs[static_cast<std::uint8_t>(text[i])];
-      const int cell_left = left + static_cast<int>(i) * BITMAP_CELL * n;
-      for (int row = 0; row < BITMAP_CELL; ++row) {
-        for (int col = 0; col < BITMAP_CELL; ++col) {
-          if (!glyph_pixel(glyph[static_cast<std::size_t>(row)], col)) continue;
-          for (int dy = 0; dy < n; ++dy) {
-            for (int dx = 0; dx < n; ++dx) {
-              plot(s, cell_left + col * n + dx, top + row * n + dy, c);
-              ink.set(cell_left + col * n + dx, top + row * n + dy);
-            }
-          }
-        }
-      }
-    }
-    keep_ink(record, ink);
+    draw_bitmap_text(s, text, left, top, bitmap_scale(text_), c, record.exclusive_or, ink);
+    keep_ink(record, std::move(ink));
     s.add_text(std::move(record));
     return;
   }
 
-  const StrokeMask mask = rasterise_stroked_text(*font, stroke_scale(*font, text_), text, left, top, s.width(), s.height());
-  mask.for_each([&](int px, int py) { plot(s, px, py, c); });
-  keep_ink(record, mask);
+  StrokeMask mask = rasterise_stroked_text(*font, stroke_scale(*font, text_), text, left, top, s.width(), s.height());
+  draw_mask(s, mask, c, record.exclusive_or);
+  keep_ink(record, std::move(mask));
   s.add_text(std::move(record));
 }
 

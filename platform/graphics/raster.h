@@ -40,7 +40,9 @@ void walk_line(int x0, int y0, int x1, int y1, int width, int height, int margin
   // v = v0 + sv * q with q = floor((2 k dv + du) / (2 du)); r is the remainder.
   const long long two_du = 2 * du, two_dv = 2 * dv;
   long long q = 0, r = 0;
-  if (du > 0) {
+  if (du > 0 && k_first == 0) {
+    r = du;  // the usual case, a line that starts on the screen: no division
+  } else if (du > 0) {
     const __int128 numerator = static_cast<__int128>(2) * k_first * dv + du;
     q = static_cast<long long>(numerator / two_du);
     r = static_cast<long long>(numerator % two_du);

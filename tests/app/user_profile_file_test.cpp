@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -128,6 +129,28 @@ TEST_F(ProfileFile, ReplacingKeepsTheOldFilesPermissions) {
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_NE(read(path_), OLD_PROFILE);
+}
+
+// A run that changed nothing leaves the file alone (no new file renamed
+// over it, no flush); a changed profile is written as ever.
+TEST_F(ProfileFile, UnchangedProfileIsNotRewritten) {
+  const SpecialPlaces places = two_places();
+  const CurrentSettings settings = settings_for({7, 15, 1}, 12, "F0704.DAT", places);
+  ASSERT_TRUE(write_profile(settings, places, path_));
+  const timespec long_ago[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), long_ago, 0), 0);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+
+  ASSERT_TRUE(write_profile(settings, places, path_));
+  ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1000000);
+
+  const CurrentSettings changed = settings_for({7, 15, 1}, 13, "F0704.DAT", places);
+  ASSERT_TRUE(write_profile(changed, places, path_));
+  EXPECT_EQ(read(path_), format_profile_text({7, 15, 1}, 13, "F0704.DAT", places));
+  EXPECT_EQ(entries(), std::vector<std::string>{"userpro.fil"});
 }
 
 // The start-up check leaves the old profile as it is: a crash between

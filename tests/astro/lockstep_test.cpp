@@ -1,19 +1,22 @@
 // The lockstep astronomy against its two yardsticks, on every chart date of
-// three years at six places spread over the gazetteer (north to Albany,
-// south to Cape May, west to the Delaware), with the clock rules of the
-// program and without daylight-saving time:
-//   - its AVX2 and its plain x86-64 build give the same bits in every field
-//     and leave the search record the same;
+// three years and on every 29th date from 1900 to 2100 (each day of the
+// week and of the month in turn), at six places spread over the gazetteer
+// (north to Albany, south to Cape May, west to the Delaware), with the clock
+// rules of the program and without daylight-saving time:
+//   - its AVX-512, AVX2 and plain x86-64 builds give the same bits in every
+//     field and leave the search record the same;
 //   - the plain scalar search (compute_day_events_reference, the library's
 //     sin and cos) gives the same status words, phases and nearness, and
 //     times that differ by at most a few units in the last place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "astro/day_events.h"
 #include "astro/lane_steps_api.h"
@@ -40,22 +43,41 @@ std::int64_t chart_start_of(int year, int month, int day) {
   return (days_since_1970(year, month, day) - 1) * 86400 + 21 * 3600;
 }
 
-template <typename Fn>
-void for_each_chart(Fn&& fn) {
-  for (const int year : YEARS) {
-    for (const Place& place : PLACES) {
-      for (int month = 0; month < 12; ++month) {
-        for (int day = 1; day <= days_in_month(year, month); ++day) {
-          const DayEventsInput input{year, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day),
-                                     place.latitude, place.longitude, 5};
-          // The clock rules alternate, so that both kinds of chart occur at every place.
-          const DaylightSavingRule rule = day % 2 ? DaylightSavingRule(eastern_dst) : DaylightSavingRule();
-          fn(place, input, chart_start_of(year, month, day), rule);
+struct ChartDate {
+  int year, month, day;  // month 0 to 11
+};
+
+// Every date of YEARS, then every 29th date of 1900 to 2100.
+std::vector<ChartDate> chart_dates() {
+  std::vector<ChartDate> dates;
+  int n = 0;
+  for (int year = 1900; year <= 2100; ++year) {
+    for (int month = 0; month < 12; ++month) {
+      for (int day = 1; day <= days_in_month(year, month); ++day, ++n) {
+        if (std::find(std::begin(YEARS), std::end(YEARS), year) != std::end(YEARS) || n % 29 == 0) {
+          dates.push_back({year, month, day});
         }
       }
     }
   }
+  return dates;
 }
+
+template <typename Fn>
+void for_each_chart(Fn&& fn) {
+  static const std::vector<ChartDate> dates = chart_dates();
+  for (const Place& place : PLACES) {
+    for (const ChartDate& d : dates) {
+      const DayEventsInput input{d.year, static_cast<std::int16_t>(d.month), static_cast<std::int16_t>(d.day),
+                                 place.latitude, place.longitude, 5};
+      // The clock rules alternate, so that both kinds of chart occur at every place.
+      const DaylightSavingRule rule = d.day % 2 ? DaylightSavingRule(eastern_dst) : DaylightSavingRule();
+      fn(place, input, chart_start_of(d.year, d.month, d.day), rule);
+    }
+  }
+}
+
+int chart_count() { return 6 * static_cast<int>(chart_dates().size()); }
 
 int counted_calls = 0;
 void count_call(void*) { ++counted_calls; }
@@ -71,32 +93,46 @@ std::int64_t ulps_apart(double a, double b) {
   return d < 0 ? -d : d;
 }
 
-TEST(LockstepAstronomy, BothBuildsGiveTheSameBits) {
+TEST(LockstepAstronomy, EveryBuildGivesTheSameBits) {
+  struct Build {
+    const char* name;
+    const LaneSteps& steps;
+    bool available;
+  };
+  const Build builds[] = {{"AVX-512", LANE_STEPS_AVX512, lane_steps_avx512_available()},
+                          {"AVX2", LANE_STEPS_AVX2, lane_steps_avx2_available()}};
   if (!lane_steps_avx2_available()) GTEST_SKIP() << "no AVX2 here";
+  if (!lane_steps_avx512_available()) std::printf("no AVX-512 here: its build is not compared\n");
   int charts = 0;
   for_each_chart([&](const Place& place, const DayEventsInput& input, std::int64_t start,
                      const DaylightSavingRule& rule) {
-    EventSearch a, b;
-    ChartDayEvents da, db;
-    compute_day_events(LANE_STEPS_AVX2, input, start, rule, a, da);
+    EventSearch b;
+    ChartDayEvents db;
     compute_day_events(LANE_STEPS_GENERIC, input, start, rule, b, db);
-    for (int i = 0; i < DAY_EVENT_DAYS; ++i) {
-      const DayEvents& x = da[static_cast<std::size_t>(i)];
-      const DayEvents& y = db[static_cast<std::size_t>(i)];
-      const bool same = bits(x.sunrise) == bits(y.sunrise) && bits(x.sunset) == bits(y.sunset) &&
-                        bits(x.moonrise) == bits(y.moonrise) && bits(x.moonset) == bits(y.moonset) &&
-                        std::memcmp(&x.illumination_percent, &y.illumination_percent, sizeof(float)) == 0 &&
-                        std::memcmp(&x.moon_nearness, &y.moon_nearness, sizeof(float)) == 0 &&
-                        x.sun_status == y.sun_status && x.moon_status == y.moon_status;
-      ASSERT_TRUE(same) << place.name << " " << input.year << "-" << input.month + 1 << "-" << input.day << " day " << i;
+    for (const Build& build : builds) {
+      if (!build.available) continue;
+      EventSearch a;
+      ChartDayEvents da;
+      compute_day_events(build.steps, input, start, rule, a, da);
+      for (int i = 0; i < DAY_EVENT_DAYS; ++i) {
+        const DayEvents& x = da[static_cast<std::size_t>(i)];
+        const DayEvents& y = db[static_cast<std::size_t>(i)];
+        const bool same = bits(x.sunrise) == bits(y.sunrise) && bits(x.sunset) == bits(y.sunset) &&
+                          bits(x.moonrise) == bits(y.moonrise) && bits(x.moonset) == bits(y.moonset) &&
+                          std::memcmp(&x.illumination_percent, &y.illumination_percent, sizeof(float)) == 0 &&
+                          std::memcmp(&x.moon_nearness, &y.moon_nearness, sizeof(float)) == 0 &&
+                          x.sun_status == y.sun_status && x.moon_status == y.moon_status;
+        ASSERT_TRUE(same) << build.name << ": " << place.name << " " << input.year << "-" << input.month + 1 << "-"
+                          << input.day << " day " << i;
+      }
+      ASSERT_EQ(bits(a.rise_time), bits(b.rise_time)) << build.name;
+      ASSERT_EQ(bits(a.set_time), bits(b.set_time)) << build.name;
+      ASSERT_EQ(bits(a.offset_hours), bits(b.offset_hours)) << build.name;
+      ASSERT_EQ(a.passes, b.passes) << build.name;
     }
-    ASSERT_EQ(bits(a.rise_time), bits(b.rise_time));
-    ASSERT_EQ(bits(a.set_time), bits(b.set_time));
-    ASSERT_EQ(bits(a.offset_hours), bits(b.offset_hours));
-    ASSERT_EQ(a.passes, b.passes);
     ++charts;
   });
-  EXPECT_EQ(charts, 6 * (365 + 365 + 365));
+  EXPECT_EQ(charts, chart_count());
 }
 
 TEST(LockstepAstronomy, AgreesWithTheScalarReference) {

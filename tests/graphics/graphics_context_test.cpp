@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/raster.h"
 #include "platform/headless/headless_platform.h"
 
 namespace tw::platform {
@@ -157,6 +158,62 @@ TEST(GraphicsLines, ThickLinesWidenAcrossTheirMainDirection) {
     canvas.g.set_line_style(LineStyle::solid, LineThickness::thick);
     canvas.g.line(c.x0, c.y0, c.x1, c.y1);
     EXPECT_EQ(lit(canvas.surface), c.expected) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+  }
+}
+
+// Lines along a row or a column are drawn as runs of pixels; they must be
+// the pixels the general line walk gives, one by one, in both write modes,
+// normal and thick, reversed, clipped at every edge, and as rectangles.
+TEST(GraphicsLines, StraightLinesAreThePixelsOfTheLineWalk) {
+  constexpr int W = 24, H = 12;
+  struct Line {
+    int x0, y0, x1, y1;
+  };
+  const Line lines[] = {
+      {3, 4, 17, 4},     {17, 4, 3, 4},      {5, 1, 5, 10},    {5, 10, 5, 1},       {7, 7, 7, 7},
+      {-5, 0, 30, 0},    {-5, H - 1, 30, H - 1}, {0, -3, 0, 20},   {W - 1, 20, W - 1, -3}, {-1, 2, -1, 9},
+      {W, 2, W, 9},      {2, -1, 9, -1},     {2, H, 9, H},     {-2, 3, -2, 8},      {30, 3, 40, 3},
+      {INT_MIN, 6, INT_MAX, 6}, {11, INT_MIN, 11, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN, 4}, {4, INT_MAX, 9, INT_MAX},
+  };
+  // The background: every colour, so that exclusive-or shows each pixel's inversion.
+  const auto background = [](GraphicsSurface& s) {
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) s.set_pixel(x, y, static_cast<std::uint8_t>((x * 5 + y * 3) % 16));
+    }
+  };
+  for (const WriteMode mode : {WriteMode::copy, WriteMode::exclusive_or}) {
+    for (const LineThickness thickness : {LineThickness::normal, LineThickness::thick}) {
+      for (const Line& l : lines) {
+        SCOPED_TRACE(std::to_string(l.x0) + "," + std::to_string(l.y0) + " to " + std::to_string(l.x1) + "," +
+                     std::to_string(l.y1) + (thickness == LineThickness::thick ? " thick" : "") +
+                     (mode == WriteMode::exclusive_or ? " xor" : ""));
+        Canvas drawn(W, H), walked(W, H);
+        background(drawn.surface);
+        background(walked.surface);
+        drawn.g.set_write_mode(mode);
+        drawn.g.set_line_style(LineStyle::solid, thickness);
+        drawn.g.set_colour(colour::YELLOW);
+        drawn.g.line(l.x0, l.y0, l.x1, l.y1);
+        raster::trace_line({l.x0, l.y0, l.x1, l.y1, LineStyle::solid, thickness}, W, H, [&](int x, int y) {
+          if (!walked.surface.inside(x, y)) return;
+          const std::uint8_t old = walked.surface.pixel(x, y);
+          walked.surface.set_pixel(x, y, mode == WriteMode::exclusive_or ? old ^ colour::YELLOW : colour::YELLOW);
+        });
+        EXPECT_EQ(drawn.surface.pixels(), walked.surface.pixels());
+      }
+    }
+  }
+  // A rectangle is its four edges.
+  for (const LineThickness thickness : {LineThickness::normal, LineThickness::thick}) {
+    Canvas box(W, H), edges(W, H);
+    box.g.set_line_style(LineStyle::solid, thickness);
+    edges.g.set_line_style(LineStyle::solid, thickness);
+    box.g.rectangle(-3, 2, 15, H);
+    for (const Line& l : {Line{-3, 2, 15, 2}, Line{15, 2, 15, H}, Line{15, H, -3, H}, Line{-3, H, -3, 2}}) {
+      raster::trace_line({l.x0, l.y0, l.x1, l.y1, LineStyle::solid, thickness}, W, H,
+                         [&](int x, int y) { edges.surface.set_pixel(x, y, colour::WHITE); });
+    }
+    EXPECT_EQ(box.surface.pixels(), edges.surface.pixels());
   }
 }
 

@@ -67,6 +67,47 @@ TEST(GraphicsText, DefaultFontDrawsTheGlyphBitsAsBlocks) {
   }
 }
 
+// A text across an edge of the screen keeps, on the screen, the pixels and
+// the ink it has on a screen large enough to hold it, in either write mode.
+TEST(GraphicsText, TextAcrossTheEdgesIsClippedPixelForPixel) {
+  constexpr int W = 40, H2 = 30, MARGIN = 60;
+  struct Case {
+    Font font;
+    int size, x, y;
+  };
+  const Case cases[] = {
+      {Font::default_font, 1, -11, 4},  {Font::default_font, 2, 30, -7}, {Font::default_font, 1, 5, 26},
+      {Font::default_font, 3, -20, 20}, {Font::triplex, 2, -13, -9},     {Font::sans_serif, 1, 22, 18},
+      {Font::small, 4, -200, 3},        {Font::default_font, 1, 100, 4},
+  };
+  for (const WriteMode mode : {WriteMode::copy, WriteMode::exclusive_or}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.font)) + " size " + std::to_string(c.size) + " at " +
+                   std::to_string(c.x) + "," + std::to_string(c.y));
+      GraphicsSurface screen(W, H2, 16), large(W + 2 * MARGIN, H2 + 2 * MARGIN, 16);
+      for (GraphicsSurface* s : {&screen, &large}) {
+        const int o = s == &large ? MARGIN : 0;
+        for (int y = 0; y < H2; ++y) {
+          for (int x = 0; x < W; ++x) s->set_pixel(x + o, y + o, static_cast<std::uint8_t>((x + 2 * y) % 16));
+        }
+        GraphicsContext g(*s);
+        g.set_write_mode(mode);
+        g.set_colour(colour::LIGHT_GREEN);
+        g.set_text_style(c.font, H, c.size);
+        g.out_text_xy(c.x + o, c.y + o, "Mg8%");
+      }
+      ASSERT_EQ(screen.texts().size(), 1u);
+      ASSERT_EQ(large.texts().size(), 1u);
+      for (int y = 0; y < H2; ++y) {
+        for (int x = 0; x < W; ++x) {
+          ASSERT_EQ(screen.pixel(x, y), large.pixel(x + MARGIN, y + MARGIN)) << x << "," << y;
+          ASSERT_EQ(screen.texts()[0].inked(x, y), large.texts()[0].inked(x + MARGIN, y + MARGIN)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(GraphicsText, StrokedFontMetricsAtTheChartSizes) {
   struct Case {
     const char* style;

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/civil_days.h"
@@ -296,6 +302,45 @@ TEST(ZoneRules, MalformedTzifIsRefused) {
   cases[6].what = "a bad footer";
   cases[6].spec.footer = "EST5EDT";
   for (const Case& c : cases) EXPECT_FALSE(parse_tzif(tzif(c.spec)).has_value()) << c.what;
+}
+
+// The file is read at its own size, up to 1 MiB: bytes after the footer are
+// allowed, one more is a file refused; a FIFO is read as it comes.
+TEST(ZoneRules, ReadsZoneFilesUpTo1MiB) {
+  char dir_template[] = "/tmp/tw-zone-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir_template), nullptr);
+  const std::filesystem::path dir = dir_template;
+  TzifSpec spec;
+  spec.transitions = {{unix_seconds_from_utc(2006, 4, 2, 7), 1}, {unix_seconds_from_utc(2006, 10, 29, 6), 0}};
+  const std::string bytes = tzif(spec);
+  const auto write = [&](const char* name, std::size_t size) {
+    std::string padded = bytes;
+    padded.resize(size, '\n');
+    std::ofstream(dir / name, std::ios::binary) << padded;
+    return (dir / name).string();
+  };
+  constexpr std::size_t MIB = 1 << 20;
+  const std::optional<ZoneRules> expected = parse_tzif(bytes);
+  ASSERT_TRUE(expected.has_value());
+  for (const std::size_t size : {bytes.size(), std::size_t{5000}, MIB}) {
+    const std::optional<ZoneRules> read = read_zone_file(write("zone", size).c_str());
+    ASSERT_TRUE(read.has_value()) << size << " bytes";
+    EXPECT_EQ(read->transitions, expected->transitions) << size << " bytes";
+  }
+  EXPECT_FALSE(read_zone_file(write("zone", MIB + 1).c_str()).has_value());
+  EXPECT_FALSE(read_zone_file((dir / "missing").c_str()).has_value());
+  EXPECT_FALSE(read_zone_file(dir.c_str()).has_value());
+
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string padded = bytes;
+  padded.resize(300000, '\n');
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << padded; });
+  const std::optional<ZoneRules> from_fifo = read_zone_file(fifo.c_str());
+  writer.join();
+  ASSERT_TRUE(from_fifo.has_value());
+  EXPECT_EQ(from_fifo->transitions, expected->transitions);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
