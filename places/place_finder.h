@@ -19,6 +19,7 @@ struct FoundPlace {
   bool tide_station = false;
   std::int16_t latitude = 0, longitude = 0;  // degrees x 100 + minutes, north and west
   NameMatch match = NameMatch::exact;
+  bool special_place = false;  // one of the user's own places (area: SPECIAL_PLACES_AREA_NAME)
 };
 
 // Every town and tide station whose displayed name is `text` (ignoring the

@@ -27,6 +27,10 @@ packages=(
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical
   libcsv-dev                         # tests read its CSV back with libcsv (an RFC 4180 parser)
   liberfa-dev                        # ERFA: the Sun of the moon phases' instants (its Earth ephemeris)
+  libcpp-httplib-dev                 # tidewicker-serve's HTTP (cpp-httplib)
+  chromium chromium-driver python3-selenium  # tidewicker-serve's tests in a real, headless browser
+  python3-icalendar                  # ... which read its calendar back with python3-icalendar
+  wrk apache2-utils                  # bench/serve_load.sh: the server under load (wrk, ab)
 )
 
 missing=()

@@ -75,4 +75,4 @@ _tidewicker_complete() {
   return 0
 }
 
-complete -F _tidewicker_complete tidewicker tidewicker-chart tidewicker-report
+complete -F _tidewicker_complete tidewicker tidewicker-chart tidewicker-report tidewicker-serve

@@ -104,6 +104,18 @@ for program in "$@"; do
       expect tidewicker-report 2 "argument" "tidewicker-report --place 'Sandy Hook' --date 06-21 --days 0"
       expect tidewicker-report 2 "unknown place" "tidewicker-report --place Atlantis --date 06-21"
       ;;
+    tidewicker-serve)
+      sources=(tools/serve tools/front_end tools/batch)
+      # Stopped once it says where it listens (an address of its own choice;
+      # 30 seconds at most).
+      expect tidewicker-serve 0 "SIGTERM" "tidewicker-serve --listen 127.0.0.1:0 2>server.log & \
+        for i in \$(seq 300); do grep -q listening server.log && break; sleep 0.1; done; kill -TERM \$!; wait \$!"
+      expect tidewicker-serve 0 "--help" "tidewicker-serve --help"
+      expect tidewicker-serve 1 "--help" "tidewicker-serve --version >/dev/full"
+      expect tidewicker-serve 1 "listened on" "tidewicker-serve --listen 192.0.2.1:8080"
+      expect tidewicker-serve 2 "malformed argument" "tidewicker-serve --listen 127.0.0.1:port"
+      expect tidewicker-serve 2 "profile that cannot be read" "tidewicker-serve --profile missing.fil"
+      ;;
     *)
       echo "NOTE: no ways to end are listed for $program here; the EXIT STATUS of its page was not checked" >&2
       continue ;;

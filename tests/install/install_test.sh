@@ -17,18 +17,22 @@ cmake --install "$BUILD_DIR" --prefix "$prefix" >"$SCRATCH/install.log" ||
   { cat "$SCRATCH/install.log"; exit 1; }
 
 # bin/ holds the programs and nothing else; nothing lands outside bin/,
-# share/ and the modules' lib/tidewicker/.
+# share/, the modules' lib/tidewicker/ and the user unit's lib/systemd/user/.
 installed=$(cd "$prefix/bin" && ls)
 wanted=$(printf '%s\n' "${PROGRAMS[@]}" | sort)
 [ "$installed" = "$wanted" ] || fail "bin/ holds $(tr '\n' ' ' <<<"$installed")rather than $(tr '\n' ' ' <<<"$wanted")"
 stray=$(cd "$prefix" && find . -mindepth 1 -maxdepth 1 ! -name bin ! -name share ! -name lib; \
-        [ ! -d lib ] || find lib -mindepth 1 -maxdepth 1 ! -name tidewicker)
+        [ ! -d lib ] || find lib -mindepth 1 -maxdepth 1 ! -name tidewicker ! -name systemd; \
+        [ ! -d lib/systemd ] || find lib/systemd -mindepth 1 ! -path lib/systemd/user ! -path lib/systemd/user/tidewicker-serve.service)
 [ -z "$stray" ] || fail "installed outside bin/, share/ and lib/tidewicker/: $stray"
 for program in "${PROGRAMS[@]}"; do
   if readelf -d "$prefix/bin/$program" | grep -qE 'RPATH|RUNPATH'; then
     fail "$program keeps a library search path: $(readelf -d "$prefix/bin/$program" | grep -E 'RPATH|RUNPATH')"
   fi
 done
+
+[[ " ${PROGRAMS[*]} " != *" tidewicker-serve "* ]] ||
+  check_user_unit "$prefix/lib/systemd/user/tidewicker-serve.service" "$prefix/bin"
 
 # The programs from a copy in another place: an installed tree may be moved.
 cp -a "$prefix" "$SCRATCH/moved"

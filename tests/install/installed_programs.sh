@@ -94,6 +94,22 @@ run_programs() {
     mkdir chart && (cd chart && tidewicker-chart --place "Sandy Hook" --date 06-21 --json chart.json \
       --png chart.png --print 46 --out chart.prn >stdout 2>stderr; echo $? >status)
   fi
+  if [ -x "$bin/tidewicker-serve" ]; then
+    # The server: its page's own files and an answer, from the installed
+    # program, which reads no file to serve them.
+    mkdir serve && (cd serve && /usr/bin/python3 -c '
+import re, signal, subprocess, sys, urllib.request
+server = subprocess.Popen(["tidewicker-serve", "--listen", "127.0.0.1:0"], stderr=subprocess.PIPE, text=True)
+line = server.stderr.readline()
+port = re.search(r"127\.0\.0\.1:(\d+)/", line).group(1)
+for name, path in (("style.css", "/style.css"), ("app.js", "/app.js"), ("favicon.svg", "/favicon.svg"),
+                   ("report.json", "/api/report?place=Sandy+Hook&date=2026-07-04")):
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", timeout=60) as answer, open(name, "wb") as out:
+        out.write(answer.read())
+server.send_signal(signal.SIGTERM)
+server.stderr.read()
+sys.exit(server.wait(timeout=60))' >stdout 2>stderr; echo $? >status)
+  fi
   if [ -x "$bin/tidewicker" ]; then
     # The main menu, then the chart (the bar starts on it), then Esc keys
     # until the program has quit and written its profile.
@@ -126,6 +142,8 @@ check_programs() {
     fail "the installed programs of $bin do not do what the build tree's do:"$'\n'"$difference"
   [ ! -d "$installed/chart" ] || [ "$(cat "$installed/chart/status")" = 0 ] ||
     fail "installed tidewicker-chart failed: $(cat "$installed/chart/stderr")"
+  [ ! -d "$installed/serve" ] || [ "$(cat "$installed/serve/status")" = 0 ] ||
+    fail "installed tidewicker-serve failed: $(cat "$installed/serve/stderr")"
   if [ -d "$installed/main" ]; then
     [ "$(cat "$installed/main/status")" = 0 ] || fail "installed tidewicker failed: $(cat "$installed/main/stderr")"
     [ -s "$installed/main/userpro.fil" ] || fail "installed tidewicker wrote no userpro.fil in its directory"
@@ -212,6 +230,26 @@ check_share() {
   for doc in README.md.gz copyright changelog.gz data/README.md.gz images/chart-vga.png; do
     [ -f "$share/doc/tidewicker/$doc" ] || fail "no $share/doc/tidewicker/$doc"
   done
+}
+
+# check_user_unit UNIT BIN: the systemd user unit of tidewicker-serve at
+# UNIT starts the program of BIN (where it was installed), and systemd finds
+# nothing wrong in it (when systemd-analyze is there).
+check_user_unit() {
+  local unit=$1 bin=$2
+  if [ ! -f "$unit" ]; then
+    fail "no systemd user unit $unit"
+    return
+  fi
+  grep -qx "ExecStart=$bin/tidewicker-serve" "$unit" ||
+    fail "$unit does not start $bin/tidewicker-serve: $(grep ExecStart "$unit")"
+  grep -qx "WantedBy=default.target" "$unit" || fail "$unit is not wanted by the session (default.target)"
+  if command -v systemd-analyze >/dev/null; then
+    local said
+    said=$(systemd-analyze verify --man=no "$unit" 2>&1) || fail "systemd-analyze verify $unit: $said"
+  else
+    echo "NOTE: systemd-analyze (systemd) is missing; the user unit was not verified" >&2
+  fi
 }
 
 # check_desktop_launch SHARE BIN: starts the program as a desktop does, from

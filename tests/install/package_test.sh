@@ -136,6 +136,18 @@ for name in tidewicker tidewicker-window; do
   fi
 done
 
+# The user unit starts /usr/bin/tidewicker-serve: verified as a copy that
+# names the unpacked program instead.
+if [[ " ${PROGRAMS[*]} " == *" tidewicker-serve "* ]]; then
+  unit=usr/lib/systemd/user/tidewicker-serve.service
+  holds tidewicker -rw-r--r-- "$unit"
+  grep -qx "ExecStart=/usr/bin/tidewicker-serve" "$root/$unit" 2>/dev/null ||
+    fail "/$unit does not start /usr/bin/tidewicker-serve"
+  mkdir -p "$SCRATCH/unit"
+  sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$root/$unit" >"$SCRATCH/unit/tidewicker-serve.service"
+  check_user_unit "$SCRATCH/unit/tidewicker-serve.service" "$root/usr/bin"
+fi
+
 # The unpacked programs, from their scratch root.
 check_programs "$root/usr/bin"
 check_modules "$root/usr/bin"

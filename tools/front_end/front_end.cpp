@@ -70,11 +70,11 @@ std::string similar_names_text(const std::string& name) {
   return text;
 }
 
-// A gazetteer place: the selection applied to the settings as the place menus do.
-bool place_from_selection(PlaceSelection selection, ResolvedPlace& place) {
-  const SpecialPlaces no_special_places;
+// A gazetteer place (or a special place): the selection applied to the
+// settings as the place menus do.
+bool place_from_selection(PlaceSelection selection, ResolvedPlace& place, const SpecialPlaces& special_places) {
   set_selection(place.settings, selection);
-  if (!apply_place_selection(place.settings, no_special_places)) return false;
+  if (!apply_place_selection(place.settings, special_places)) return false;
   place.tide_station = classify_selection(selection) == PlaceKind::tide_station;
   if (place.tide_station && place.settings.harmonic_station != nullptr) {
     place.harmonic_record = static_cast<int>(place.settings.harmonic_station - harmonic_stations.data()) + 1;
@@ -201,7 +201,24 @@ std::string coordinates_name(const PlaceOption& at) {
   return text;
 }
 
+std::string parse_arguments(CLI::App& app, const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv;
+  argv.reserve(arguments.size());
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& e) {
+    return shown(e.what());
+  }
+  return {};
+}
+
 std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place) {
+  static const SpecialPlaces no_special_places;
+  return resolve_place(options, place, no_special_places);
+}
+
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places) {
   place.settings.prediction_year = options.date.year;
   place.settings.month = options.date.month;
   place.settings.day = options.date.day;
@@ -210,7 +227,7 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place)
     place_from_coordinates(options, place);
   } else if (options.place_name) {
     PlaceSelection found;
-    if (!find_place_by_name(*options.place_name, found) || !place_from_selection(found, place)) {
+    if (!find_place_by_name(*options.place_name, found) || !place_from_selection(found, place, special_places)) {
       return "--place \"" + shown(*options.place_name) + "\": no place of that name" +
              similar_names_text(*options.place_name);
     }
@@ -218,7 +235,7 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place)
     const SelectOption& s = *options.selection;
     const auto index = [](int v) { return static_cast<std::uint16_t>(v > 0xFFFF ? 0xFFFF : v); };
     const PlaceSelection selection{index(s.region_index), index(s.area_index), index(s.place_index)};
-    if (!place_from_selection(selection, place)) {
+    if (!place_from_selection(selection, place, special_places)) {
       return "--select " + std::to_string(s.region_index) + "," + std::to_string(s.area_index) + "," +
              std::to_string(s.place_index) + ": no place has these menu indexes";
     }

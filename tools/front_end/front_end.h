@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "places/special_places.h"
 #include "settings/current_settings.h"
 #include "tools/front_end/place_date_options.h"
 
@@ -42,6 +44,13 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
 // malformed command line, reported on one line as "PROGRAM: ... (see
 // --help)"), nothing when it goes on.
 std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program);
+
+// Runs CLI11 on arguments that a program put together itself, as a command
+// line would give them (the first is the program's name; a value joined to
+// its option as "--name=value", so that it is never read as an option):
+// "" or the message of a malformed command line.  Writes nothing; the
+// arguments must not ask for --help or --version.
+std::string parse_arguments(CLI::App& app, const std::vector<std::string>& arguments);
 
 // The year of --year, or PREDICTION_YEAR when it is not given.  "" or a
 // one-line message naming the option.
@@ -82,5 +91,11 @@ std::string coordinates_name(const PlaceOption& at);
 // cannot be satisfied (an unknown name lists up to five similar ones).
 // Gives "" when `place` is set.
 std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place);
+
+// The same where --select may also name one of `special_places` (the
+// " 'Special' Places" row of an area menu, as the program's place menus
+// have it).  `special_places` must outlive `place`, whose place name then
+// points into it.
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places);
 
 }  // namespace tw::front_end

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/civil_days.h"
 #include "platform/clock.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
@@ -154,6 +155,14 @@ Checked<DateOption> parse_date(const std::string& text, int year) {
   return {DateOption{static_cast<std::int16_t>(year), static_cast<std::int16_t>(*month - 1),
                      static_cast<std::int16_t>(*day)},
           {}};
+}
+
+platform::CalendarDate date_at_place(int time_zone, std::int64_t unix_seconds,
+                                     platform::LocalTime (*local_clock)(std::int64_t)) {
+  const bool daylight_saving = local_clock(unix_seconds).daylight_saving;
+  const std::int64_t local = unix_seconds - (time_zone - (daylight_saving ? 1 : 0)) * std::int64_t{3600};
+  const CivilDate date = date_from_days_since_1970(platform::floor_div(local, platform::SECONDS_PER_DAY));
+  return {date.year, date.month + 1, date.day};
 }
 
 Checked<int> parse_year(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock.h"
 #include "settings/calendar.h"
 #include "tools/front_end/option_text.h"
 
@@ -54,6 +55,11 @@ Checked<PlaceOption> parse_place(const std::string& text);
 Checked<TideOption> parse_tide(const std::string& text);
 // `year` is the year a date of the form MM-DD belongs to.
 Checked<DateOption> parse_date(const std::string& text, int year);
+// The clock's date at a place whose standard time is `time_zone` hours west
+// of Greenwich, an hour later while `local_clock` has daylight-saving time
+// in force (the clock the chart and the report keep for the place).
+platform::CalendarDate date_at_place(int time_zone, std::int64_t unix_seconds,
+                                     platform::LocalTime (*local_clock)(std::int64_t));
 Checked<int> parse_year(const std::string& text);
 Checked<SelectOption> parse_select(const std::string& text);
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/front_end/front_end.h"
 
@@ -30,6 +31,17 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
+
+// The options of arguments that a program put together itself (the web
+// server asks tidewicker-report's questions with them; the first argument
+// is the program's name, each value joined to its option as --name=value),
+// read and checked exactly as the command line's: the options, or the
+// one-line message refusing them.  Writes nothing.
+struct ReadArguments {
+  std::optional<ReportToolOptions> options;
+  std::string refused;
+};
+ReadArguments read_arguments(const std::vector<std::string>& arguments);
 
 inline constexpr int MOST_DAYS = 366;
 

@@ -34,7 +34,9 @@ std::string select_text(PlaceSelection s) {
 }
 
 std::string name_of(const FoundPlace& p) { return platform::utf8_from_cp437(display_place_name(p.name)); }
-const char* kind_of(const FoundPlace& p) { return p.tide_station ? "tide station" : "town"; }
+const char* kind_of(const FoundPlace& p) {
+  return p.special_place ? "own place" : p.tide_station ? "tide station" : "town";
+}
 
 const char* match_key(NameMatch m) {
   switch (m) {
@@ -47,7 +49,7 @@ const char* match_key(NameMatch m) {
 
 Json place_json(const FoundPlace& p) {
   return {{"name", name_of(p)},
-          {"kind", p.tide_station ? "tide_station" : "town"},
+          {"kind", p.special_place ? "special_place" : p.tide_station ? "tide_station" : "town"},
           {"area", p.area},
           {"latitude", decimal_degrees(p.latitude)},
           {"longitude", -decimal_degrees(p.longitude)},
@@ -64,16 +66,18 @@ std::string place_line(const FoundPlace& p, std::string_view prefix = "  ") {
 
 }  // namespace
 
-std::string search_list(std::string_view text, const std::vector<FoundPlace>& places, Format format) {
-  if (format == Format::json) {
-    Json list = Json::array();
-    for (const FoundPlace& p : places) {
-      Json entry = place_json(p);
-      entry["match"] = match_key(p.match);
-      list.push_back(std::move(entry));
-    }
-    return Json{{"search", std::string(text)}, {"places", list}}.dump(2) + "\n";
+nlohmann::ordered_json search_json(std::string_view text, const std::vector<FoundPlace>& places) {
+  Json list = Json::array();
+  for (const FoundPlace& p : places) {
+    Json entry = place_json(p);
+    entry["match"] = match_key(p.match);
+    list.push_back(std::move(entry));
   }
+  return Json{{"search", std::string(text)}, {"places", list}};
+}
+
+std::string search_list(std::string_view text, const std::vector<FoundPlace>& places, Format format) {
+  if (format == Format::json) return search_json(text, places).dump(2) + "\n";
   if (format == Format::csv) {
     std::string out = csv_row({"name", "kind", "area", "latitude", "longitude", "match", "select"});
     for (const FoundPlace& p : places) {
