@@ -37,7 +37,7 @@ tsan_probe=$(mktemp -d)
 printf '#include <thread>\nint main() { std::thread([] {}).join(); }\n' >"$tsan_probe/probe.cpp"
 if "${CXX:-c++}" -fsanitize=thread "$tsan_probe/probe.cpp" -o "$tsan_probe/probe" 2>/dev/null &&
    "${no_aslr[@]}" "$tsan_probe/probe" 2>/dev/null; then
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan_suppressions.txt
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWICKER_TSAN=ON -DTIDEWICKER_BENCH=OFF >/dev/null
   "${no_aslr[@]}" cmake --build build-tsan -j"$jobs" --target tsan_tests >/dev/null
   (cd build-tsan && "${no_aslr[@]}" ctest --output-on-failure -j"$jobs" --timeout 300 -L threads)

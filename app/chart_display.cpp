@@ -6,7 +6,11 @@
 
 #include "app/chart_report_window.h"
 #include "platform/clock.h"
+#include "chart/pdf_writer.h"
+#include "chart/vector_chart.h"
+#include "platform/cp437.h"
 #include "printing/print_chart.h"
+#include "printing/system_printing.h"
 
 namespace tw {
 
@@ -23,7 +27,14 @@ constexpr int MESSAGE_BLINKS = 5;
 constexpr int MESSAGE_OFF_MS = 200;
 constexpr int MESSAGE_ON_MS = 500;
 constexpr int PLEASE_CORRECT_MS = 2000;
-constexpr int PRINT_FAILED_MS = 2000;
+constexpr int PRINT_FAILED_MS = 2000;  // a print's outcome stays on the status line so long
+// How long the chart watches a system printer's job before it says where it stands.
+constexpr int JOB_WATCH_MS = 2000;
+constexpr int JOB_POLL_MS = 250;
+// The status line holds 78 characters of the label style.
+constexpr std::size_t STATUS_TEXT_LIMIT = 78;
+// A system printer gets the chart of the 480-line screen, whatever the screen is.
+constexpr int VECTOR_PRINT_LINES = 480;
 
 constexpr std::string_view BLANK_STATUS = " ";
 
@@ -214,22 +225,11 @@ bool ChartDisplay::wait_for_key(platform::KeyStroke& key) {
 }
 
 bool ChartDisplay::print_key() {
-  CurrentSettings& settings = session_.settings;
-  platform::PrinterPorts& ports = *session_.chart.printer_ports;
   for (;;) {
-    const char* message = check_printer_ready(settings, ports);
-    if (message == nullptr) {
-      const PrintOutcome outcome = print_chart(settings, session_.platform, ports);
-      if (outcome.result != 1) {
-        // Say so rather than leave the user waiting for paper that never comes.
-        char failed[48];
-        std::snprintf(failed, sizeof failed, "Printing failed (error 0x%X).", static_cast<unsigned>(outcome.error));
-        if (!status(failed) || !pause_ms(PRINT_FAILED_MS) || !status(BLANK_STATUS)) return false;
-      }
-      return true;
-    }
+    const std::string problem = printer_problem();
+    if (problem.empty()) return print_now();
     for (int blink = 0; blink < MESSAGE_BLINKS; ++blink) {
-      if (!status(BLANK_STATUS) || !pause_ms(MESSAGE_OFF_MS) || !status(message) || !pause_ms(MESSAGE_ON_MS)) {
+      if (!status(BLANK_STATUS) || !pause_ms(MESSAGE_OFF_MS) || !status(problem) || !pause_ms(MESSAGE_ON_MS)) {
         return false;
       }
     }
@@ -238,6 +238,88 @@ bool ChartDisplay::print_key() {
     if (!wait_for_key(key)) return false;
     if (key.extended() || upper(key.ch) != 'P') return false;
   }
+}
+
+namespace {
+
+// A message of the system's printing on the status line: in code page 437,
+// cut to the line's width.
+std::string status_text(std::string_view utf8) {
+  std::string text = platform::cp437_from_utf8(utf8);
+  if (text.size() > STATUS_TEXT_LIMIT) text = text.substr(0, STATUS_TEXT_LIMIT - 1) + "~";
+  return text;
+}
+
+const SystemPrinting* system_printing(std::string& problem) {
+  std::string error;
+  const SystemPrinting* printing = load_system_printing(error);
+  if (printing == nullptr) problem = status_text("No system printers: " + error);
+  return printing;
+}
+
+bool finished(SystemJobState state) {
+  return state != SystemJobState::pending && state != SystemJobState::processing && state != SystemJobState::unknown;
+}
+
+}  // namespace
+
+std::string ChartDisplay::printer_problem() {
+  const CurrentSettings& settings = session_.settings;
+  if (const std::string_view queue = system_printer_of(settings); !queue.empty()) {
+    std::string problem;
+    if (const SystemPrinting* printing = system_printing(problem)) {
+      problem = status_text(printing->state(std::string(queue)).problem);
+    }
+    return problem;
+  }
+  const char* message = check_printer_ready(settings, *session_.chart.printer_ports);
+  return message != nullptr ? message : "";
+}
+
+bool ChartDisplay::print_now() {
+  const CurrentSettings& settings = session_.settings;
+  if (const std::string_view queue = system_printer_of(settings); !queue.empty()) {
+    return print_on_system_printer(std::string(queue));
+  }
+  const PrintOutcome outcome = print_chart(settings, session_.platform, *session_.chart.printer_ports);
+  if (outcome.result != 1) {
+    // Say so rather than leave the user waiting for paper that never comes.
+    char failed[48];
+    std::snprintf(failed, sizeof failed, "Printing failed (error 0x%X).", static_cast<unsigned>(outcome.error));
+    if (!status(failed) || !pause_ms(PRINT_FAILED_MS) || !status(BLANK_STATUS)) return false;
+  }
+  return true;
+}
+
+// The chart shown, drawn again as a vector picture (with the same days), as
+// a PDF in the paper palette on the queue's paper turned to landscape; the
+// job's state follows on the status line for a moment.
+bool ChartDisplay::print_on_system_printer(const std::string& queue) {
+  std::string problem;
+  const SystemPrinting* printing = system_printing(problem);
+  if (printing == nullptr) return status(problem) && pause_ms(PRINT_FAILED_MS) && status(BLANK_STATUS);
+  if (!status(status_text("Printing on " + queue + " ..."))) return false;
+  ChartWork work;
+  work.days = session_.chart.day_events;
+  work.state.skip_astronomy = true;
+  const VectorPicture picture =
+      draw_vector_chart(session_.settings, state_.chart_view, VECTOR_PRINT_LINES, work, platform::local_time);
+  const SystemPrinterState paper = printing->state(queue);
+  const PdfPage page = landscape_page(paper.paper_width_pt, paper.paper_height_pt);
+  const SystemJob job =
+      printing->print_pdf(queue, chart_pdf(picture, page, VectorPalette::paper), platform::utf8_from_cp437(picture.title));
+  std::string said;
+  if (job.id == 0) {
+    said = "System printer " + queue + " refused the job: " + job.error;
+  } else {
+    SystemJobState state = printing->job_state(job.id);
+    for (int waited = 0; !finished(state) && waited < JOB_WATCH_MS; waited += JOB_POLL_MS) {
+      if (!pause_ms(JOB_POLL_MS)) return false;
+      state = printing->job_state(job.id);
+    }
+    said = system_job_message(queue, job.id, state);
+  }
+  return status(status_text(said)) && pause_ms(PRINT_FAILED_MS) && status(BLANK_STATUS);
 }
 
 }  // namespace tw

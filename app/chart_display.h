@@ -12,6 +12,7 @@
 // session.chart_escape reached.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/session.h"
@@ -54,6 +55,12 @@ class ChartDisplay {
   // 'P': the readiness check, then the print or the blinking message; false
   // when the user leaves the chart instead of trying again.
   bool print_key();
+  // Why the chosen printer cannot print now, "" when it can: the port's
+  // readiness, or the system printer's state.
+  std::string printer_problem();
+  // Prints the chart on the chosen printer and says how it went; false after a Ctrl-Break.
+  bool print_now();
+  bool print_on_system_printer(const std::string& queue);
   bool handle_key(platform::KeyStroke key, Leave& leave);
   // 'L': the table of the chart's days; false after a Ctrl-Break.
   bool show_day_table();

@@ -39,6 +39,7 @@ const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_LPT1..3    the device or file a printer port writes to (default
                         /dev/lp0 to /dev/lp2)
   TIDEWICKER_COM1..4    the same for the serial ports (default /dev/ttyS0..3)
+  CUPS_SERVER           the CUPS server of the system printers (as for lp)
   TZ                    the local-time rule for daylight-saving time; unset:
                         United States Eastern rules of the prediction year
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "settings/printer_names.h"
 
 namespace tw {
@@ -47,6 +48,10 @@ std::string heading_location_text(const CurrentSettings& s) {
 }
 
 std::string printer_heading_text(const CurrentSettings& s) {
+  if (const std::string_view system = system_printer_of(s); !system.empty()) {
+    return std::string(" ") + POINTER_RIGHT + " Printer output to System printer: " + platform::cp437_from_utf8(system) +
+           " " + POINTER_LEFT + " ";
+  }
   const bool known = s.printer_model >= 0 && s.printer_model < PRINTER_MODEL_COUNT;
   std::string_view model = known ? printer_model_names[static_cast<std::size_t>(s.printer_model)] : "";
   while (!model.empty() && model.back() == ' ') model.remove_suffix(1);

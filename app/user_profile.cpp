@@ -77,7 +77,8 @@ bool write_profile(const CurrentSettings& settings, const SpecialPlaces& special
                    const std::filesystem::path& path) {
   std::string_view port(settings.output_port.data(),
                         ::strnlen(settings.output_port.data(), settings.output_port.size()));
-  const std::string text = format_profile_text(selection_of(settings), settings.printer_model, port, special_places);
+  const std::string text =
+      format_profile_text(selection_of(settings), settings.printer_model, port, special_places, system_printer_of(settings));
   // A profile that already holds this text is left as it is: a run that
   // changed nothing flushes nothing to disk.
   if (read_profile_text(path) == text) return true;

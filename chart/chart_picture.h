@@ -26,6 +26,13 @@ struct ChartWork {
 void draw_chart_picture(const CurrentSettings& settings, int chart_view, platform::GraphicsSurface& surface,
                         ChartWork& work, LocalClock local_clock);
 
+// The drawing itself, through any canvas, for a screen whose largest
+// coordinates are `max_x` and `max_y` and whose default font's "H" is
+// `text_height_h` pixels high: what the functions here and the vector
+// chart (vector_chart.h) share.
+void draw_chart_on(ChartCanvas& canvas, int max_x, int max_y, int text_height_h, const CurrentSettings& settings,
+                   int chart_view, ChartWork& work, LocalClock local_clock);
+
 // Runs the same drawing on no surface, for a screen of `screen_lines` lines
 // (the layout decides the curve's scale).
 void compute_chart(const CurrentSettings& settings, int chart_view, int screen_lines, ChartWork& work,

@@ -197,6 +197,11 @@ ProfileSettings parse_profile_text(std::string_view text, const Gazetteer& g) {
   // The column guide is read like any place line; its numbers never parse.
   SpecialPlaces& places = profile.special_places;
   while (!places.full() && lines.next(line)) {
+    if (line.starts_with(PROFILE_SYSTEM_PRINTER_PREFIX)) {
+      const std::string_view name = trim_white_space(line.substr(PROFILE_SYSTEM_PRINTER_PREFIX.size()));
+      if (is_system_printer_name(name)) profile.system_printer = std::string(name);
+      continue;
+    }
     SpecialPlace place;
     if (parse_place_line(line, place, g)) add_special_place(places, place);
   }
@@ -204,7 +209,7 @@ ProfileSettings parse_profile_text(std::string_view text, const Gazetteer& g) {
 }
 
 std::string format_profile_text(PlaceSelection selection, std::int16_t printer_model, std::string_view output_port,
-                                const SpecialPlaces& special_places) {
+                                const SpecialPlaces& special_places, std::string_view system_printer) {
   output_port = output_port.substr(0, output_port.find('\0'));
   if (!is_allowed_output_port(output_port)) output_port = "LPT1";
   std::string port(output_port);
@@ -215,6 +220,12 @@ std::string format_profile_text(PlaceSelection selection, std::int16_t printer_m
   std::string text = line;
   text += PROFILE_COLUMN_GUIDE;
   text += '\n';
+  system_printer = system_printer.substr(0, system_printer.find('\0'));
+  if (is_system_printer_name(system_printer)) {
+    text += PROFILE_SYSTEM_PRINTER_PREFIX;
+    text += system_printer;
+    text += '\n';
+  }
   for (const SpecialPlace& place : special_places.in_use()) {
     std::string name = printable_name(place.name_text());
     std::snprintf(line, sizeof line, "%-20s %2d,%02d %3d,%02d %2d\n", name.c_str(), place.latitude / 100,
@@ -229,6 +240,9 @@ void apply_profile(const ProfileSettings& profile, CurrentSettings& settings, Sp
   special_places = profile.special_places;
   settings.printer_model = profile.printer_model;
   settings.output_port = profile.output_port;
+  settings.system_printer.fill('\0');
+  std::copy_n(profile.system_printer.begin(), std::min(profile.system_printer.size(), SYSTEM_PRINTER_CHARS),
+              settings.system_printer.begin());
   set_selection(settings, validate_stored_selection(profile.selection, special_places, g));
   apply_place_selection(settings, special_places, g);
 }

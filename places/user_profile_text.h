@@ -12,6 +12,12 @@
 //   "%-20s %2d,%02d %3d,%02d %2d"     one per special place: name, latitude
 //                                     degrees,minutes, longitude
 //                                     degrees,minutes, time zone
+// and, when a system printer is chosen, after the column guide:
+//   "System printer      :NAME"       the queue's name
+// A reader that knows no system printers takes that line's first 20
+// characters for a place's name, finds no number after them, and skips it,
+// as it skips any other line it cannot read; the first line keeps the model
+// and port chosen last, which such a reader then prints with.
 #pragma once
 
 #include <array>
@@ -29,6 +35,7 @@ namespace tw {
 inline constexpr std::string_view PROFILE_COLUMN_GUIDE = "........NAME........ ##,## ###,## ##";
 inline constexpr std::size_t PROFILE_PORT_FIELD_CHARS = 9;   // port characters the reader takes
 inline constexpr std::size_t PROFILE_NAME_FIELD_CHARS = 20;  // name characters of a place line
+inline constexpr std::string_view PROFILE_SYSTEM_PRINTER_PREFIX = "System printer      :";
 
 using OutputPortText = std::array<char, OUTPUT_PORT_CHARS + 1>;
 
@@ -38,6 +45,7 @@ struct ProfileSettings {
   StoredSelection selection;  // 0, 0, 0 unless the first line gives it
   std::int16_t printer_model = DEFAULT_PRINTER_MODEL;
   OutputPortText output_port = {'L', 'P', 'T', '1'};
+  std::string system_printer;  // "" unless a line names one (is_system_printer_name)
   SpecialPlaces special_places;
 };
 
@@ -45,7 +53,9 @@ struct ProfileSettings {
 // model (a model outside the table becomes 46) and the output port
 // (output_port_from_text).  Every later line that parses as a place line,
 // lies inside the state's box, has minutes 0 to 59 and a time zone of 5 to
-// 10 becomes the next special place, up to 21; any other line is skipped.
+// 10 becomes the next special place, up to 21; the system printer's line
+// gives its name when the name is one (the last such line counts); any
+// other line is skipped.
 // Lines are handled one at a time: a field never reaches into the next line.
 ProfileSettings parse_profile_text(std::string_view text, const Gazetteer& g = gazetteer);
 
@@ -60,14 +70,15 @@ OutputPortText output_port_from_text(std::string_view text);
 
 // The profile text for the given settings.  A port that is not allowed is
 // written as "LPT1"; control characters in names are written as blanks, so
-// that every place stays on its own line.
+// that every place stays on its own line; a system printer is written when
+// it names one.
 std::string format_profile_text(PlaceSelection selection, std::int16_t printer_model, std::string_view output_port,
-                                const SpecialPlaces& special_places);
+                                const SpecialPlaces& special_places, std::string_view system_printer = {});
 
 // Puts a read profile into effect: the special places into
 // `special_places` (the record that lives for the whole run, since
-// `place_name` may point into it), the printer model and port into
-// `settings`, then the stored selection, made valid against the gazetteer
+// `place_name` may point into it), the printer model, port and system
+// printer into `settings`, then the stored selection, made valid against the gazetteer
 // and the special places, applied to the place fields.
 void apply_profile(const ProfileSettings& profile, CurrentSettings& settings, SpecialPlaces& special_places,
                    const Gazetteer& g = gazetteer);

@@ -35,7 +35,7 @@ std::unique_ptr<Platform> create_headless(GraphicsAdapter adapter, std::string& 
 // tells that its file is not there.
 std::unique_ptr<Platform> create_from_module(const DisplayModule& module, const char* failure, DisplayRequest request,
                                              std::string& error, bool& missing) {
-  DisplayFactory* factory = load_display_module(module, error, missing);
+  DisplayFactory* factory = load_display_module(module, error, &missing);
   if (factory == nullptr) {
     error = failure + (": " + error);
     return nullptr;

@@ -100,3 +100,30 @@ std::string utf8_from_cp437(std::string_view text) {
 }
 
 }  // namespace tw::platform
+
+namespace tw::platform {
+
+std::string cp437_from_utf8(std::string_view text, std::uint8_t fallback) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(text[i + static_cast<std::size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out += static_cast<char>(fallback);
+      ++i;
+      continue;
+    }
+    out += static_cast<char>(cp >= 0x20 && cp < 0x7F ? static_cast<std::uint8_t>(cp) : unicode_to_cp437(cp, fallback));
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace tw::platform

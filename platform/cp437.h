@@ -21,4 +21,9 @@ void append_utf8(std::string& out, char32_t code_point);
 // included) as it is, the upper half as the characters it shows.
 std::string utf8_from_cp437(std::string_view text);
 
+// A UTF-8 text (a printer queue's name) for the text screen: each character
+// as the code page 437 byte that shows it, `fallback` for any it has no
+// byte for and for bytes that are not UTF-8.
+std::string cp437_from_utf8(std::string_view text, std::uint8_t fallback = '?');
+
 }  // namespace tw::platform

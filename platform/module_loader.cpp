@@ -47,7 +47,7 @@ std::string loader_message(const char* message, const std::string& path) {
 
 }  // namespace
 
-std::string display_module_directory(std::string& error) {
+std::string module_directory(std::string& error) {
   std::string directory;
   if (!program_directory(directory, error)) return {};
   struct stat mark{};
@@ -61,15 +61,15 @@ std::string display_module_directory(std::string& error) {
   return modules;
 }
 
-DisplayFactory* load_display_module(const DisplayModule& module, std::string& error, bool& missing) {
-  missing = false;
-  const std::string directory = display_module_directory(error);
+void* load_module_entry(const char* file, const char* entry, std::string& error, bool* missing) {
+  if (missing != nullptr) *missing = false;
+  const std::string directory = module_directory(error);
   if (directory.empty()) return nullptr;
-  const std::string path = directory + '/' + module.file;
+  const std::string path = directory + '/' + file;
   struct stat status{};
   if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     error = path + " is missing";
-    missing = true;
+    if (missing != nullptr) *missing = true;
     return nullptr;
   }
   // RTLD_NOW: a module that lacks something fails here, not halfway through
@@ -83,12 +83,13 @@ DisplayFactory* load_display_module(const DisplayModule& module, std::string& er
     error = "cannot load " + path + ": " + loader_message(::dlerror(), path);
     return nullptr;
   }
-  void* factory = ::dlsym(handle, module.factory);
-  if (factory == nullptr) {
-    error = path + " has no entry point " + module.factory;
-    return nullptr;
-  }
-  return reinterpret_cast<DisplayFactory*>(factory);
+  void* address = ::dlsym(handle, entry);
+  if (address == nullptr) error = path + " has no entry point " + entry;
+  return address;
+}
+
+DisplayFactory* load_display_module(const DisplayModule& module, std::string& error, bool* missing) {
+  return reinterpret_cast<DisplayFactory*>(load_module_entry(module.file, module.factory, error, missing));
 }
 
 }  // namespace tw::platform

@@ -1,4 +1,7 @@
-// Loading the display modules (display_module.h) from the program's own place.
+// Loading the program's modules from its own place: the display modules
+// (display_module.h) and the modules that bring a large library only to the
+// runs that need it (cairo for PDF and scaled PNG pictures, libcups for the
+// system's printers).
 //
 // The modules' directory follows from where the running program is
 // (/proc/self/exe), never from the environment or the working directory:
@@ -17,11 +20,17 @@ namespace tw::platform {
 
 // The directory the modules are loaded from (without a final '/'), or ""
 // and a reason in `error` when the program cannot tell where it is.
-std::string display_module_directory(std::string& error);
+std::string module_directory(std::string& error);
+
+// Loads the module file `file` of that directory (once per process; a module
+// stays loaded until the process ends) and gives the address of its
+// exported `entry`, or nullptr and a reason in `error`: the file that is
+// missing (`*missing` is then set, where given), or why the loader refused it.
+void* load_module_entry(const char* file, const char* entry, std::string& error, bool* missing = nullptr);
 
 // Loads `module` (once per process; a module stays loaded until the process
-// ends) and gives its factory, or nullptr and a reason in `error`: the file
-// that is missing (`missing` is then set), or why the loader refused it.
-DisplayFactory* load_display_module(const DisplayModule& module, std::string& error, bool& missing);
+// ends) and gives its factory, or nullptr and a reason in `error`, as
+// load_module_entry.
+DisplayFactory* load_display_module(const DisplayModule& module, std::string& error, bool* missing = nullptr);
 
 }  // namespace tw::platform

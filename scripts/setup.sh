@@ -31,6 +31,12 @@ packages=(
   chromium chromium-driver python3-selenium  # tidewicker-serve's tests in a real, headless browser
   python3-icalendar                  # ... which read its calendar back with python3-icalendar
   wrk apache2-utils                  # bench/serve_load.sh: the server under load (wrk, ab)
+  libcairo2-dev                      # the vector chart drawn as scaled PNG pictures (the cairo module)
+  libdeflate-dev                     # ... their checksums
+  libxml2-utils librsvg2-bin         # tests read the SVG back with xmllint and rsvg-convert
+  poppler-utils                      # ... and the PDF with pdfinfo, pdftoppm and pdftotext
+  libcups2-dev                       # the system's printers (the libcups module)
+  cups cups-filters                  # tests run a CUPS scheduler of their own, its PDF filter
 )
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "settings/calendar.h"
@@ -24,6 +25,19 @@ constexpr bool noaa_tides_chosen(TideChoice choice, int prediction_year) {
 
 inline constexpr std::int16_t DEFAULT_PRINTER_MODEL = 46;  // "Epson MX-80"
 inline constexpr std::size_t OUTPUT_PORT_CHARS = 9;
+inline constexpr std::size_t SYSTEM_PRINTER_CHARS = 127;  // the longest queue name CUPS takes
+
+// A queue name as the system's printing takes it: 1 to 127 bytes, none a
+// control character, a blank, '/', '\\', '?', a quote or '#'.  Names from
+// outside (the profile, the command line) are only ever used as such.
+constexpr bool is_system_printer_name(std::string_view name) {
+  if (name.empty() || name.size() > SYSTEM_PRINTER_CHARS) return false;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 0x7F || c == '/' || c == '\\' || c == '?' || c == '\'' || c == '"' || c == '#') return false;
+  }
+  return true;
+}
 
 struct CurrentSettings {
   std::uint16_t area_index = 0;
@@ -52,7 +66,15 @@ struct CurrentSettings {
   // Printing settings, saved with the profile.
   std::int16_t printer_model = DEFAULT_PRINTER_MODEL;
   std::array<char, OUTPUT_PORT_CHARS + 1> output_port = {'L', 'P', 'T', '1'};
+  // A printer of the system's (a CUPS queue's name, UTF-8) chosen instead of
+  // the model and port, which then stay as they were; empty for none.
+  std::array<char, SYSTEM_PRINTER_CHARS + 1> system_printer{};
 };
+
+// The name of the system printer chosen, "" when none is.
+inline std::string_view system_printer_of(const CurrentSettings& settings) {
+  return {settings.system_printer.data(), ::strnlen(settings.system_printer.data(), settings.system_printer.size())};
+}
 
 // True when the tide of the settings' place is NOAA's: a NOAA station and
 // NOAA's tides chosen for the prediction year.  Otherwise a tide station

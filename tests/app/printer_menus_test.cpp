@@ -4,6 +4,12 @@
 // each key.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -105,13 +111,34 @@ TEST(PrinterPages, RowsPerPageAndFileNames) {
   EXPECT_EQ(port_file_name(12, 31), "F1231.DAT");
 }
 
+// The menus never meet a system printer of the machine they run on: the
+// system printers' page finds no server, at a port where none listens.
+class NoCupsServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+  }
+  static inline std::string server;
+};
+const auto* const no_cups_server = ::testing::AddGlobalTestEnvironment(new NoCupsServer);
+
 TEST(PrinterPages, RightAndLeftPageThroughTheModelsAndEscClosesAll) {
   struct {
     std::string_view keys;
     std::vector<int> pages;  // the page on top as each key is read
   } cases[] = {
       {"Left\nRight\nLeft\nLeft\nEsc", {0, 0, 1, 0, 0}},        // Left on the first page does nothing
-      {"Right 5\nRight\nLeft\nEsc", {0, 1, 2, 3, 4, 5, 5, 4}},  // Right on the last page does nothing
+      // After the models the system printers' page; Right there does nothing.
+      {"Right 5\nRight\nRight\nLeft\nEsc", {0, 1, 2, 3, 4, 5, 6, 6, 5}},
       {"Right\nRight\nEsc", {0, 1, 2}},                         // Esc on a later page closes all
   };
   for (const auto& c : cases) {
@@ -119,7 +146,7 @@ TEST(PrinterPages, RightAndLeftPageThroughTheModelsAndEscClosesAll) {
     menus.run();
     ASSERT_EQ(menus.keys_read, static_cast<int>(c.pages.size())) << c.keys;
     for (std::size_t i = 0; i < c.pages.size(); ++i) {
-      EXPECT_EQ(menus.seen[i].page(), c.pages[i]) << c.keys << ", key " << i;
+      if (c.pages[i] < SYSTEM_PRINTER_PAGE) EXPECT_EQ(menus.seen[i].page(), c.pages[i]) << c.keys << ", key " << i;
       EXPECT_EQ(menus.seen[i].windows, c.pages[i] + 1) << c.keys << ", key " << i << ": pages below stay open";
     }
     EXPECT_TRUE(menus.closed_by_itself()) << c.keys;
@@ -146,7 +173,7 @@ TEST(PrinterPages, FrameTitleFooterAndArrowsOfEachPage) {
   } cases[] = {
       {0, 0x6F, 0xEE, " A. AMT Office Printer   ", " V. C. Itoh Prowriter II "},
       {2, 0xEE, 0xEE, " A. Epson LQ Series - Col", " V. IDS IDS-560          "},
-      {5, 0xEE, 0x6F, " A. TI 850               ", " N. Toshiba PageLaser 12 "},
+      {5, 0xEE, 0xEE, " A. TI 850               ", " N. Toshiba PageLaser 12 "},  // the system printers follow
   };
   for (const auto& c : cases) {
     const Seen& s = menus.seen[static_cast<std::size_t>(c.page)];
@@ -163,6 +190,40 @@ TEST(PrinterPages, FrameTitleFooterAndArrowsOfEachPage) {
     EXPECT_EQ(s.text(bottom - 1, left + 1, 25), c.last) << c.page;
     EXPECT_EQ(s.screen.at(1, left + 1).attr, BAR) << c.page << ": the bar starts on the first row";
   }
+}
+
+// With no server the system printers' page says so in one row, which
+// cannot be chosen; the page stays on the screen, its arrows pointing back.
+TEST(PrinterPages, SystemPrintersPageWithoutAServer) {
+  PrinterMenus menus("Right 6\nEnter\nEsc");
+  menus.run();
+  ASSERT_EQ(menus.keys_read, 8);
+  const Seen& s = menus.seen[6];
+  const std::string row = " A. No CUPS server answers at " + NoCupsServer::server + ". ";
+  EXPECT_EQ(s.text(1, s.top_left + 1, static_cast<int>(row.size())), row);
+  EXPECT_EQ(s.screen.at(1, s.top_left + 1).attr, ITEM) << "no bar on a row that cannot be chosen";
+  EXPECT_EQ(s.text(2, s.top_left, 1), "\300") << "one row";
+  EXPECT_LE(s.top_left + static_cast<int>(row.size()) + 3, platform::TEXT_COLS) << "frame and shadow on the screen";
+  EXPECT_EQ(menus.seen[7].windows, 7) << "Enter chose nothing";
+  EXPECT_TRUE(menus.closed_by_itself());
+  EXPECT_EQ(system_printer_of(menus.session.settings), "");
+}
+
+// The rows of the system printers' page.
+TEST(PrinterPages, SystemPrinterRows) {
+  SystemPrinterList list;
+  list.names = {"Office_Laser", "B\xC3\xBCro", std::string(70, 'x')};
+  const std::vector<std::string> rows = system_printer_rows(list);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "System printer: Office_Laser");
+  EXPECT_EQ(rows[1], "System printer: B\201ro");
+  EXPECT_EQ(rows[2], "System printer: " + std::string(43, 'x') + "~") << "cut to fit the screen";
+  list.names.assign(30, "q");
+  EXPECT_EQ(system_printer_rows(list).size(), static_cast<std::size_t>(PRINTER_PAGE_ROWS));
+  list.names.clear();
+  EXPECT_EQ(system_printer_rows(list), std::vector<std::string>{"#The system knows no printers."});
+  list.error = "No CUPS server answers at localhost:631.";
+  EXPECT_EQ(system_printer_rows(list), std::vector<std::string>{"#No CUPS server answers at localhost:631."});
 }
 
 TEST(PrinterPages, RowThatOpenedTheNextPageLosesTheBarUntilItComesBack) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -44,6 +45,9 @@ TEST(Headings, Texts) {
   EXPECT_EQ(heading_area_text(s), " 'Special' Places, New Jersey ");
   EXPECT_EQ(heading_location_text(s), " Located 40\37034' N, 73\37059' W; Time Zone 5 ");
   EXPECT_EQ(printer_heading_text(s), " \20 Printer output styled for Epson MX-80 \257 LPT1 \21 ");
+  std::copy_n("B\xC3\xBCro", 6, s.system_printer.begin());  // a system printer instead, its name in UTF-8
+  EXPECT_EQ(printer_heading_text(s), " \20 Printer output to System printer: B\201ro \21 ");
+  s.system_printer.fill('\0');
   s.latitude = 3905;
   s.longitude = 7400;
   EXPECT_EQ(heading_location_text(s), " Located 39\37005' N, 74\37000' W; Time Zone 5 ");

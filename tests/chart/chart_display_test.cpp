@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "printing/print_chart.h"
 #include "tests/chart/picture_golden.h"
+#include "tests/cups_server.h"
 #include "tests/scoped_tz.h"
 
 namespace tw {
@@ -38,10 +42,20 @@ class WatchedMachine final : public platform::HeadlessPlatform {
     }
     HeadlessPlatform::wait_for_input(timeout_ms);
   }
-  void delay_ms(int ms) override { delays.push_back(ms); }
+  void delay_ms(int ms) override {
+    delays.push_back(ms);
+    // What the status line says during the pause (its row on the 480-line screen).
+    if (graphics() == nullptr) return;
+    std::string status;
+    for (const platform::SurfaceText& t : graphics()->texts()) {
+      if (t.top == CHART_LAYOUTS[2].status_top) status = t.text;
+    }
+    said.push_back(status);
+  }
 
   std::vector<platform::GraphicsSurface> looks;
   std::vector<int> delays;
+  std::vector<std::string> said;  // the status line at each delay
   std::function<void(std::size_t)> on_look;
 
  private:
@@ -316,6 +330,46 @@ TEST_F(ChartDisplayTest, AFailedPrintIsSaid) {
   ASSERT_EQ(looks().size(), 2u);
   EXPECT_EQ(machine_->delays, (std::vector<int>{500, 2000}));
   EXPECT_EQ(looks()[1].pixels(), looks()[0].pixels()) << "the message is gone again";
+}
+
+// A system printer that cannot be reached blinks its message as a port that
+// is not ready does, and another key then leaves the chart.
+TEST_F(ChartDisplayTest, SystemPrinterWithoutAServerSaysSo) {
+  const std::string server = "127.0.0.1:" + std::to_string(testing::free_loopback_port());
+  ::setenv("CUPS_SERVER", server.c_str(), 1);
+  before_show = [](Session& s) { std::copy_n("office", 6, s.settings.system_printer.begin()); };
+  show(std::string(LOOK) + "type P\n" + std::string(LOOK) + "type x\n" + std::string(LOOK) + "Esc\n");
+  ::unsetenv("CUPS_SERVER");
+  std::vector<int> delays = {500};
+  const auto blinking = blinking_message_delays();
+  delays.insert(delays.end(), blinking.begin(), blinking.end());
+  EXPECT_EQ(machine_->delays, delays);
+  ASSERT_EQ(machine_->said.size(), delays.size());
+  EXPECT_EQ(machine_->said[2], "No CUPS server answers at " + server + ".");
+  EXPECT_EQ(machine_->said.back(), std::string(PLEASE_CORRECT_TEXT));
+  EXPECT_TRUE(ports_->created.empty()) << "no port was touched";
+  EXPECT_TRUE(left_cleanly());
+}
+
+// On a system printer the chart goes as a job, whose state the status line
+// then says for two seconds.
+TEST_F(ChartDisplayTest, SystemPrinterTakesTheJobAndTheStatusLineSaysIt) {
+  testing::CupsServer server;
+  if (!server.error().empty()) GTEST_SKIP() << "no CUPS scheduler here: " << server.error();
+  const std::string address = "127.0.0.1:" + std::to_string(server.port());
+  ::setenv("CUPS_SERVER", address.c_str(), 1);
+  before_show = [](Session& s) { std::copy_n("office", 6, s.settings.system_printer.begin()); };
+  show(std::string(LOOK) + "type P\n" + std::string(LOOK) + "Esc\n");
+  ::unsetenv("CUPS_SERVER");
+  ASSERT_GE(machine_->said.size(), 3u);
+  EXPECT_EQ(machine_->said[1], "Printing on office ...");
+  EXPECT_EQ(machine_->delays.back(), 2000);
+  EXPECT_TRUE(std::regex_match(machine_->said.back(),
+                               std::regex("(Printed on office \\(job 1\\)|Printing on office \\(job 1\\) \\.\\.\\.|"
+                                          "Sent to office as job 1, waiting its turn)\\.?")))
+      << machine_->said.back();
+  EXPECT_FALSE(server.printed(testing::CupsServer::DEFAULT_QUEUE).empty()) << server.log();
+  EXPECT_TRUE(left_cleanly());
 }
 
 TEST(GraphicsSystemError, EndsTheProgramWithExitCode1) {

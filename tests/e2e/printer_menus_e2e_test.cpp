@@ -28,7 +28,7 @@ TEST(PrinterMenus, PageThroughTheModelsChooseAPortAndTheHeadingShowsIt) {
   // The last page's arrows: back is bright, on is dim; the first page's the other way.
   const std::string attrs = run.file("pages.attrs");
   EXPECT_EQ(attr_at(attrs, 15, 45 + 11), 0xEE);
-  EXPECT_EQ(attr_at(attrs, 15, 45 + 18), 0x6F);
+  EXPECT_EQ(attr_at(attrs, 15, 45 + 18), 0xEE);  // on: the system printers
   EXPECT_NE(run.file("port.txt").find("J. F0415.DAT"), std::string::npos);
   EXPECT_NE(run.file("chosen.txt").find("Printer output styled for HP LaserJet » F0415.DAT"), std::string::npos);
 }

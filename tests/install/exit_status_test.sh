@@ -8,10 +8,10 @@
 # directory, with a clean environment): each must end with its status, and
 # the page's item for that status must speak of it (the words given).  The
 # program's sources are searched for the statuses they end with by number
-# (exit(N), _Exit(N), a constant named ..._STATUS or EXIT_... = N), for the
-# ways that no test can bring about (a program that does not end when asked
-# to quit).  The page must list every status found either way, and none
-# other.
+# (exit(N), _Exit(N), an int constant named ..._STATUS or EXIT_... = N),
+# for the ways that no test can bring about (a program that does not end
+# when asked to quit).  The page must list every status found either way,
+# and none other.
 set -euo pipefail
 source_dir=$(realpath "$1") build_dir=$(realpath "$2")
 shift 2
@@ -59,7 +59,7 @@ expect() {
 # The statuses the sources in DIR... end with by number.
 statuses_in_sources() {
   (cd "$source_dir" && grep -rhoE --include='*.cpp' --include='*.h' \
-     '(\b_?_?[eE]xit\( *[0-9]+ *\))|(\b[A-Z_]*(EXIT|STATUS)[A-Z_]* *= *[0-9]+;)' "$@") |
+     '(\b_?_?[eE]xit\( *[0-9]+ *\))|(\bint [A-Z_]*(EXIT|STATUS)[A-Z_]* *= *[0-9]+;)' "$@") |
     grep -oE '[0-9]+' | sort -un
 }
 

@@ -5,7 +5,7 @@
 #
 # The caller starts with begin_test NAME SOURCE_DIR BUILD_DIR VERSION
 # PROGRAM... [-- MODULE...], which sets SOURCE_DIR, BUILD_DIR, VERSION,
-# PROGRAMS, MODULES (the display modules' file names) and SCRATCH (a fresh
+# PROGRAMS, MODULES (the modules' file names) and SCRATCH (a fresh
 # directory outside both trees, removed at the end).
 
 begin_test() {
@@ -93,6 +93,9 @@ run_programs() {
   if [ -x "$bin/tidewicker-chart" ]; then
     mkdir chart && (cd chart && tidewicker-chart --place "Sandy Hook" --date 06-21 --json chart.json \
       --png chart.png --print 46 --out chart.prn >stdout 2>stderr; echo $? >status)
+    # The vector pictures; the scaled PNG loads the cairo module from lib/tidewicker/.
+    mkdir vector && (cd vector && tidewicker-chart --place "Sandy Hook" --date 06-21 --svg chart.svg \
+      --pdf chart.pdf --png chart.png --scale 2 >stdout 2>stderr; echo $? >status)
   fi
   if [ -x "$bin/tidewicker-serve" ]; then
     # The server: its page's own files and an answer, from the installed
@@ -142,6 +145,8 @@ check_programs() {
     fail "the installed programs of $bin do not do what the build tree's do:"$'\n'"$difference"
   [ ! -d "$installed/chart" ] || [ "$(cat "$installed/chart/status")" = 0 ] ||
     fail "installed tidewicker-chart failed: $(cat "$installed/chart/stderr")"
+  [ ! -d "$installed/vector" ] || [ "$(cat "$installed/vector/status")" = 0 ] ||
+    fail "installed tidewicker-chart failed on the vector pictures: $(cat "$installed/vector/stderr")"
   [ ! -d "$installed/serve" ] || [ "$(cat "$installed/serve/status")" = 0 ] ||
     fail "installed tidewicker-serve failed: $(cat "$installed/serve/stderr")"
   if [ -d "$installed/main" ]; then
@@ -151,9 +156,9 @@ check_programs() {
   fi
 }
 
-# check_modules BIN: the display modules lie in BIN/../lib/tidewicker/ and
-# nowhere else, the programs of BIN map none of the display libraries
-# (SDL, curses, X), and the installed program loads its terminal module from
+# check_modules BIN: the modules lie in BIN/../lib/tidewicker/ and nowhere
+# else, the programs of BIN map none of the display libraries (SDL, curses,
+# X) nor cairo and libcups (their modules'), and the installed program loads its terminal module from
 # there, with the trees hidden, on a pseudo-terminal (script(1)); the
 # window module is loaded by check_desktop_launch.
 check_modules() {
@@ -166,8 +171,8 @@ check_modules() {
     fail "$(realpath -m "$modules") holds $(tr '\n' ' ' <<<"$found")rather than the modules $(tr '\n' ' ' <<<"$wanted")"
   for program in "${PROGRAMS[@]}"; do
     local display_libraries
-    display_libraries=$(ldd "$bin/$program" | grep -oE 'lib(SDL2|ncurses|tinfo|X11|wayland|xcb|dbus)[^ ]*' | tr '\n' ' ') || true
-    [ -z "$display_libraries" ] || fail "$program maps display libraries at every start: $display_libraries"
+    display_libraries=$(ldd "$bin/$program" | grep -oE 'lib(SDL2|ncurses|tinfo|X11|wayland|xcb|dbus|cairo|pixman|cups|gnutls|avahi)[^ ]*' | tr '\n' ' ') || true
+    [ -z "$display_libraries" ] || fail "$program maps display, cairo or CUPS libraries at every start: $display_libraries"
   done
   [[ " ${MODULES[*]} " == *" tidewicker-terminal.so "* && -x "$bin/tidewicker" ]] || return 0
   if ! command -v script >/dev/null; then

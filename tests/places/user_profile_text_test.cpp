@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "settings/printer_names.h"
 #include "tests/places/special_place_fixture.h"
@@ -237,6 +239,58 @@ TEST(ApplyProfile, ValidatesAndAppliesIntoTheLongLivedRecords) {
   EXPECT_EQ(selection_of(settings), (PlaceSelection{0, 0, 0}));
   EXPECT_STREQ(settings.place_name, "Absecon");
   EXPECT_EQ(places.special_place_count, 0);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The system printer's line comes after the column guide, before the places;
+// the program reads it back with all 21 places, and a reader of the 1994
+// layout ("%20c %d,%d %d,%d %d", as the C library scans it) takes it for no
+// place at all, whatever the name, and keeps the model and port of line 1.
+TEST(ProfileText, SystemPrinterLineThatOlderReadersSkip) {
+  SpecialPlaces places;
+  for (int i = 0; i < 21; ++i) {
+    add_special_place(places, special_place("Hole " + std::to_string(i), 4000, 7400, 5));
+  }
+  for (const std::string name : {"Office_Laser", "12,34+74,00+5", "lab-1@host"}) {
+    const std::string text = format_profile_text({0, 0, 0}, 56, "LPT2", places, name);
+    const std::string third = text.substr(44 + GUIDE.size(), text.find('\n', 44 + GUIDE.size()) - 44 - GUIDE.size());
+    EXPECT_EQ(third, "System printer      :" + name);
+    char field[21] = {};
+    int numbers[5] = {};
+    EXPECT_LT(std::sscanf(third.c_str(), "%20c %d,%d %d,%d %d", field, &numbers[0], &numbers[1], &numbers[2],
+                          &numbers[3], &numbers[4]),
+              6)
+        << name;
+    const ProfileSettings read = parse_profile_text(text);
+    EXPECT_EQ(read.system_printer, name);
+    EXPECT_EQ(read.printer_model, 56);
+    EXPECT_EQ(port_of(read), "LPT2");
+    EXPECT_EQ(read.special_places.special_place_count, 21);
+  }
+  // Without one the profile is the 1994 layout, and an older profile reads as none.
+  EXPECT_EQ(format_profile_text({0, 0, 0}, 46, "LPT1", SpecialPlaces{}, ""),
+            format_profile_text({0, 0, 0}, 46, "LPT1", SpecialPlaces{}));
+  EXPECT_EQ(parse_profile_text("A A A  46 LPT1\n" + GUIDE).system_printer, "");
+}
+
+// A name that could not be a queue's is neither written nor read.
+TEST(ProfileText, SystemPrinterNamesOnlyAsQueuesHaveThem) {
+  for (const std::string& name : std::vector<std::string>{"two words", "a/b", "quote\"s", "#hash", std::string(128, 'x'), ""}) {
+    EXPECT_EQ(parse_profile_text("A A A  46 LPT1\n" + GUIDE + "System printer      :" + name + "\n").system_printer,
+              "")
+        << name;
+    EXPECT_EQ(format_profile_text({0, 0, 0}, 46, "LPT1", SpecialPlaces{}, name).find("System printer"),
+              std::string::npos)
+        << name;
+  }
+  EXPECT_EQ(parse_profile_text("A A A  46 LPT1\n" + GUIDE + "System printer      :" + std::string(127, 'x') + "\n")
+                .system_printer.size(),
+            127u);
 }
 
 }  // namespace

@@ -30,5 +30,14 @@ TEST(Cp437, Utf8Encoding) {
   EXPECT_EQ(s, "A\xC2\xB0\xE2\x95\x94");
 }
 
+// A queue's UTF-8 name on the text screen: what code page 437 has, as its
+// byte; what it has not, and broken UTF-8, as the fallback.
+TEST(Cp437, FromUtf8) {
+  EXPECT_EQ(cp437_from_utf8("B\xC3\xBCro-Drucker_2"), "B\x81ro-Drucker_2");
+  EXPECT_EQ(cp437_from_utf8("\xE6\x97\xA5\xE6\x9C\xAC"), "??");          // two characters it has no byte for
+  EXPECT_EQ(cp437_from_utf8("a\xFF" "b\xC3", '#'), "a#b#");                   // not UTF-8, cut short
+  EXPECT_EQ(cp437_from_utf8(utf8_from_cp437("\xB3\xC9\xF8")), "\xB3\xC9\xF8");  // the way back
+}
+
 }  // namespace
 }  // namespace tw::platform

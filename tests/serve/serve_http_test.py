@@ -107,6 +107,7 @@ class ServeHttpTest(unittest.TestCase):
             ("/api/report?place=Sandy+Hook&date=2026-07-04", "application/json"),
             ("/calendar.ics?place=Sandy+Hook&days=2", "text/calendar; charset=utf-8"),
             ("/chart.png?place=Sandy+Hook&date=2026-07-04", "image/png"),
+            ("/chart.svg?place=Sandy+Hook&date=2026-07-04", "image/svg+xml"),
             ("/style.css", "text/css; charset=utf-8"),
             ("/app.js", "text/javascript; charset=utf-8"),
             ("/favicon.svg", "image/svg+xml"),
@@ -126,6 +127,9 @@ class ServeHttpTest(unittest.TestCase):
                     self.assertEqual((status, body304), (304, b""))
                     self.assertEqual(again["etag"], headers["etag"])
         self.assertTrue(get(self.port, "/chart.png?place=Sandy+Hook&date=2026-07-04")[2].startswith(b"\x89PNG\r\n"))
+        svg = get(self.port, "/chart.svg?place=Sandy+Hook&date=2026-07-04")[2]
+        self.assertTrue(svg.startswith(b"<?xml"))
+        self.assertIn(b"<title id=\"chart-title\">Sandy Hook, Saturday 4 July 2026</title>", svg)
         # A day's answer is the same for a day; another day's has another tag.
         self.assertNotEqual(get(self.port, "/api/report?place=Sandy+Hook&date=2026-07-05")[1]["etag"],
                             get(self.port, "/api/report?place=Sandy+Hook&date=2026-07-04")[1]["etag"])

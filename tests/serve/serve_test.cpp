@@ -212,7 +212,7 @@ TEST_F(Answers, ThePageShowsTheWeekFromTodayWhileTheChosenDayIsInIt) {
     EXPECT_NE(page.find(day_link(chosen) + " aria-current=\"date\""), std::string::npos);
     EXPECT_EQ(page.find("Earlier</a>") != std::string::npos, c.earlier);
     EXPECT_EQ(page.find("Later \u203a</a>") != std::string::npos, c.later);
-    EXPECT_NE(page.find("<img src=\"/chart.png?place=Sandy%20Hook&amp;date=" + chosen + "\""), std::string::npos);
+    EXPECT_NE(page.find("<img src=\"/chart.svg?place=Sandy%20Hook&amp;date=" + chosen + "\""), std::string::npos);
   }
 }
 

@@ -1,6 +1,7 @@
 // The engines on many threads at once: charts and reports of different
-// places, dates and years computed on eight threads together must each be
-// what the same computation gives alone.  The ThreadSanitizer build
+// places, dates and years computed on eight threads together, and the
+// charts' SVG, PDF and scaled PNG (cairo), must each be what the same
+// computation gives alone.  The ThreadSanitizer build
 // (./test.sh) runs this test too, and fails on any data race it sees.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "astro/day_events.h"
+#include "chart/cairo_picture.h"
+#include "chart/pdf_writer.h"
+#include "chart/svg_writer.h"
 #include "chart/chart_time.h"
 #include "platform/clock.h"
 #include "report/day_report.h"
@@ -78,17 +82,20 @@ std::string reference_days_text(const CurrentSettings& s) {
   return text;
 }
 
-// What the batch programs would make of the job: the chart's JSON and its
-// picture, two days of the report as JSON, and the reference search's days.
+// What the batch programs would make of the job: the chart's JSON, its
+// picture, its SVG, PDF and PNG at twice the size from the vector chart, two
+// days of the report as JSON, and the reference search's days.
 struct Answers {
   std::string chart;
   std::vector<std::uint8_t> picture;
+  std::string svg, pdf, png;
   std::string report, reference_days;
 };
 
 Answers answers_of(const Job& job) {
   chart_tool::ChartToolOptions options = options_of(job);
-  options.png_path = "";  // the picture is drawn (and no file written)
+  options.png_path = "";  // the pictures are drawn (and no file written)
+  options.svg_path = "";
   Answers a;
   chart_tool::ChartPlace chart_place;
   if (const std::string refused = chart_tool::resolve_chart_place(options, chart_place); !refused.empty()) {
@@ -98,6 +105,10 @@ Answers answers_of(const Job& job) {
   const std::unique_ptr<chart_tool::ChartData> chart = chart_tool::compute_chart_data(options, chart_place);
   a.chart = chart_tool::chart_json(options, chart_place, *chart).dump(2);
   a.picture = chart->picture->pixels();
+  a.svg = chart_svg(*chart->vector);
+  a.pdf = chart_pdf(*chart->vector);
+  std::string error;
+  if (!chart_png(*chart->vector, 2, VectorPalette::screen, a.png, error)) a.png = "failed: " + error;
 
   front_end::ResolvedPlace place;
   front_end::resolve_place(options.where, place);
@@ -142,6 +153,9 @@ void expect_threads_agree_with_alone() {
                                       << "-" << job.day);
       EXPECT_EQ(a.chart, alone[j].chart);
       EXPECT_TRUE(a.picture == alone[j].picture) << "the chart's pictures differ";
+      EXPECT_TRUE(a.svg == alone[j].svg) << "the SVG documents differ";
+      EXPECT_TRUE(a.pdf == alone[j].pdf) << "the PDF documents differ";
+      EXPECT_TRUE(a.png == alone[j].png) << "the scaled PNG pictures differ";
       EXPECT_EQ(a.report, alone[j].report);
       EXPECT_EQ(a.reference_days, alone[j].reference_days);
     }

@@ -182,6 +182,10 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--place Trenton --date 06-21 --print 124 --out out.json", "--print"},
       {"--place Trenton --date 06-21 --print 46", "--out"},
       {"--place Trenton --date 06-21 --out out.json", "--print"},
+      {"--place Trenton --date 06-21 --svg out.json --scale 2", "--scale"},  // only with --png
+      {"--place Trenton --date 06-21 --png out.json --scale 5", "--scale"},
+      {"--place Trenton --date 06-21 --svg out.json --palette neon", "--palette"},
+      {"--place Trenton --date 06-21 --print 'lab/printer'", "--print"},  // not a queue's name
       {"--place Trenton --date 2026-02-29 --json out.json", "--date"},  // 2026 is no leap year
       {"--place Trenton --year 2026 --date 02-29 --json out.json", "--date"},
       {"--place Trenton --date 1899-06-21 --json out.json", "--date"},
@@ -272,8 +276,9 @@ TEST_F(ChartTool, ConstituentsOfAYear) {
 TEST_F(ChartTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--tides", "--json",
-                             "--png", "--print", "--out", "--constituents", "--version"}) {
+  for (const char* option : {"--at", "--tide", "--place", "--select", "--view", "--height", "--date", "--year", "--tides",
+                             "--json", "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out",
+                             "--constituents", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");
@@ -421,7 +426,8 @@ TEST_F(ChartTool, PrintWritesThePrintersBytes) {
 TEST_F(ChartTool, FailedOutputsLeaveWhatWasThere) {
   if (::geteuid() == 0) {
     ASSERT_EQ(::mknod((dir_ / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);  // as /dev/full
-    for (const char* output : {"--png full", "--json full", "--print 46 --out full"}) {
+    for (const char* output : {"--png full", "--json full", "--print 46 --out full", "--svg full", "--pdf full",
+                               "--png full --scale 2"}) {
       const ToolRun r = run(std::string("--place Trenton --date 10-30 ") + output);
       EXPECT_EQ(r.exit_code, 1) << output;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << output << ": " << r.err;
@@ -459,7 +465,7 @@ TEST_F(ChartTool, BrokenPipesAndFifosWithoutReaders) {
   EXPECT_NE(cut.err.find("0x204 (the reader closed the pipe)"), std::string::npos) << cut.err;
 
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-  for (const char* output : {"--json fifo", "--png fifo", "--print 46 --out fifo"}) {
+  for (const char* output : {"--json fifo", "--png fifo", "--print 46 --out fifo", "--svg fifo"}) {
     const ToolRun r = run(std::string("--place Trenton --date 10-30 ") + output);
     EXPECT_EQ(r.exit_code, 1) << output;
     EXPECT_NE(r.err.find("fifo: no process is reading the FIFO"), std::string::npos) << output << ": " << r.err;

@@ -1,5 +1,6 @@
 #include "tools/chart_tool/chart_data.h"
 
+#include "chart/vector_chart.h"
 #include "platform/clock.h"
 #include "tide/noaa_tide.h"
 #include "tide/tide_model.h"
@@ -29,10 +30,25 @@ std::vector<float> noaa_curve(const NoaaStation& station, std::int64_t chart_sta
 
 std::unique_ptr<ChartData> compute_chart_data(const ChartToolOptions& options, const ChartPlace& place) {
   auto data = std::make_unique<ChartData>();
-  if (options.png_path || options.print) {
+  const bool screen = (options.png_path && !png_from_vector(options)) || options.print;
+  const bool vector = options.svg_path || options.pdf_path || (options.png_path && png_from_vector(options)) ||
+                      options.system_printer;
+  if (screen) {
     data->picture = chart_surface(options.screen_lines);
     draw_chart_picture(place.settings, place.chart_view, *data->picture, data->work, platform::local_time);
-  } else {
+  }
+  if (vector && !screen) {
+    data->vector = draw_vector_chart(place.settings, place.chart_view, options.screen_lines, data->work,
+                                     platform::local_time);
+  } else if (vector) {
+    // The same days again, without computing them a second time.
+    ChartWork again;
+    again.days = data->work.days;
+    again.state.skip_astronomy = true;
+    data->vector = draw_vector_chart(place.settings, place.chart_view, options.screen_lines, again,
+                                     platform::local_time);
+  }
+  if (!screen && !vector) {
     compute_chart(place.settings, place.chart_view, options.screen_lines, data->work, platform::local_time);
   }
   if (place.tide_station && place.settings.harmonic_station != nullptr) {

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chart/chart_picture.h"
+#include "chart/vector_picture.h"
 #include "platform/graphics_surface.h"
 #include "tools/chart_tool/chart_place.h"
 #include "tools/chart_tool/options.h"
@@ -18,7 +20,8 @@ namespace tw::chart_tool {
 struct ChartData {
   ChartWork work;                      // the drawing's state and astronomy
   std::vector<float> tide_heights;     // feet, columns 1 to 638, before the height ratio; tide stations only
-  std::unique_ptr<platform::GraphicsSurface> picture;  // when --png or --print asks for it
+  std::unique_ptr<platform::GraphicsSurface> picture;  // the screen's pixels, when --png or --print MODEL asks for them
+  std::optional<VectorPicture> vector;  // the vector chart, for --svg, --pdf, a scaled --png and --print QUEUE
 };
 
 // Draws the chart with the platform's local-time rule (TZ when set, else

@@ -16,6 +16,8 @@
 #include "tools/chart_tool/json_output.h"
 #include "tools/chart_tool/options.h"
 #include "tools/chart_tool/print_output.h"
+#include "tools/chart_tool/system_print_output.h"
+#include "tools/chart_tool/vector_output.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
   if (!place.warning.empty()) report(place.warning);
   tw::batch::remove_stale_temporaries_of({options.json_path ? &*options.json_path : nullptr,
                                           options.png_path ? &*options.png_path : nullptr,
+                                          options.svg_path ? &*options.svg_path : nullptr,
+                                          options.pdf_path ? &*options.pdf_path : nullptr,
                                           options.print ? &options.print->out_path : nullptr});
   const auto data = compute_chart_data(options, place);
 
@@ -64,19 +68,32 @@ int main(int argc, char** argv) {
     const std::string text = chart_json(options, place, *data).dump(2) + "\n";
     if (!write_document("--json", *options.json_path, text)) status = EXIT_OUTPUT_ERROR;
   }
-  if (options.png_path) {
+  auto check = [&status](const std::string& failed) {
+    if (failed.empty()) return;
+    report(failed);
+    status = EXIT_OUTPUT_ERROR;
+  };
+  if (options.png_path && png_from_vector(options)) {
+    check(write_scaled_png(options, *data->vector));
+  } else if (options.png_path) {
     std::string error;
     if (!tw::platform::write_png(*data->picture, *options.png_path, error)) {
-      report(quoted("--png", *options.png_path) + error);
-      status = EXIT_OUTPUT_ERROR;
+      check(quoted("--png", *options.png_path) + error);
     }
   }
+  if (options.svg_path) check(write_svg(options, *data->vector));
+  if (options.pdf_path) check(write_pdf(options, *data->vector));
   if (options.print) {
     if (const std::string failed = print_picture(*data->picture, options.print->model, options.print->out_path);
         !failed.empty()) {
       report(failed);
       status = EXIT_OUTPUT_ERROR;
     }
+  }
+  if (options.system_printer) {
+    std::string sent;
+    check(print_on_system_printer(options, *data->vector, sent));
+    if (!sent.empty()) report(sent);
   }
   return status;
 }

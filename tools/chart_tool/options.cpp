@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "chart/cairo_picture.h"
 #include "settings/current_settings.h"
 #include "settings/printer_names.h"
 #include "tools/batch/batch_front.h"
@@ -44,9 +45,27 @@ Checked<int> parse_printer_model(const std::string& text) {
   return {*model, {}};
 }
 
+Checked<int> parse_scale(const std::string& text) {
+  const auto scale = parse_int(text);
+  if (!scale || *scale < 1 || *scale > MAX_PICTURE_SCALE) {
+    return refuse<int>(quoted("--scale", text) + "expected 1 to " + std::to_string(MAX_PICTURE_SCALE));
+  }
+  return {*scale, {}};
+}
+
+Checked<VectorPalette> parse_palette(const std::string& text) {
+  if (text == "screen") return {VectorPalette::screen, {}};
+  if (text == "paper") return {VectorPalette::paper, {}};
+  return refuse<VectorPalette>(quoted("--palette", text) + "expected screen or paper");
+}
+
+bool png_from_vector(const ChartToolOptions& options) {
+  return options.png_scale > 1 || options.palette == VectorPalette::paper;
+}
+
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{"Computes and draws a Tidewicker chart without a screen: its data as JSON, the picture as PNG, "
-               "or the printer's byte stream.",
+               "SVG or PDF, the printer's byte stream, or a print on one of the system's printers.",
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
@@ -55,14 +74,20 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   TZ                    the local-time rule for daylight-saving time; unset:
                         United States Eastern rules
 
-Exit status: 0 done, 1 an output could not be written, 2 a bad argument or an
-unknown place (nothing is written).)");
+  CUPS_SERVER           the CUPS server --print QUEUE asks (as lp does)
+
+Exit status: 0 done, 1 an output could not be written or a print was refused,
+2 a bad argument or an unknown place (nothing is written).)");
 
   front_end::PlaceDateTexts where;
   std::string json_path;
   std::string view_text;
   std::string height_text;
   std::string png_path;
+  std::string scale_text;
+  std::string svg_path;
+  std::string pdf_path;
+  std::string palette_text;
   std::string print_text;
   std::string out_path;
   std::string constituents_path;
@@ -76,8 +101,21 @@ unknown place (nothing is written).)");
   app.add_option("--json", json_path, "write the chart's data as JSON to FILE (- for standard output)")
       ->type_name("FILE");
   app.add_option("--png", png_path, "write the chart as the screen shows it to FILE as PNG")->type_name("FILE");
-  app.add_option("--print", print_text, "print the chart for printer model 0-123 (with --out)")->type_name("MODEL");
-  app.add_option("--out", out_path, "the file --print writes the printer's bytes to")->type_name("FILE");
+  app.add_option("--scale", scale_text,
+                 "with --png: the picture N times as large, drawn from the vector chart (1, the default, is the "
+                 "screen's own pixels)")
+      ->type_name("1-4");
+  app.add_option("--svg", svg_path, "write the chart as an SVG picture to FILE")->type_name("FILE");
+  app.add_option("--pdf", pdf_path, "write the chart as a PDF page (US Letter, landscape) to FILE")->type_name("FILE");
+  app.add_option("--palette", palette_text,
+                 "the colours of --svg, --pdf and --png: the screen's (default for SVG and PNG) or paper, as the "
+                 "printers put it (default for PDF)")
+      ->type_name("screen|paper");
+  app.add_option("--print", print_text,
+                 "print the chart: for printer model 0-123 into the file of --out, or on the system printer "
+                 "QUEUE (default: the system's default printer) through CUPS")
+      ->type_name("MODEL|QUEUE");
+  app.add_option("--out", out_path, "the file --print MODEL writes the printer's bytes to")->type_name("FILE");
   app.add_option("--constituents", constituents_path,
                  "instead of a chart, write the node factors and equilibrium arguments of the --year's tide "
                  "constituents as JSON to FILE (- for standard output)")
@@ -95,7 +133,7 @@ unknown place (nothing is written).)");
   if (app.count("--constituents") > 0) {
     if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
     for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--view", "--height", "--json",
-                              "--png", "--print", "--out", "--tides"}) {
+                              "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out", "--tides"}) {
       if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
     }
     options.constituents = ConstituentsOption{year, constituents_path};
@@ -122,15 +160,47 @@ unknown place (nothing is written).)");
     if (png_path.empty()) return fail("--png: FILE must not be empty");
     options.png_path = png_path;
   }
+  if (app.count("--scale") > 0) {
+    if (!options.png_path) return fail("--scale goes with --png FILE");
+    const auto scale = parse_scale(scale_text);
+    if (!scale.value) return fail(scale.error);
+    options.png_scale = *scale.value;
+  }
+  if (app.count("--svg") > 0) {
+    if (svg_path.empty()) return fail("--svg: FILE must not be empty");
+    options.svg_path = svg_path;
+  }
+  if (app.count("--pdf") > 0) {
+    if (pdf_path.empty()) return fail("--pdf: FILE must not be empty");
+    options.pdf_path = pdf_path;
+  }
+  if (app.count("--palette") > 0) {
+    const auto palette = parse_palette(palette_text);
+    if (!palette.value) return fail(palette.error);
+    options.palette = *palette.value;
+  }
   if (app.count("--print") > 0 || app.count("--out") > 0) {
     if (app.count("--print") == 0) return fail("--out goes with --print MODEL");
-    const auto model = parse_printer_model(print_text);
-    if (!model.value) return fail(model.error);
-    if (app.count("--out") == 0 || out_path.empty()) return fail("--print: give the output file with --out FILE");
-    options.print = PrintOption{*model.value, out_path};
+    if (app.count("--out") > 0) {
+      const auto model = parse_printer_model(print_text);
+      if (!model.value) return fail(model.error);
+      if (out_path.empty()) return fail("--print: give the output file with --out FILE");
+      options.print = PrintOption{*model.value, out_path};
+    } else if (parse_int(print_text)) {
+      // A number is a printer model, whose bytes need a file.
+      return fail(quoted("--print", print_text) +
+                  "give the output file with --out FILE (a system printer is named by its queue, or default)");
+    } else if (!is_system_printer_name(print_text)) {
+      return fail(quoted("--print", print_text) +
+                  "not a printer queue's name (1 to 127 characters, no blank, /, \\, ?, quote or #)");
+    } else {
+      options.system_printer = print_text;
+    }
   }
-  if (!options.json_path && !options.png_path && !options.print) {
-    return fail("no output chosen: give --json FILE (- for standard output), --png FILE or --print MODEL --out FILE");
+  if (!options.json_path && !options.png_path && !options.svg_path && !options.pdf_path && !options.print &&
+      !options.system_printer) {
+    return fail("no output chosen: give --json FILE (- for standard output), --png FILE, --svg FILE, --pdf FILE, "
+                "--print MODEL --out FILE or --print QUEUE");
   }
   return {options, 0};
 }

@@ -110,7 +110,7 @@ Reply chart_reply(const Parameters& parameters, ChartFormat format, const ServeC
     return error_reply(404, parameter_message(refused));
   }
   std::optional<std::string> image = chart_image(place, format);
-  if (!image) return error_reply(501, "this build draws the chart as PNG only: ask for /chart.png");
+  if (!image) return error_reply(500, "the chart could not be drawn");
   return ok(std::string(chart_content_type(format)), std::move(*image));
 }
 

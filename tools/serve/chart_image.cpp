@@ -4,6 +4,8 @@
 
 #include "chart/chart_layout.h"
 #include "chart/chart_picture.h"
+#include "chart/svg_writer.h"
+#include "chart/vector_chart.h"
 #include "platform/clock.h"
 #include "platform/screen_dump.h"
 
@@ -25,12 +27,19 @@ std::optional<std::string> chart_png(const front_end::ResolvedPlace& place) {
   return png;
 }
 
+// The same chart as vectors: an SVG document that stays sharp at any size,
+// its words searchable and read out by a screen reader.
+std::string chart_svg_of(const front_end::ResolvedPlace& place) {
+  ChartWork work;
+  return chart_svg(draw_vector_chart(place.settings, start_view(place), SCREEN_LINES, work, platform::local_time));
+}
+
 }  // namespace
 
 std::optional<std::string> chart_image(const front_end::ResolvedPlace& place, ChartFormat format) {
   switch (format) {
     case ChartFormat::png: return chart_png(place);
-    case ChartFormat::svg: return std::nullopt;  // no vector canvas in this build
+    case ChartFormat::svg: return chart_svg_of(place);
   }
   return std::nullopt;
 }
