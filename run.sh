@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds Tidewicker's programs (tidewicker and the batch programs beside it)
 # and starts tidewicker (in a window when a display is reachable, otherwise
 # in this terminal).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds Tidewicker and runs the whole test suite twice: in a normal build
 # and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.  Any
 # failure or sanitizer report fails the run.  The tests of many threads at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart display as the main menu runs it ("Graphically display the
 // predictions", show_chart): graphics mode on whatever adapter is present,
 // the chart drawn, then the keys and the mouse while it is shown (a time

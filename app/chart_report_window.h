@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart's key L: the report of the chart's days (the chosen date and
 // the next day, as the day labels name them), the same table as
 // tidewicker-report prints, in a text window of the UI kit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,8 @@ constexpr int OUTPUT_ERROR = 1;
 
 const std::string ENVIRONMENT_HELP = R"(Environment:
   TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
+                        the system's clock
   TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
                         noaa or 1994
   TIDEWICKER_DISPLAY    window, terminal or headless when --display is not given
@@ -40,8 +43,8 @@ const std::string ENVIRONMENT_HELP = R"(Environment:
                         /dev/lp0 to /dev/lp2)
   TIDEWICKER_COM1..4    the same for the serial ports (default /dev/ttyS0..3)
   CUPS_SERVER           the CUPS server of the system printers (as for lp)
-  TZ                    the local-time rule for daylight-saving time; unset:
-                        United States Eastern rules of the prediction year
+  TZ                    the local-time rule for daylight-saving time; unset
+                        (or naming no zone): United States Eastern rules
 
 The program keeps its places and printer in userpro.fil in the current
 directory.)";
@@ -78,8 +81,8 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   std::string year_text;
   app.add_option("--year", year_text,
-                 "the year of the predictions, " + year_range() + ", or now for the clock's year; default " +
-                     std::to_string(PREDICTION_YEAR))
+                 "the year of the predictions, " + year_range() + ", or now; default " +
+                     PREDICTION_YEAR_VARIABLE + ", else the clock's year (1994 gives the 1994 edition)")
       ->type_name("YYYY|now");
   std::string tides_text;
   app.add_option("--tides", tides_text,
@@ -107,6 +110,11 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
       options.display != "headless") {
     return refuse("--display " + shown(options.display) + ": expected window, terminal or headless");
   }
+  if (const std::string error = platform::clock_setting_error(); !error.empty()) return refuse(error);
+  if (const std::string warning = platform::unknown_time_zone_warning(); !warning.empty()) {
+    std::cerr << PROGRAM << ": " << warning << "\n";
+  }
+
   if (app.count("--tides") > 0 || has_value(std::getenv("TIDEWICKER_TIDES"))) {
     const bool given = app.count("--tides") > 0;
     const std::string text = given ? tides_text : std::getenv("TIDEWICKER_TIDES");
@@ -116,10 +124,10 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
   }
   std::string source = "--year";
   if (app.count("--year") == 0) {
-    const char* environment = std::getenv("TIDEWICKER_YEAR");
+    const char* environment = std::getenv(PREDICTION_YEAR_VARIABLE);
     if (environment == nullptr || *environment == '\0') return {options, 0};
     year_text = environment;
-    source = "TIDEWICKER_YEAR=";
+    source = std::string(PREDICTION_YEAR_VARIABLE) + "=";
   } else {
     source += " ";
   }

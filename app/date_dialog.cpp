@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/date_dialog.h"
 
 #include <algorithm>
@@ -89,9 +90,19 @@ bool enter_day(Session& session) {
   return !escaped;
 }
 
+// The date in force in the month menu: `date`'s month and its day, held to
+// the month's length in the year now chosen (29 February becomes the 28th
+// in a common year, and the 29th again in a leap year).
+void put_date(CurrentSettings& s, MonthDay date) {
+  s.month = static_cast<std::int16_t>(date.month);
+  s.day = static_cast<std::int16_t>(std::min(date.day, month_length(s)));
+  compute_first_weekday(s);
+}
+
 // PgUp and PgDn: the year before or after, within the years that can be
-// chosen.  The place line of the heading shows the new year at once.
-void step_prediction_year(Session& session, int years) {
+// chosen, for the date in force.  The place line of the heading shows the
+// new year at once.
+void step_prediction_year(Session& session, int years, MonthDay in_force) {
   CurrentSettings& s = session.settings;
   const int year = std::clamp(s.prediction_year + years, FIRST_PREDICTION_YEAR, LAST_PREDICTION_YEAR);
   if (year == s.prediction_year) {
@@ -99,8 +110,7 @@ void step_prediction_year(Session& session, int years) {
     return;
   }
   s.prediction_year = static_cast<std::int16_t>(year);
-  s.day = static_cast<std::int16_t>(std::min(static_cast<int>(s.day), month_length(s)));
-  compute_first_weekday(s);
+  put_date(s, in_force);
   // The heading leaves the screen colours current; the calendar drawn next
   // uses the colours the month menu left.
   const std::uint8_t attr = session.ui.text_attr_current();
@@ -158,9 +168,10 @@ void move_calendar_day(Session& session, WindowHandle day_window, int direction)
 }
 
 // The month menu's first pass takes the current month at once, so the
-// dialog opens straight on the calendar; Esc in the day field comes back to
-// the menu, where PgUp and PgDn change the year; Esc there puts back the
-// date the dialog began with.
+// dialog opens straight on the calendar; Esc in the day field abandons that
+// month's calendar and comes back to the menu with the date the dialog
+// began with (in the year now chosen); PgUp and PgDn there change the year;
+// Esc there puts back the date and the year the dialog began with.
 void select_date(Session& session) {
   TextUi& ui = session.ui;
   CurrentSettings& s = session.settings;
@@ -174,20 +185,20 @@ void select_date(Session& session) {
     if (!first_pass) ui.window_footer(ui.menu_window(menu), year_footer(s.prediction_year), FOOTER_CENTRED);
     const int chosen = ui.run_menu(menu, start, !first_pass);
     if (chosen == MENU_PAGE_UP || chosen == MENU_PAGE_DOWN) {
-      step_prediction_year(session, chosen == MENU_PAGE_UP ? -1 : 1);
+      step_prediction_year(session, chosen == MENU_PAGE_UP ? -1 : 1, started);
       start = ui.menu(menu).current;
       continue;
     }
     if (chosen == MENU_ESCAPED) {
-      s.month = static_cast<std::int16_t>(started.month);
-      s.day = static_cast<std::int16_t>(started.day);
       s.prediction_year = started_year;
-      compute_first_weekday(s);
+      put_date(s, started);
       break;
     }
     s.month = static_cast<std::int16_t>(chosen);
+    s.day = static_cast<std::int16_t>(started.day);  // the calendar holds it to the month's length
     if (enter_day(session)) break;
-    start = s.month;  // back from the day field: the bar on the month the arrows may have reached
+    put_date(s, started);  // the calendar left: its month and the arrows' moves are not the date
+    start = s.month;
   }
   ui.close_menu(menu);
   follow_date_with_print_file(s);  // the main menu redraws the printer heading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The date dialog: a month menu, the month's calendar and a day field whose
 // arrow keys move the highlighted day across the calendar (and across
 // month ends).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The boxed lines behind the menus that say what the predictions are made
 // for (place and date at row 2, area and state at row 5, coordinates and time
 // zone at row 22) and which printer they go to (row 19).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one-page information about the program, from the main menu.
 #pragma once
 

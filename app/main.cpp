@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry point: the command line, then the display, then the program.
 #include <csignal>
 #include <iostream>

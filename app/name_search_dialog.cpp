@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search of the gazetteer by a sound-alike name: a name is typed, the
 // places that sound like it are listed, and the one chosen becomes the
 // current place as if it had been picked in the place menus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu's search of the gazetteer by a sound-alike name: the prompt
 // and the menu of the places found.
 #pragma once

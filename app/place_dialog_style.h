@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the name search and the special places editor share: their colours
 // and the one-line entry window they type into.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Place selection: three menus side by side (county group or "Coastal
 // Area", then county area or coastal region, then town or station), Right
 // opening the next, Left going back, Esc leaving them all.

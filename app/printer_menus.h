@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer and port menus of the main menu's "Assign a printer and output
 // port": the 124 printer models on six pages that cascade to the right, the
 // menu of outputs the chosen model prints to, and after the models a page of

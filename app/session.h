@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Everything of one run of the program: the machine, the current settings,
 // the UI kit and the main menu.  The main menu hands the session to each of
 // its actions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user profile of a session: the file functions of user_profile.h over
 // the session's settings and special places, in the current directory.
 #include "app/session_profile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The session's hooks over the user profile file (app/user_profile.h).
 #pragma once
 

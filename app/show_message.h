@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The small centred message box of the place dialogs: one line of text,
 // one key.
 #pragma once

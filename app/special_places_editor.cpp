@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor of the user's special places: adding a place by miles from the
 // current place or by its coordinates, and deleting places, while the
 // "Locations" menu shows the list as it stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program on a given platform: start-up, main menu, exit.
 #pragma once
 

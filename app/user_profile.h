@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user profile file "userpro.fil" in the current directory: read once
 // at start-up, written once at exit, through the output routine
 // (platform/output_file.h).  The old file stays as it is until the new one

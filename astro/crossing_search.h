@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a smooth function of time passes zero: the search the report's
 // events share (rises and sets, transits, phases).  Internal to astro/.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "astro/day_events.h"
 
 #include "astro/moon_phase.h"

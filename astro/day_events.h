@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The daily astronomy driver: sun and moon rise and set, moon phase and
 // nearness for the four calendar days a chart touches.
 #pragma once

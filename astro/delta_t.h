@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The difference between the time scale the Moon and the Sun move in
 // (Terrestrial Time) and the one the Earth's rotation and the clocks keep
 // (Universal Time).

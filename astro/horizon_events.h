@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every rise and set of the Sun or the Moon in a span of time, for the
 // report's table: the instants at which the body's upper limb touches the
 // horizon, 34' of refraction allowed, as almanacs give them.  (The chart's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Elementary functions on four (or eight) doubles at once, for the lockstep
 // astronomy (lane_steps.h).
 //

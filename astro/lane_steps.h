@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The body steps of the rise and set search, the Moon's series and the
 // phase, for four instants at once (one per lane), or eight where the
 // including file asks for eight lanes.  The operations are those of sun.cpp,

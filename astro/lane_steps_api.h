@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep body steps: four instants in, four results out.  Three builds
 // of the same source (lane_steps.h), for AVX-512 (the step of both bodies
 // in one pass of eight lanes), for AVX2 and for any x86-64, which give the

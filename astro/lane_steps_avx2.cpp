@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep body steps compiled for AVX2 (see CMakeLists.txt); called
 // only where the processor has it.  The AVX-512 table shares them but for
 // the steps of both bodies and of the Moon with the phase, which it takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep steps of both bodies, and of the Moon with the phase,
 // compiled for AVX-512 eight lanes wide (see CMakeLists.txt); called only
 // where the processor has it.  Its table (lane_steps_avx2.cpp) takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep body steps compiled for any x86-64 (SSE2).
 #include "astro/lane_steps.h"
 #include "platform/cpu_features.h"

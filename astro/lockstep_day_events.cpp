@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // compute_day_events: the four days of a chart searched side by side.
 //
 // The day's searches never depend on one another (the caches of the scalar

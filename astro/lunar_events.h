@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon's transits across the meridian, its principal phases and its
 // lit fraction: the instants and figures a day's table names, found by
 // searching the same series the rise and set search uses, evaluated at the

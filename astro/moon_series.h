@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sums of the lunar series for given mean arguments.
 #pragma once
 

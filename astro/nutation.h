@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Nutation, the obliquity of the ecliptic, and the rotation from ecliptic to
 // equatorial coordinates.  Each keeps a one-entry cache keyed by its day
 // number (compared exactly), because the rise and set search asks for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rise and set search: local clock times at which the Sun or the Moon
 // rises and sets on one local day at one place.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The astronomy engine's time scale and angle helpers.
 //
 // Time is counted as a day number: days, with fraction, from 1899 December 31

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The astronomy and the tide of a chart: the costs the chart display pays
 // before and during its column walk.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart: a complete drawing (astronomy, tide, activity curve and every
 // line and text of it into a 640 x 480 surface), the same walk without a
 // surface, and the PNG encoding of the drawn chart, each on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The local clock of a year of instants at 16:00 Eastern standard time (what
 // the chart asks, 638 times per chart): the Eastern rules as the program loads
 // them, the built-in table, the fixed 1994 rule they replaced (a yearly rule

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times the peers' side of the same work as tidewicker-bench's BM_Peer*
 # benchmarks, in alternating rounds so that drift of the machine hits both,
 # and prints the medians and the ratios.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How far the 1994 model's tides lie from NOAA's: at every tide-station row
 // with a NOAA station, over 27 three-day windows of a year (one every 13
 // days from 1 January), each high and low water of NOAA's paired with the

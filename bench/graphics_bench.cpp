@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics layer: encoding the screen as a PNG (every "png" dump of a
 // key script) and drawing the text and lines of one chart.
 #include <benchmark/benchmark.h>

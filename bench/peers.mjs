@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The peers' side of bench/compare_peers.sh: the same work as the
 // benchmarks BM_Peer* of tidewicker-bench, done with astronomy-engine and
 // @neaps/tide-predictor.  Run by compare_peers.sh, which installs the two

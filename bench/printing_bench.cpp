@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printing one chart-sized screen to memory, as the chart's 'P' does.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report of a day (tidewicker-report, the chart's key L): the whole
 // per-day computation beside the chart it is read from and its own pieces
 // (the high and low waters, the moon's transits and phase), and a year of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart the benchmarks draw: Sandy Hook on 21 June, a tide station in
 // the tide view, the one with the most drawing.
 #pragma once

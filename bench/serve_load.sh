@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tidewicker-serve under load, on loopback: throughput and the median and
 # 99th percentile latency of a day's report (/api/report, one day) and of
 # the chart (/chart.svg, or /chart.png where the build has no vector chart)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The start of the programs: a headless run of tidewicker that quits at
 # once (a key script of one Esc; the profile it would write is unchanged,
 # so it is left as it is),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's pictures of a chart: one frame in character cells (the
 // picture every terminal can show) at three terminal sizes, beside the
 // image protocols' encodings of the same chart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tide engine's costs: the once-a-year node factors and equilibrium
 // arguments of a year's constituent table, and the column step in each of
 // its builds; NOAA's tide of a chart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart as a vector picture: a whole chart (astronomy, tide, curve, the
 // drawing recorded) made into an SVG document, a PDF page and a PNG at twice
 // the screen's size, each end to end and each writer alone on a picture

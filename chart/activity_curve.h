@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The activity ("prediction") curve: the baseline of each day from the
 // moon's phase and the season, the bonuses of the moon's and the sun's
 // events, and the smoothing that turns the raw curve into screen heights.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing one chart: the preparation (titles, astronomy, moon text, tide),
 // the column walk that builds the activity curve while it draws the tide,
 // the hour marks and the moon and sun bands, then the axis and the smoothed

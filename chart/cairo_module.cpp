@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entry of tidewicker-cairo.so (cairo_module.h).
 #include "chart/cairo_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // cairo_picture.h as a module, tidewicker-cairo.so: cairo and the libraries
 // it brings (pixman, fontconfig, freetype, X) are mapped only by the runs
 // that make a scaled PNG; a program's start and its other outputs never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A vector picture (vector_picture.h) drawn by cairo: an image at any whole
 // scale, antialiased, and its PNG.  Pure and re-entrant: each call makes its
 // own cairo surface and shares nothing with any other (cairo's font faces

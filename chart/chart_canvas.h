@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing operations the chart is made of, as an interface: the column
 // walk and the key loop call them, and an implementation draws them on the
 // graphics screen, into an off-screen picture, or nowhere at all (the batch

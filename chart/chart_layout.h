@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the chart's parts lie on the screen: the rows of every line, band
 // and text for each of the three screen heights, and the chart's scale.
 #pragma once

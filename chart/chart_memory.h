@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the chart display keeps between two charts of a run: the astronomy
 // of the last chart (reused by a redraw after the view toggle) with the
 // search record it was computed in, and the printer outputs 'P' prints to.

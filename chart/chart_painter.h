@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart drawn with a drawing context of the graphics layer's kind:
 // every position, colour, font and write mode of the chart's pieces lives
 // here, once, for each context that draws them: the screen's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The definitions of ChartPainter (chart_painter.h), for the files that
 // make its instances: graphics_canvas.cpp and vector_canvas.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "chart/chart_picture.h"
 
 #include "chart/graphics_canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart drawn without a screen: into an off-screen surface exactly as
 // the screen shows it once the drawing is done and before any key, or only
 // its numbers.  The batch tool, the tests and the benchmarks use these.

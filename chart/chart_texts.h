@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texts of the chart: title, day labels, event times, the moon text and
 // the axis labels, and the rules that decide which rise and set times a band
 // shows.  Pure functions; the drawing places them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart's time base: 640 columns of 6 minutes from the chart's start,
 // 16:00 local standard time on the day before the chosen date, and the
 // clock text of each column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "chart/graphics_canvas.h"
 
 #include "chart/chart_painter_impl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart drawn with the graphics layer, on the screen or on an
 // off-screen surface (chart_painter.h holds the drawing itself).
 #pragma once

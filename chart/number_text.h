@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbers written into the vector pictures' documents (SVG path data, PDF
 // content): whole numbers as they are, others to a few decimals without
 // trailing zeros, never in exponent form.

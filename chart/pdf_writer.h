@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A vector picture (vector_picture.h) as a PDF document of one page: the
 // picture as large as the page's margins allow with the screen's
 // proportions (4 wide for 3 high, whatever its lines), centred, drawn as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seasonal activity of fish species: a built-in table of breakpoints
 // (data/species_seasons.inc), the level of a species on a day of the year,
 // and the order of the chart's legend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A vector picture (vector_picture.h) as an SVG document: small (paths and
 // reused glyphs, never a shape per pixel), drawn as the screen draws it
 // (stroked fonts stay strokes), with the picture's title as its <title> and

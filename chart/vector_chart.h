@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart as a vector picture, made without a screen: the same walk and
 // drawing as the screen's (chart_picture.h), recorded by the vector canvas.
 // Pure: the settings and the day events in, a picture out; nothing is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A drawing context that records what it draws as a vector picture
 // (vector_picture.h), with the operations of the graphics layer's context
 // that the chart uses, and the same meaning.

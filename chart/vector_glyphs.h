@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyphs of a vector picture's texts (vector_picture.h), placed as the
 // graphics layer places them on the screen, for the writers that draw them.
 #pragma once

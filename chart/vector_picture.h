@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart as a vector picture: what the drawing operations made, as
 // rectangles, polylines and texts in the screen's own pixel coordinates,
 // painted in order over a background of colour 0.  The SVG writer and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Read by cpack before it makes a package (CPACK_PROJECT_CONFIG_FILE).
 #
 # The packages' file times are the date of this version (the newest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run by cpack once every package's files are installed in its staging
 # directory and stripped, before the packages are made
 # (CPACK_PRE_BUILD_SCRIPTS), as Debian's own build finishes a package:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns one manual page source into roff and its gzip-compressed copy:
 #   cmake -DSOURCE=man/NAME.1.scd -DOUTPUT=build/man/NAME.1 -DSCDOC=... -DGZIP=...
 #         -DPROJECT_VERSION=1.0.0 -DSOURCE_DATE_EPOCH=SECONDS -P manpage.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The build of the Debian packages (-DTIDEWICKER_PACKAGE_BUILD=ON, as
 # scripts/package.sh configures it), included by the top CMakeLists.txt
 # before any target is defined:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in gazetteer of the state: tide stations in coastal regions,
 // towns in county areas, the state's name and its bounding box.  Constant
 // tables, generated at build time from the data files in data/.

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "places/name_search.h"
 
 #include <algorithm>
+
+#include "places/name_matching.h"
 
 namespace tw {
 namespace {
@@ -122,15 +125,42 @@ void narrow_search_results(std::vector<SearchResult>& results, std::string_view 
 
 SearchOutcome search_places(std::string_view typed, const Gazetteer& g) {
   SearchOutcome outcome;
+  typed = trimmed_name(typed);
   SoundexCode code{};
   if (soundex_code(typed, code) < 0) return outcome;
-  outcome.results = collect_sounds_like(code, g);
+  const std::string typed_key = name_key(typed);
+  for_each_row(g, [&](const char* name, PlaceSelection selection) {
+    if (sounds_like(name, code) || spelt_nearly(typed_key, name_key(name))) {
+      SearchResult result{name, {}, selection};
+      soundex_code(name, result.code);
+      outcome.results.push_back(result);
+    }
+    return false;
+  });
   narrow_search_results(outcome.results, typed);
   outcome.count_after_narrowing = outcome.results.size();
-  if (outcome.results.size() > SEARCH_RESULTS_SHOWN) {
-    outcome.results.erase(outcome.results.begin(),
-                          outcome.results.end() - static_cast<std::ptrdiff_t>(SEARCH_RESULTS_SHOWN));
+
+  // The 23 closest; among equally close ones the later found, as the list
+  // kept the last ones found before it was ranked.  Then closest first,
+  // equally close ones in the order found.
+  struct Ranked {
+    std::size_t closeness;
+    std::size_t found;
+  };
+  std::vector<Ranked> ranked;
+  for (std::size_t i = 0; i < outcome.results.size(); ++i) {
+    ranked.push_back({name_closeness(typed_key, name_key(outcome.results[i].name)), i});
   }
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.closeness != b.closeness ? a.closeness < b.closeness : a.found > b.found;
+  });
+  if (ranked.size() > SEARCH_RESULTS_SHOWN) ranked.resize(SEARCH_RESULTS_SHOWN);
+  std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.closeness != b.closeness ? a.closeness < b.closeness : a.found < b.found;
+  });
+  std::vector<SearchResult> shown;
+  for (const Ranked& r : ranked) shown.push_back(outcome.results[r.found]);
+  outcome.results = std::move(shown);
   return outcome;
 }
 
@@ -145,15 +175,22 @@ std::string search_result_line(const SearchResult& result, const Gazetteer& g) {
   return std::string(result.name ? result.name : "") + ", " + area;
 }
 
-bool find_place_by_name(std::string_view name, PlaceSelection& found, const Gazetteer& g) {
-  for (bool exact : {true, false}) {
+bool find_place_by_name(std::string_view name, PlaceSelection& found, PlaceKinds kinds, const Gazetteer& g) {
+  name = trimmed_name(name);
+  if (name.empty()) return false;
+  const std::string key = name_key(name);
+  enum class Rule { exact, ignoring_case, by_key };
+  for (const Rule rule : {Rule::exact, Rule::ignoring_case, Rule::by_key}) {
     bool hit = false;
-    for_each_row(g, [&](const char* stored, PlaceSelection selection) {
-      if (is_heading_row(stored)) return false;
-      std::string shown = display_place_name(stored);
-      hit = exact ? (name == stored || name == shown)
-                  : (equal_ignoring_case(name, stored) || equal_ignoring_case(name, shown));
-      if (hit) found = selection;
+    for_each_gazetteer_row(g, [&](const GazetteerRow& row) {
+      if (is_heading_row(row.name) || (kinds == PlaceKinds::tide_stations && !row.tide_station)) return false;
+      const std::string shown = display_place_name(row.name);
+      switch (rule) {
+        case Rule::exact: hit = name == row.name || name == shown; break;
+        case Rule::ignoring_case: hit = equal_ignoring_case(name, row.name) || equal_ignoring_case(name, shown); break;
+        case Rule::by_key: hit = !key.empty() && key == name_key(shown); break;
+      }
+      if (hit) found = row.selection;
       return hit;
     });
     if (hit) return true;
@@ -161,35 +198,34 @@ bool find_place_by_name(std::string_view name, PlaceSelection& found, const Gaze
   return false;
 }
 
-std::vector<std::string> similar_place_names(std::string_view name, std::size_t limit, const Gazetteer& g) {
+std::vector<std::string> similar_place_names(std::string_view name, std::size_t limit, PlaceKinds kinds,
+                                             const Gazetteer& g) {
   struct Candidate {
     std::string shown;
-    bool same_code;
-    std::size_t prefix;
+    std::size_t closeness;
   };
+  name = trimmed_name(name);
   if (name.empty()) return {};
   SoundexCode code{};
   soundex_code(name.substr(0, SOUNDEX_TEXT_CHARS), code);
+  const std::string key = name_key(name);
   const std::size_t shared_letters = std::min<std::size_t>(3, name.size());
   std::vector<Candidate> candidates;
-  for_each_row(g, [&](const char* stored, PlaceSelection) {
-    if (is_heading_row(stored)) return false;
-    std::string shown = display_place_name(stored);
-    std::size_t prefix = common_prefix_ignoring_case(name, shown);
-    bool alike = sounds_like(stored, code);
-    if (!alike && prefix < shared_letters) return false;
+  for_each_gazetteer_row(g, [&](const GazetteerRow& row) {
+    if (is_heading_row(row.name) || (kinds == PlaceKinds::tide_stations && !row.tide_station)) return false;
+    std::string shown = display_place_name(row.name);
+    const std::string shown_key = name_key(shown);
+    const bool alike = sounds_like(row.name, code) || spelt_nearly(key, shown_key) ||
+                       common_prefix_ignoring_case(name, shown) >= shared_letters;
+    if (!alike) return false;
     for (const Candidate& c : candidates) {
       if (c.shown == shown) return false;
     }
-    SoundexCode own{};
-    bool same_code = alike && soundex_code(shown, own) > 0 && own == code;
-    candidates.push_back({std::move(shown), same_code, prefix});
+    candidates.push_back({std::move(shown), name_closeness(key, shown_key)});
     return false;
   });
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.same_code != b.same_code) return a.same_code;
-    return a.prefix > b.prefix;
-  });
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.closeness < b.closeness; });
   std::vector<std::string> names;
   for (std::size_t i = 0; i < candidates.size() && names.size() < limit; ++i) names.push_back(candidates[i].shown);
   return names;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding gazetteer places by name: the sound-alike search behind the
 // "Search DataBase" dialog, and exact look-ups by name for the tools.
 // Special places are never searched.
@@ -61,26 +62,37 @@ struct SearchOutcome {
   bool more() const { return count_after_narrowing > SEARCH_RESULTS_SHOWN; }
 };
 
-// The whole search for a typed text: code, collect, narrow, keep the last 23.
+// The whole search for a typed text, its blanks at either end dropped: the
+// sound-alikes (collect_sounds_like) and the names spelt nearly as typed
+// (name_matching.h: "Sany Hook" finds Sandy Hook, "Mt Holly" Mount Holly),
+// in menu order; narrowed; then cut to the 23 closest to the typed text
+// (name_closeness; of equally close ones the last found stay) and ranked,
+// the closest first (equally close ones in menu order, towns and stations
+// together).
 SearchOutcome search_places(std::string_view typed, const Gazetteer& g = gazetteer);
 
 // The result menu's line: the stored name, ", " and the coastal region's or
 // county area's name.
 std::string search_result_line(const SearchResult& result, const Gazetteer& g = gazetteer);
 
+// Which places a look-up by name may give.
+enum class PlaceKinds { all, tide_stations };
+
 // The first place in menu order (towns of the county groups, then the
 // stations of the coastal regions) whose stored name or displayed name
-// (display_place_name) is `name`; when none is, the first whose name
-// matches ignoring the case of ASCII letters.  Heading rows never match.
-// False when no place matches.
-bool find_place_by_name(std::string_view name, PlaceSelection& found, const Gazetteer& g = gazetteer);
+// (display_place_name) is `name` (its blanks at either end dropped); when
+// none is, the first whose name matches ignoring the case of ASCII
+// letters; then the first with the same name_key (case, punctuation and
+// abbreviations aside: "Mt Holly").  Heading rows never match.  False when
+// no place matches.
+bool find_place_by_name(std::string_view name, PlaceSelection& found, PlaceKinds kinds = PlaceKinds::all,
+                        const Gazetteer& g = gazetteer);
 
 // Up to `limit` displayed names of places that are likely what a mistyped
-// `name` meant: first those whose Soundex code equals the name's, then
-// those that sound like it or share its first three letters, ordered by
-// how many leading letters they share with it (ignoring case) and then by
-// menu order.  Each name is given once.
+// `name` meant: those that sound like it, are spelt nearly like it, or
+// share its first three letters, the closest first (name_closeness, then
+// menu order).  Each name is given once.
 std::vector<std::string> similar_place_names(std::string_view name, std::size_t limit = 5,
-                                             const Gazetteer& g = gazetteer);
+                                             PlaceKinds kinds = PlaceKinds::all, const Gazetteer& g = gazetteer);
 
 }  // namespace tw

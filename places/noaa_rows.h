@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which NOAA tide station each tide-station row of the gazetteer is (a
 // constant table generated with the NOAA station table from
 // data/noaa_stations.tsv).  Rows that NOAA no longer lists have none and

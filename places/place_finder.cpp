@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "places/place_finder.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "places/name_matching.h"
 #include "places/name_search.h"
 
 namespace tw {
@@ -40,30 +42,41 @@ void each_place(const Gazetteer& g, Visit visit) {
 }  // namespace
 
 std::vector<FoundPlace> rank_places_by_name(std::string_view text, const Gazetteer& g) {
-  std::vector<FoundPlace> exact, prefix, alike;
+  struct Alike {
+    std::size_t closeness;
+    FoundPlace place;
+  };
+  std::vector<FoundPlace> exact, prefix;
+  std::vector<Alike> alike;
+  text = trimmed_name(text);
   const std::string wanted = lower(text);
+  const std::string wanted_key = name_key(text);
   SoundexCode code{};
   const bool coded = !wanted.empty() && soundex_code(text, code) == 1;
   each_place(g, [&](FoundPlace place) {
-    const std::string shown = lower(display_place_name(place.name));
-    if (!wanted.empty() && shown == wanted) {
+    if (wanted.empty()) return;
+    const std::string shown = display_place_name(place.name);
+    const std::string shown_lower = lower(shown);
+    const std::string key = name_key(shown);
+    if (shown_lower == wanted || (!wanted_key.empty() && key == wanted_key)) {
       place.match = NameMatch::exact;
       exact.push_back(place);
-    } else if (!wanted.empty() && shown.starts_with(wanted)) {
+    } else if (shown_lower.starts_with(wanted) || (!wanted_key.empty() && key.starts_with(wanted_key))) {
       place.match = NameMatch::prefix;
       prefix.push_back(place);
-    } else if (coded && sounds_like(place.name, code)) {
+    } else if ((coded && sounds_like(place.name, code)) || spelt_nearly(wanted_key, key)) {
       place.match = NameMatch::sound_alike;
-      alike.push_back(place);
+      alike.push_back({name_closeness(wanted_key, key), place});
     }
   });
+  std::stable_sort(alike.begin(), alike.end(), [](const Alike& a, const Alike& b) { return a.closeness < b.closeness; });
   exact.insert(exact.end(), prefix.begin(), prefix.end());
-  exact.insert(exact.end(), alike.begin(), alike.end());
+  for (const Alike& a : alike) exact.push_back(a.place);
   return exact;
 }
 
 std::vector<NearStation> nearest_tide_stations(std::int16_t latitude, std::int16_t longitude, std::size_t count,
-                                               const Gazetteer& g) {
+                                               double within_miles, const Gazetteer& g) {
   const double lat1 = radians(latitude);
   const double lon1 = -radians(longitude);  // east positive
   std::vector<NearStation> all;
@@ -80,7 +93,7 @@ std::vector<NearStation> nearest_tide_stations(std::int16_t latitude, std::int16
                                 std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon)) *
                      180.0 / PI;
     if (bearing < 0.0) bearing += 360.0;
-    all.push_back({place, miles, bearing});
+    if (miles <= within_miles) all.push_back({place, miles, bearing});
   });
   std::stable_sort(all.begin(), all.end(), [](const NearStation& a, const NearStation& b) { return a.miles < b.miles; });
   if (all.size() > count) all.resize(count);

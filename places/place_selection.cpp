@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "places/place_selection.h"
 
 #include "places/name_search.h"
@@ -114,7 +115,7 @@ bool apply_place_selection(CurrentSettings& settings, const SpecialPlaces& speci
 
 bool select_place_named(CurrentSettings& settings, std::string_view name, const Gazetteer& g) {
   PlaceSelection found;
-  if (!find_place_by_name(name, found, g)) return false;
+  if (!find_place_by_name(name, found, PlaceKinds::all, g)) return false;
   CurrentSettings selected = settings;
   set_selection(selected, found);
   if (!apply_place_selection(selected, SpecialPlaces{}, g)) return false;

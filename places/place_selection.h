@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turning a `PlaceSelection` (region, area and place index) into the place
 // it designates, and the place fields of `CurrentSettings` that follow it.
 // The place menus, the name search, the special places editor and the

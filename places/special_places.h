@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's own places ("special places"): up to 21 named positions kept
 // apart from the gazetteer, and the arithmetic that places a new one by
 // miles from another.

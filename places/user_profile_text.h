@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text of the user profile ("userpro.fil"): the place selection, the
 // printer model, the output port and the special places, kept between runs.
 // Reading never fails: whatever the text holds, every field is checked and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Choice of the back end from the environment.  The headless back end is
 // part of the program; the window and the terminal are modules loaded only
 // when chosen (module_loader.h), so that a headless run maps none of their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Days since 1970-01-01 and proleptic Gregorian dates, for the clock and the
 // time-zone rules. Exact for every date the program meets (and far beyond).
 #pragma once

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Calendar time: conversion of an instant to the local clock with the
 // daylight-saving indication.
 //
-// The local-time rule is the environment's TZ when it is set and not empty
-// (through the C library and the system's zone data), otherwise United States
-// Eastern time with the rules in force in the instant's year: standard time 5
+// The local-time rule is the environment's TZ when it is set, not empty and
+// names a zone of the system's zone data or a POSIX rule (through the C
+// library), otherwise United States Eastern time with the rules in force in
+// the instant's year: standard time 5
 // hours west of Greenwich, daylight-saving time as New York kept it (1994:
 // from 2:00 on the first Sunday in April to 2:00 on the last Sunday in
 // October; from 2007: the second Sunday in March to the first Sunday in
@@ -13,6 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace tw::platform {
 
@@ -48,7 +53,40 @@ LocalTime eastern_local_time(std::int64_t unix_seconds);
 // that clock, with the daylight-saving flag to report.
 LocalTime clock_reading(std::int64_t local_seconds, bool daylight_saving);
 
-// The local date of the computer's clock now.
+// The environment variable that sets the programs' clock.
+inline constexpr const char* NOW_VARIABLE = "TIDEWICKER_NOW";
+
+// An instant of Universal Time written YYYY-MM-DDTHH:MMZ or
+// YYYY-MM-DDTHH:MM:SSZ (years 1000 to 9999); nothing for any other text.
+std::optional<std::int64_t> parse_utc_instant(std::string_view text);
+
+// The instant the programs take for now: TIDEWICKER_NOW when it is set (for
+// tests, and to ask what the programs say at another time), else the
+// system's clock.
+std::int64_t now_unix_seconds();
+
+// "" when TIDEWICKER_NOW is unset, empty or an instant; otherwise the
+// one-line reason it is refused, naming it.
+std::string clock_setting_error();
+
+// The local date of the clock now (now_unix_seconds under local_time).
 CalendarDate system_today();
+
+// TZ when it is set and not empty but names neither a zone of the system's
+// zone data (a file under TZDIR or /usr/share/zoneinfo, or a path after
+// ':') nor a POSIX rule (a zone name and its offset, "EST5EDT", "<+0330>-3:30")
+// nor Universal Time by name (UTC, GMT):
+// a misspelt zone, which the C library would take for Universal Time.
+// local_time takes the United States Eastern rules instead; the programs
+// say so once at start.  Nothing when TZ is usable or unset.
+std::optional<std::string> unknown_time_zone_setting();
+
+// The warning the programs give once at start for such a TZ: "warning:
+// TZ=... names no time zone ...; using the United States Eastern rules",
+// or "" when TZ is usable or unset.
+std::string unknown_time_zone_warning();
+
+// Whether a TZ value names a zone or a rule (as above).
+bool names_time_zone(std::string_view tz);
 
 }  // namespace tw::platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437, the PC's character set, and its Unicode equivalents.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/cp437_glyphs.h"
 
 #include "cp437_glyph_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's character set (code page 437) as bitmaps, for every place that
 // draws characters into pixels: the graphics layer's default font uses the
 // 8 x 8 glyphs, a back end that paints the 80 x 25 text screen the 8 x 16 ones.

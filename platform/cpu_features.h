@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the processor offers beyond plain x86-64, for the computations that
 // carry a build of their own for it.  Header only: the pure libraries use it
 // without linking the platform layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seam between a program and its display modules.
 //
 // The window (SDL2) and the terminal (ncursesw) back ends are shared modules,

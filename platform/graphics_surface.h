@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics screen: 640 pixels wide, 480, 350 or 200 high, one colour
 // index (0 to 15) per pixel.  In the 200-line mode only two colours exist:
 // every non-zero index shows as white.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window and the terminal back ends share: the keyboard buffer,
 // which a key script fills first and the user's own input after it; a
 // request from outside to quit, after which every key read gets Esc; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keystrokes as the PC keyboard delivers them: a character code, or the
 // character 0 followed by a scan code for an extended key.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text from outside (an argument, a path, a name, a line of a script) as a
 // one-line message shows it: nothing in it may end the line or reach the
 // user's terminal as a command.

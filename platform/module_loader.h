@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the program's modules from its own place: the display modules
 // (display_module.h) and the modules that bring a large library only to the
 // runs that need it (cairo for PDF and scaled PNG pictures, libcups for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A relative pointing device with the request set of the PC mouse driver:
 // reset, pointer ranges, motion counters, an event handler with a call mask,
 // and the mickey-to-pixel ratio.  Back ends feed it raw motion and button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one way the programs write a file: chart pictures and documents,
 // printer streams, key-script dumps, the user profile, reports.
 //

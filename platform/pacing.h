@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing helpers shared by the interactive back ends.
 //
 // The program's loops either wait (wait_for_input, read_key, delay_ms) or

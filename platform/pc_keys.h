@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the PC keyboard delivers for the keys a host reports by name: the
 // extended keys with their modifiers, Alt with a letter or digit, Ctrl with
 // a letter.  The window and the terminal back ends both translate their

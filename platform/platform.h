@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine the program runs on, as the program sees it: text screen
 // memory, a keyboard with the PC's key codes, a mouse driver, the clock, a
 // graphics screen that can be switched on, and the speaker.

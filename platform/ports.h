@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer outputs of the machine: the parallel ports LPT1 to LPT3, the
 // serial ports COM1 to COM4, and output files named after the prediction
 // date ("F0415.DAT") in the current directory.

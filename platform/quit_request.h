@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A request from outside to end the program: the window's close button, a
 // terminal's Ctrl+C outside the chart, SIGTERM or SIGHUP.  The program has
 // no "quit now" entry, so from then on every key read gets Esc, which

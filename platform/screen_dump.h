@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Readable dumps of the text screen and PNG images of the graphics screen,
 // for key scripts, tests and tools.
 #pragma once

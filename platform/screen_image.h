@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC screen as the monitor shows it, in pixels: the 80 x 25 text screen
 // drawn with the VGA's 8 x 16 glyphs and 16 colours, or the graphics screen.
 // The window back end shows these images, and the tests compare a real

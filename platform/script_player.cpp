@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/script_player.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@
 namespace tw::platform {
 
 namespace {
+
+// The clock's date a `today` command sets: without a year, in the year of
+// the computer's clock (TIDEWICKER_NOW when it is set).
+CalendarDate script_date(const ScriptCommand& command) {
+  return {command.year != 0 ? command.year : system_today().year, command.month, command.day};
+}
 
 // A dump appears whole or not at all (whoever waits for the file, a test
 // or a person watching the directory, never reads one half written), and
@@ -65,7 +72,7 @@ void ScriptPlayer::run_output(const TextScreen& text, const GraphicsSurface* gra
 void ScriptPlayer::run_leading_dates() {
   while (!finished() && commands_[next_].kind == ScriptCommand::Kind::today) {
     const ScriptCommand& command = commands_[next_++];
-    date_ = CalendarDate{1994, command.month, command.day};
+    date_ = script_date(command);
   }
 }
 
@@ -87,7 +94,7 @@ void ScriptPlayer::run_output_command(const ScriptCommand& command, const TextSc
         std::cerr << "tidewicker: cannot write " << shown_in_message(command.text) << ": " << error << '\n';
       break;
     }
-    case ScriptCommand::Kind::today: date_ = CalendarDate{1994, command.month, command.day}; break;
+    case ScriptCommand::Kind::today: date_ = script_date(command); break;
     default: break;
   }
 }

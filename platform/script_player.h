@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays a key script (platform/headless/key_script.h) into a back end: input
 // commands go to the keyboard buffer, the mouse driver or Ctrl-Break; output
 // commands (screen, attrs, png dumps, today) run against the screens when

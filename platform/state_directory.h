@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where Tidewicker keeps what must outlive a run but is no document of the
 // user's: the user's state directory of the XDG base directories.
 #pragma once

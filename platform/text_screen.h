@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 80 x 25 colour text screen: the cells a PC keeps in its text memory,
 // the cursor the display BIOS keeps, and the video mode it reports.
 //

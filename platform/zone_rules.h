@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time-zone rules: a zone's offset from Universal Time and its daylight-saving
 // state at any instant, from the system's zone data (TZif files, RFC 8536) or
 // from the built-in table of the United States Eastern rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The CUPS client of system_printing.h, built into tidewicker-cups.so: the
 // only file that includes libcups.
 #include <cups/cups.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turning screen pixels into a printer's graphics data.
 //
 // Two routines, chosen by the definition's rows_per_pass: the column routine

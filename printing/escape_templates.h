@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Expansion of the escape templates of a printer definition.
 //
 // Template bytes are sent as they stand, except that "<" opens a token that

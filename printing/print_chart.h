@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two printing operations of the chart's 'P' key: the readiness check of
 // the chosen port and the print job of the whole chart screen.  The job is
 // also callable with an explicit screen, model and output, for the batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart printing engine: prints a rectangle of the graphics screen on a
 // printer described by a printer definition, scaled to a size in hundredths
 // of an inch, upright or turned a quarter turn, to an output named like a DOS

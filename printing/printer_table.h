@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer model table: for each of the 124 models of the printer menu a
 // display name and the printer definition the chart is printed with.
 //

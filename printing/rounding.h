@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Integer products and quotients of the printing engine, taken to the
 // nearest whole number with halves away from zero.
 #pragma once

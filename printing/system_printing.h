@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printers the system knows, through its CUPS server: their queues and
 // default, a queue's state and paper, a PDF printed on it and the job's
 // state afterwards.  Beside the 124 printer models of 1994 (printer_table.h),

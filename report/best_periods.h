@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart's activity curve read as a person reads it against the "Best"
 // axis (0 at the bottom line, 100 at the top of the axis), and the best
 // fishing periods of a day taken from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The day's answers in words: for a place and a run of days, the sun and
 // moon events, the moon's phase and nearness, the high and low waters, the
 // best fishing periods and a rating, all taken from the same engines and
@@ -113,7 +114,7 @@ struct ReportPlace {
   const NoaaStation* noaa_station = nullptr;
   bool noaa_unlisted = false;
   // For a place without tide: the nearest tide station, to point the way.
-  std::string nearest_station;  // as displayed (code page 437); empty for a place with tide
+  std::string nearest_station;  // as displayed (code page 437); empty with tide, or none within NEAR_STATION_MILES
   double nearest_station_miles = 0.0;
   std::string nearest_station_direction;  // compass point from the place
 

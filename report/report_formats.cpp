@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "report/report_formats.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include <cctype>
 
+#include "places/place_finder.h"
 #include "platform/cp437.h"
 #include "tide/noaa_stations.h"
 
@@ -220,6 +222,8 @@ std::string report_text(const ReportPlace& place, const std::vector<DayReport>& 
   } else if (!place.nearest_station.empty()) {
     out += format("No tide here; nearest tide station: %s, %.1f mi %s\n", place.nearest_station.c_str(),
                   place.nearest_station_miles, place.nearest_station_direction.c_str());
+  } else {
+    out += format("No tide here; no tide station within %.0f miles\n", NEAR_STATION_MILES);
   }
   for (const DayReport& d : days) {
     out += "\n";
@@ -439,7 +443,8 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
         {"moon_phase_time", time_json(d.phase_instant)},
         {"illumination_percent", rounded(d.illumination_percent, 10.0)},
         {"elongation_percent", rounded(d.elongation_percent, 10.0)},
-        {"moon_nearness", d.nearness == Nearness::nearest    ? Json("nearest")
+        {"moon_nearness", rounded(d.moon_nearness, 1000.0)},
+        {"moon_distance", d.nearness == Nearness::nearest    ? Json("nearest")
                           : d.nearness == Nearness::farthest ? Json("farthest")
                                                              : Json(nullptr)},
         {"tides", tides},

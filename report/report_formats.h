@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A report in its four forms: a table for people (80 columns), CSV (RFC
 // 4180), JSON and iCalendar (RFC 5545).  Pure functions of the report.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian packages tidewicker_VERSION_ARCH.deb (the programs, the
 # terminal display, the manual pages and completion) and
 # tidewicker-window_VERSION_ARCH.deb (the window display, the desktop entry

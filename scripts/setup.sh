@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building and testing Tidewicker need.
 # Safe to run again: packages already installed are left alone.
 set -euo pipefail

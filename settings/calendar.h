@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Gregorian calendar of the prediction years: leap years, month
 // lengths, days of the year and weekdays, and the moves of the date
 // dialog's calendar.  Months are 0 (January) to 11 (December) throughout.
@@ -11,7 +12,10 @@
 
 namespace tw {
 
-// The year a prediction is made for when none is chosen.
+// The year of the program's first edition: its screens name no year (the
+// calendar's title), and --year 1994 gives every output as that edition
+// made it.  Without a year chosen, the programs predict for the clock's
+// (clock_prediction_year).
 inline constexpr int PREDICTION_YEAR = 1994;
 // The years that can be chosen.
 inline constexpr int FIRST_PREDICTION_YEAR = 1900;

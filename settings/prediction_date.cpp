@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "settings/prediction_date.h"
 
 #include <algorithm>
@@ -36,6 +37,10 @@ bool follow_date_with_print_file(CurrentSettings& settings) {
   settings.output_port.fill('\0');
   std::copy(name.begin(), name.end(), settings.output_port.begin());
   return true;
+}
+
+int clock_prediction_year(int clock_year) {
+  return std::clamp(clock_year, FIRST_PREDICTION_YEAR, LAST_PREDICTION_YEAR);
 }
 
 std::optional<int> parse_prediction_year(std::string_view text, int clock_year) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The prediction date from the computer's clock, and the weekday its month
 // begins on.
 #pragma once
@@ -30,6 +31,14 @@ std::string dated_print_file_name(int month, int day);
 // over another date's.  Any other port stays.  Called wherever the date
 // changes; true when the port changed.
 bool follow_date_with_print_file(CurrentSettings& settings);
+
+// The environment variable that chooses the prediction year when the
+// command line does not.
+inline constexpr const char* PREDICTION_YEAR_VARIABLE = "TIDEWICKER_YEAR";
+
+// The prediction year when none is chosen: the clock's year, held to the
+// years that can be chosen.  PREDICTION_YEAR is chosen as any other.
+int clock_prediction_year(int clock_year);
 
 // A prediction year as a user writes it: four digits from
 // FIRST_PREDICTION_YEAR to LAST_PREDICTION_YEAR, or "now" for the clock's

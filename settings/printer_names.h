@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names of the printer models, in menu order.  The profile stores a
 // model by its index in this list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading base64 back (RFC 4648 with padding), for tests that check what a
 // program encoded.  Stops at the first character that is not a digit.
 #pragma once

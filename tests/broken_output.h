@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a program with a standard output that takes nothing: a full disk
 // (/dev/full) or a pipe whose reader is already gone.  The program gets
 // SIGPIPE's default action, which would end it, so that a test can tell it

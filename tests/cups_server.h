@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A CUPS scheduler of the test's own: cupsd started from a scratch directory
 // with its configuration, spool, logs and queues there, listening on a free
 // port of the loopback address only, and stopped (by its process id) when

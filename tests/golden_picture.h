@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures compared pixel for pixel with golden PNG files.  After an
 // intended change of a drawing, run its tests once with
 // TIDEWICKER_UPDATE_GOLDEN=1 to write new pictures, and look at them.

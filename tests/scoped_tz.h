@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sets TZ for the lifetime of the object and puts the old value back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a piece of a test as a user whom file permissions bind: the tests'
 // own user, or "nobody" when they run as root (whom permissions do not
 // bind).  The piece runs in a child process, so the test keeps its rights.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Node factors and equilibrium arguments of the 37 constituents for a year,
 // computed from the astronomical arguments of that year.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 37 tidal constituents, in the order of the United States National
 // Ocean Service harmonic constant lists (the order of HarmonicStation's
 // amplitudes and epochs), with their speeds.  The node factors and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The harmonic constants of a reference tide station.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The harmonic constants of the six reference stations the coastal regions refer to.
 #pragma once
 

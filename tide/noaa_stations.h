@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NOAA's tide stations for the gazetteer's tide-station rows, as NOAA
 // publishes them: a station NOAA predicts from its own harmonic constants
 // with its datums, or a subordinate station predicted from the high and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tides as NOAA predicts them, in feet above the station's mean lower low
 // water (MLLW):
 // - a harmonic station: the harmonic sum of its own constants with the node

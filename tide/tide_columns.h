@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tide model's column step in its two builds: the heights of a run of
 // columns and the arguments advanced past them.  The generic build runs on
 // any x86-64 (SSE2); the AVX2 build, in a file of its own compiled for

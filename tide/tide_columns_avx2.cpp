@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tide model's column step for processors with AVX2, compiled with
 // -mavx2 and without fused multiply-adds (see CMakeLists.txt); called only
 // where the processor has AVX2.  Everything here but the entry function has

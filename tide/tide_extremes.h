@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // High and low waters: the true extremes of a harmonic sum, found where its
 // derivative changes sign and refined to about a second, rather than read
 // off the 6-minute columns.  The sum is the tide model's prepared state, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Harmonic tide prediction for the chart: the water height every 6 minutes
 // from the harmonic constants of a reference station, shifted in time to the
 // chosen station.

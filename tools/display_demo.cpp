@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tw-display-demo: shows what a display back end can do, and logs what it
 // receives.  The text screen has frames, the 16 colours on the 8
 // backgrounds, a blinking text, every code page 437 glyph and a cursor; G

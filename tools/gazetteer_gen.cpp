@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build step: turns the gazetteer's data files into the constant tables of
 // the program, checking every limit the menus and the search rely on.  A data
 // file that breaks a rule fails the build with "file:line: rule" messages and

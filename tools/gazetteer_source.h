@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and checking the gazetteer's data files, and writing the constant
 // tables the program is built with.  Used by the gazetteer_gen build step
 // and by its tests; nothing here is part of the program itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing a build-time generator's output: beside its place and renamed over
 // it when complete, so that a failed or broken run never leaves half a table
 // that looks current.

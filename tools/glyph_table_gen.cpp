@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds the PC character set's bitmap glyph tables from console fonts.
 //
 //   tw-glyph-table-gen OUTPUT.h --table NAME HEIGHT SOURCE... [--table ...]

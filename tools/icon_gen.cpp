@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tw-icon-gen: the program's icon, cut out of one of its own charts.
 //
 //   tw-icon-gen CHART.png X Y SIDE OUT.png SIZE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time generator: turns data/moon_series.tsv into the constexpr tables
 // of the lunar series (astro/moon_series_table.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build step: turns data/noaa_stations.tsv into the constant tables of the
 // NOAA tide stations (tide/noaa_stations.h) and of the gazetteer rows they
 // belong to (places/noaa_rows.h), checking what the tide engine relies on:

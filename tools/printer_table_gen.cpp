@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time generator of the printer model table.
 //
 //   printer_table_gen data/printers.txt out.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turns Hershey fonts (.jhf files) into constant stroke tables.
 //
 //   tw-stroke-font-gen OUTPUT.h NAME=PATH...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The attribute bytes of the text screen and their adaptation for a
 // monochrome display.
 //

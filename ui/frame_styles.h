@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame styles of boxes and the junction characters of lines drawn
 // across them, as code page 437 bytes.
 //

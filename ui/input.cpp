@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard merged with the mouse.  The mouse is a relative pointing
 // device only: its pointer never shows, motion beyond a threshold becomes
 // arrow keys, a left release Enter and a right release Esc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two field editors: a small decimal number typed in place (optionally
 // steering the date dialog's calendar with the arrow keys) and one line of
 // text edited over a dotted field.

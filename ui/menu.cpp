@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pop-up list menus: a shadowed window with one lettered line per item and a
 // highlight bar moved by the arrow keys or the mouse.
 #include <algorithm>

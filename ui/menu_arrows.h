@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The direction arrows of cascading menus: drawn on a menu's bottom frame,
 // under the footer "   More   ", bright where another menu or page exists in
 // that direction.

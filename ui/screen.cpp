@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cells, cursor, colours, frames and rectangle copies on the text screen.
 //
 // The text screen memory is plain memory here: nothing shows interference

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fitting texts into fields: trimming, padding and centring.  Texts are
 // code page 437 bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text-mode UI kit: cells, cursor and frames on the 80 x 25 text screen,
 // a stack of overlapping windows, pop-up list menus, number and text fields,
 // and the keyboard merged with the mouse.

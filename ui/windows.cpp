@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stack of overlapping windows.  Each open window keeps the screen cells it
 // covers; the basic step of every stack change is the swap, which exchanges
 // the window's rectangle on the screen with its saved cells.  To work on a

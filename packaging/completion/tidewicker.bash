@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Bash completion for the Tidewicker programs.
 #
 # Installed once for every program, under the program's name, in

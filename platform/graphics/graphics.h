@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics layer the chart is drawn with: a drawing context over the
 // graphics screen's frame buffer, in the manner of the PC graphics libraries
 // of its day.

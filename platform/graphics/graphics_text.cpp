@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text of the drawing context: the 8 x 8 bitmap font and the stroked fonts.
 #include <algorithm>
 #include <array>

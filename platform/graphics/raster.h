@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rasterising lines, shared by the drawing context and the stroked text.
 #pragma once
 

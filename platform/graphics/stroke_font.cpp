@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/graphics/stroke_font.h"
 
 #include "stroke_font_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stroked fonts: every glyph is a few polylines, so a font draws at any
 // size and can be stretched differently across and down.
 //

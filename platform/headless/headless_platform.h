@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless back end: draws nowhere and takes its input from a key script.
 //
 // Input commands (keys, typed text, mouse events, Ctrl+Break) are delivered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/headless/key_script.h"
 
 #include <algorithm>
@@ -5,6 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <utility>
+
+#include "platform/civil_days.h"
 
 namespace tw::platform {
 
@@ -140,12 +143,18 @@ std::string parse_line(std::string_view raw, ScriptCommand& command) {
 
   if (verb == "today") {
     constexpr std::array<int, 12> MONTH_DAYS = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (parts.size() != 2 || parts[1].size() != 5 || parts[1][2] != '-') return "today takes a date MM-DD";
-    const auto month = parse_int(parts[1].substr(0, 2)), day = parse_int(parts[1].substr(3, 2));
-    if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > MONTH_DAYS[static_cast<std::size_t>(*month - 1)])
-      return "today takes a valid date MM-DD";
+    const bool with_year = parts.size() == 2 && parts[1].size() == 10 && parts[1][4] == '-';
+    const std::string_view month_day = with_year ? parts[1].substr(5) : parts.size() == 2 ? parts[1] : "";
+    if (month_day.size() != 5 || month_day[2] != '-') return "today takes a date [YYYY-]MM-DD";
+    const auto month = parse_int(month_day.substr(0, 2)), day = parse_int(month_day.substr(3, 2));
+    const auto year = with_year ? parse_int(parts[1].substr(0, 4)) : std::optional<int>(0);
+    if (!year || (with_year && *year < 1000) || !month || !day || *month < 1 || *month > 12 || *day < 1 ||
+        *day > MONTH_DAYS[static_cast<std::size_t>(*month - 1)] ||
+        (with_year && *month == 2 && *day == 29 && !is_gregorian_leap_year(*year))) {
+      return "today takes a valid date [YYYY-]MM-DD";
+    }
     command.kind = ScriptCommand::Kind::today;
-    command.month = *month, command.day = *day;
+    command.year = *year, command.month = *month, command.day = *day;
     return "";
   }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key script that drives the headless back end: one command per line.
 //
 //   Enter | Esc | Backspace | Tab | Up | Down | Left | Right | Home | End |
@@ -9,7 +10,8 @@
 //   screen FILE               the text screen as 25 lines of 80 characters, UTF-8
 //   attrs FILE                the attribute bytes as 25 lines of 80 hex numbers
 //   png FILE                  the graphics screen as a PNG (graphics mode only)
-//   today MM-DD               the clock's date from now on
+//   today [YYYY-]MM-DD        the clock's date from now on (without a year,
+//                             in the clock's year)
 //
 // A line whose first non-blank character is '#' is a comment, as is the rest
 // of any line after a blank and '#', except in a `type` line, whose text is
@@ -36,7 +38,7 @@ struct ScriptCommand {
   std::string text;       // kind type: the characters; screen/attrs/png: the file name
   int dx = 0, dy = 0;     // kind mouse_move
   MouseButton button = MouseButton::left;  // kind mouse_release
-  int month = 1, day = 1;                  // kind today
+  int year = 0, month = 1, day = 1;        // kind today; year 0: the clock's
 
   bool is_input() const {
     return kind == Kind::key || kind == Kind::ctrl_break || kind == Kind::type || kind == Kind::mouse_move ||

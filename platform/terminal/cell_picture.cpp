@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics screen in character cells: the texts as characters, the
 // pixels as braille dots beneath them (see terminal_picture.h).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the terminal shows instead of the screen while it is smaller than
 // 80 x 25: the need and the terminal's own size, in lines that fit its width.
 #pragma once

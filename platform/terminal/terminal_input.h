@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bytes a terminal sends, decoded into the PC's keystrokes and mouse
 // events (internal to the terminal back end, free of curses so that it can
 // be tested on its own).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics screen in a terminal (internal to the terminal back end, free
 // of curses).  Three kinds of picture:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal back end: the PC screen in a text terminal (curses), locally
 // or over ssh.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL key events as the PC keyboard's keystrokes (internal to the window
 // back end).  Printable characters come from SDL's text input events, so
 // the user's keyboard layout is honoured; this handles every other key.

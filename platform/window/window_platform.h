@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window back end: the PC screen in a desktop window (SDL2).
 //
 // The 80 x 25 text screen is drawn with the VGA's 8 x 16 glyphs and 16

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeps one harmless X protocol error of SDL's from ending the program.
 #pragma once
 

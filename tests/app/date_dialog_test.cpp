@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The date dialog: month menu, calendar and day field, driven by key scripts.
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST(DateDialog, EscapeGoesBackToTheMonthMenuAndThenRestoresTheDate) {
   const Case cases[] = {
       {{3, 15}, "Esc\nEsc", {3, 15}},
       {{3, 28}, "Down\nRight\nEsc\nEsc", {3, 28}},    // the date the dialog began with
-      {{3, 28}, "Down\nEsc\nEnter\nEnter", {4, 5}},    // the bar on May, where the arrows went
+      {{3, 28}, "Down\nEsc\nEnter\nEnter", {3, 28}},   // the arrows' move to May is left with May's calendar
       {{3, 15}, "Esc\nDown\nEnter\nEnter", {4, 15}},
       {{0, 31}, "Esc\nDown\nEnter\nEnter", {1, 28}},   // the day cut to February's length
   };
@@ -120,13 +121,52 @@ TEST(DateDialog, EscapeGoesBackToTheMonthMenuAndThenRestoresTheDate) {
                                              std::to_string(c.to.day) + ", 1994"))
         << c.keys;
   }
-  // Back in the month menu the calendar is gone and the bar is on the month.
+  // Back in the month menu the calendar is gone and the bar is on the
+  // month of the date in force.
   DateRig rig("Down\nEsc\nEsc", 3, 28);
   select_date(rig.session);
   const platform::TextScreen& menu = rig.seen_after("Down\nEsc");
-  EXPECT_EQ(menu.at(5 + 1 + 4, 9).attr, HIGHLIGHT_ATTR) << "May";
-  EXPECT_EQ(menu.at(5 + 1 + 3, 9).attr, MENU_ITEM_ATTR);
+  EXPECT_EQ(menu.at(5 + 1 + 3, 9).attr, HIGHLIGHT_ATTR) << "April";
+  EXPECT_EQ(menu.at(5 + 1 + 4, 9).attr, MENU_ITEM_ATTR);
   EXPECT_FALSE(row_has(menu, 13, "Su Mo Tu"));
+}
+
+// A month's calendar left with Esc is abandoned: back in the month menu
+// the date is the one the dialog began with, so that PgUp and PgDn step
+// that date's year, never the month whose calendar was left; and the 29th
+// of February comes back with every year that has one.
+TEST(DateDialog, TheYearStepsTheDateInForce) {
+  struct Case {
+    int year;
+    MonthDay from;
+    std::string_view keys;
+    std::string_view heading_after;  // the keys after which the heading is read; "": at the end
+    std::string_view heading;
+    int to_year;
+    MonthDay to;
+  };
+  const Case cases[] = {
+      {2024, {1, 29}, "Esc\nPgUp\nPgDn\nEnter\nEnter", "Esc\nPgUp\nPgDn", "on February 29, 2024", 2024, {1, 29}},
+      {2024, {1, 29}, "Esc\nPgUp\nEnter\nEnter", "Esc\nPgUp", "on February 28, 2023", 2023, {1, 28}},
+      {2024, {1, 29}, "Esc\nPgDn\nPgDn\nPgDn\nPgDn\nEnter\nEnter", "Esc\nPgDn\nPgDn\nPgDn\nPgDn",
+       "on February 29, 2028", 2028, {1, 29}},
+      // The February chosen and left is not the date: January stays.
+      {1994, {0, 15}, "Esc\nDown\nEnter\nEsc\nPgDn\nEnter\nEnter", "Esc\nDown\nEnter\nEsc\nPgDn",
+       "on January 15, 1995", 1995, {0, 15}},
+      // Nor is the day the arrows moved to and left.
+      {1994, {3, 28}, "Down\nEsc\nPgDn\nEnter\nEnter", "Down\nEsc\nPgDn", "on April 28, 1995", 1995, {3, 28}},
+      // A month chosen after a shorter one keeps the day the dialog began with.
+      {1994, {0, 31}, "Esc\nDown\nEnter\nEsc\nDown 2\nEnter\nEnter", "", "on March 31, 1994", 1994, {2, 31}},
+  };
+  for (const Case& c : cases) {
+    DateRig rig(c.keys, c.from.month, c.from.day, c.year);
+    select_date(rig.session);
+    const platform::TextScreen& shown = c.heading_after.empty() ? rig.screen() : rig.seen_after(c.heading_after);
+    EXPECT_TRUE(row_has(shown, 2, std::string(c.heading))) << c.keys;
+    EXPECT_EQ(rig.session.settings.prediction_year, c.to_year) << c.keys;
+    EXPECT_EQ(rig.date(), c.to) << c.keys;
+    EXPECT_TRUE(rig.all_closed()) << c.keys;
+  }
 }
 
 // Back in the month menu PgUp and PgDn step the year; its footer and the

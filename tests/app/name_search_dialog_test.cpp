@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The name search dialog: the prompt, the result menu and what a choice does.
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ TEST(NameSearchDialog, ResultMenuListsWhatSoundsAlike) {
   EXPECT_EQ(shown.at(0, RESULT_COL).ch, 218);
   EXPECT_TRUE(row_has(shown, 0, "\304 ENT keeps ESC exits \304")) << screen_row(shown, 0);
   EXPECT_EQ(screen_text(shown, 1, RESULT_COL + 1, 25), " A. Trenton, Mercer S-Y  ");
-  EXPECT_EQ(screen_text(shown, 2, RESULT_COL + 1, 33), " B. Trenton Gardens, Mercer S-Y  ");
-  EXPECT_EQ(screen_text(shown, 3, RESULT_COL + 1, 36), " C. Trenton, Delaware River, south \263") << "the widest line";
+  EXPECT_EQ(screen_text(shown, 2, RESULT_COL + 1, 36), " B. Trenton, Delaware River, south \263") << "the widest line";
+  EXPECT_EQ(screen_text(shown, 3, RESULT_COL + 1, 33), " C. Trenton Gardens, Mercer S-Y  ");
   EXPECT_EQ(shown.at(1, RESULT_COL + 1).attr, HIGHLIGHT_ATTR) << "the bar on the first row";
   EXPECT_FALSE(row_has(shown, 4, "More!")) << "three found, no footer";
   // Esc leaves the place as it was, but the heading is redrawn all the same.
@@ -61,7 +62,8 @@ TEST(NameSearchDialog, ChoosingAResultMakesItTheCurrentPlace) {
     bool more;              // " More! " on the bottom border
   };
   const Case cases[] = {
-      {"Trenton", "type c", 2, false},  // the station of "Delaware River, south"
+      {"Trenton", "type b", 1, false},  // the station of "Delaware River, south"
+      {"  Sany Hook ", "Enter", 0, false},  // misspelt, with blanks about it
       {"New", "Down\nEnter", 1, true},
       {"M", "Up\nEnter", 22, true},  // Up from the first row wraps to the last
   };
@@ -82,17 +84,21 @@ TEST(NameSearchDialog, ChoosingAResultMakesItTheCurrentPlace) {
 
 TEST(NameSearchDialog, HeadingRowsAreListedButCannotBeChosen) {
   const std::string typed = "type Kill\nEnter";
-  // Klinesville, then the heading "#Kill Van Kull ...": Down skips the
-  // heading and wraps to the first row; the heading's letter does nothing.
-  SearchRig rig(typed + "\nDown\ntype B\nEnter");
+  // The heading "#Kill Van Kull ..." comes first, its first word typed
+  // whole, then Klinesville: the bar starts on Klinesville, Up skips the
+  // heading and wraps to the last row, Down comes back past it, and the
+  // heading's letter does nothing.
+  SearchRig rig(typed + "\nUp\nDown\ntype A\nEnter");
   search_by_name(rig.session);
-  EXPECT_EQ(screen_text(rig.seen_after(typed), 2, RESULT_COL + 1, 44), " B. Kill Van Kull ..., Kill Van Kull & south");
+  EXPECT_EQ(screen_text(rig.seen_after(typed), 1, RESULT_COL + 1, 44), " A. Kill Van Kull ..., Kill Van Kull & south");
+  EXPECT_EQ(screen_text(rig.seen_after(typed), 2, RESULT_COL + 1, 30), " B. Klinesville, Hunterdon K-M");
   EXPECT_STREQ(rig.session.settings.place_name, "Klinesville");
 }
 
 TEST(NameSearchDialog, NothingSimilarIsSaidAndTheHeadingStaysAsItWas) {
-  // A leading blank matches nothing, nor do the field's 20 dots.
-  for (const std::string typed : {"type  Trenton\nEnter", "Enter"}) {
+  // A name that begins with a digit matches nothing (names are coded from
+  // their first letter), nor do the field's 20 dots.
+  for (const std::string typed : {"type 7th\nEnter", "Enter"}) {
     SearchRig rig(typed + "\nEnter");
     search_by_name(rig.session);
     const platform::TextScreen& shown = rig.seen_after(typed);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three cascading place menus, driven by key scripts.
 #include <gtest/gtest.h>
 

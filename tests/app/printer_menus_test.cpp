@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The printer model pages and the port menu, driven by key scripts on a
 // headless machine.  The machine takes a look at the screen and the
 // settings each time a key is read, so a test sees what the user saw before

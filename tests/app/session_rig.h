@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A session on a headless machine for testing one dialog at a time: the
 // machine keeps the screen as it stood each time the program read a key,
 // so a test can look at what the user saw before each key of its script.

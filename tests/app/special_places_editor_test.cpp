@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The special places editor: adding by miles or by coordinates, deleting,
 // and the refusals, driven by key scripts from Coney Island (40°34' N,
 // 73°59' W).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Delta T against the values observed (IERS), and its pieces joined.
 #include "astro/delta_t.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sun and moon rise and set far from 1994 (1900, 2026, 2100) against an
 // independent implementation (see data/README.md): the engines' accuracy
 // does not depend on the year.  The chart's search day by day, and the

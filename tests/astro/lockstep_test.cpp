@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lockstep astronomy against its two yardsticks, on every chart date of
 // three years and on every 29th date from 1900 to 2100 (each day of the
 // week and of the month in turn), at six places spread over the gazetteer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon's transits, principal phases and lit fraction against an
 // independent computation (data/lunar_events_2026.tsv,
 // data/moon_phases_1900_2100.tsv, data/moon_illumination_2026.tsv, see

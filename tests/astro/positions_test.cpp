@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Sun's and the Moon's positions, nutation and the coordinate rotation.
 #include <gtest/gtest.h>
 

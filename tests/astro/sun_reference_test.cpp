@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sunrise and sunset of every day of 1994 against times computed by an
 // independent algorithm (see data/README.md).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart does not see which arithmetic found its sun and moon events:
 // every chart of 1994 at a tide station and at a town comes out with the
 // same activity curve, moon text and event times to the minute whether the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart display on the headless machine: what the screen shows after
 // the drawing and after each key, printing, the view toggle, the ways out.
 #include "app/chart_display.h"

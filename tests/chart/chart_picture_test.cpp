@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Charts drawn into off-screen pictures as the screen shows them: three
 // golden charts and the rows the layout puts the chart's lines and bands on.
 #include "chart/chart_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "chart/chart_texts.h"
 
 #include <gtest/gtest.h>

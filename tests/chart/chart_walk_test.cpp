@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The column walk on constructed days: each factor's bonus, the intervals,
 // the midnight rules, the tide and the hour marks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Comparing a picture drawn some other way (by cairo, by rsvg-convert, by a
 // PDF renderer) with the screen's pixels: each pixel is taken as the colour
 // of the palette it is nearest to, its colour class, and compared with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Chart pictures compared pixel for pixel with the PNG files in
 // tests/chart/golden/ (see tests/golden_picture.h).
 #pragma once

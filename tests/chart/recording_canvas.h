@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A chart canvas that remembers what the walk asked it to draw, and a
 // fixture that runs the walk on constructed DayEvents.
 #pragma once

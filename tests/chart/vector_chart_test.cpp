@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart as a vector picture: drawn by cairo at the screen's size it
 // agrees with the screen's own pixels, its texts stand where the screen's
 // stand, and the recording context turns the graphics operations into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which display the program takes, and how it refuses when it has none:
 // with no terminal and no desktop display it must say so and end with
 // exit code 2 instead of waiting for anything.  The same when a display's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the end-to-end display tests share: the programs under test, the
 // headless reference run, and the environment every child gets.
 #pragma once
@@ -31,9 +32,12 @@ inline constexpr auto RUN_DEADLINE = std::chrono::seconds(30);
 inline constexpr auto SHOW_DEADLINE = std::chrono::seconds(15);
 
 // The variables every child gets: sanitizer leak suppressions for the host
-// libraries, and nothing that would make it wait for a person.
+// libraries, a clock of its own (so that a run and its headless reference
+// see the same day, whenever the tests run), and nothing that would make it
+// wait for a person.
 inline std::map<std::string, std::string> child_environment(std::map<std::string, std::string> extra) {
   extra.emplace("LSAN_OPTIONS", "suppressions=" TIDEWICKER_LSAN_SUPPRESSIONS ":print_suppressions=0");
+  extra.emplace("TIDEWICKER_NOW", "2026-11-03T15:00Z");
   return extra;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A pseudo-terminal whose other side the test plays, for the tests that run
 // the program on a terminal without tmux.
 #pragma once

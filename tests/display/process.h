@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Child processes for the end-to-end tests: started with their own
 // environment, standard input from /dev/null, output to files, and never
 // waited for without a deadline.

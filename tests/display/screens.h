@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the headless back end's dumps back, and comparing a window's
 // photograph with the picture the shared renderer makes of them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal back end for real, in a tmux pane: the text screen appears
 // as the headless back end's dump has it, keys and mouse sequences arrive as
 // the PC's codes, a too-small pane gets a message, and every way out leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart as an image in the kitty graphics protocol and in iTerm2's
 // inline images: the program runs on a pseudo-terminal whose other side
 // this test plays, answering the program's questions as such a terminal

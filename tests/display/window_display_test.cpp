@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window back end for real: the program runs in a window on a private
 // X server, its key script played while the window shows the screen; the
 // window's pixels, read back from the X server, must be the picture the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A private X server (Xvfb) and a client that finds, photographs and drives
 // a program's window, for the window back end's end-to-end tests.  No X
 // type appears here.

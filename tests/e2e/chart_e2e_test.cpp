@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart as a user meets it from the main menu: the picture, the time
 // cursor, the toggle, printing, and the way back to the menu.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place, search, special places and date dialogs as a user meets them,
 // and the profile that keeps their choices from one run to the next.
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ type D
 type Coney
 Enter
 screen search.txt
-type S
+type A
 type E
 type a
 type Hole North

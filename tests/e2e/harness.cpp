@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
@@ -44,7 +45,10 @@ std::filesystem::path state_directory_for(const std::filesystem::path& dir) {
   return state;
 }
 
-// The test's environment without any TIDEWICKER_ variable, plus the run's own.
+// The test's environment without any TIDEWICKER_ variable, plus the run's
+// own.  Every run has the year of the screens' edition, 1994, and a clock
+// of its own (a script's `today` sets the month and day), unless the run
+// names them itself: no run depends on the day the tests run.
 std::vector<std::string> program_environment(const std::filesystem::path& dir, ScriptVia via,
                                              const std::vector<std::string>& extra) {
   std::vector<std::string> env;
@@ -53,6 +57,11 @@ std::vector<std::string> program_environment(const std::filesystem::path& dir, S
     if (std::strncmp(*e, "TIDEWICKER_", 11) != 0 && std::strncmp(*e, "XDG_STATE_HOME=", 15) != 0) env.emplace_back(*e);
   env.emplace_back("TIDEWICKER_DISPLAY=headless");
   if (via == ScriptVia::file) env.emplace_back("TIDEWICKER_SCRIPT=keys.txt");
+  const auto named = [&](std::string_view name) {
+    return std::any_of(extra.begin(), extra.end(), [&](const std::string& e) { return e.starts_with(name); });
+  };
+  if (!named("TIDEWICKER_YEAR=")) env.emplace_back("TIDEWICKER_YEAR=1994");
+  if (!named("TIDEWICKER_NOW=")) env.emplace_back("TIDEWICKER_NOW=2026-11-03T15:00Z");
   env.emplace_back("XDG_STATE_HOME=" + state_directory_for(dir).string());
   return env;
 }

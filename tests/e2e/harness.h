@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real program headless with a key script in a fresh directory and
 // gives back its exit code, its output and the files its dumps wrote.
 #pragma once
@@ -49,7 +50,9 @@ struct RunOptions {
   bool unprivileged = false;
   bool sticky_dir = false;
   // Environment variables ("NAME=value") the program gets besides the
-  // headless display and its script.
+  // headless display and its script, and instead of the year 1994 and the
+  // fixed clock every run has (TIDEWICKER_YEAR, TIDEWICKER_NOW; an empty
+  // value counts as unset).
   std::vector<std::string> environment;
   // Files written into the directory before the program starts (name, contents).
   std::vector<std::pair<std::string, std::string>> files;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program as a user meets it: the start screen, the main menu's keys and
 // the way out.
 #include <gtest/gtest.h>
@@ -90,30 +91,49 @@ TEST(KeyScript, BadLineStopsAtOnceNamingIt) {
   EXPECT_FALSE(run.has("s.txt"));
 }
 
-// The year from the command line or the environment; the clock's 29
-// February is kept only in a leap prediction year.
+// The year from the command line or the environment, else the clock's
+// (here 2026: the harness's clock, or the year the script's `today`
+// names); the clock's 29 February is kept only in a leap prediction year.
 TEST(StartUp, TheChosenYear) {
   struct Case {
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
-    std::string today;
+    std::string today;  // the script's `today`, if any
     std::string heading;
   };
+  const std::string NO_YEAR = "TIDEWICKER_YEAR=";
   const Case cases[] = {
-      {{}, {}, "02-29", "on February 28, 1994"},
+      {{}, {}, "02-29", "on February 28, 1994"},  // the harness's TIDEWICKER_YEAR
       {{"--year", "2024"}, {}, "02-29", "on February 29, 2024"},
       {{"--year", "2026"}, {}, "02-29", "on February 28, 2026"},
       {{}, {"TIDEWICKER_YEAR=2100"}, "12-31", "on December 31, 2100"},
       {{"--year", "1900"}, {"TIDEWICKER_YEAR=2000"}, "06-21", "on June 21, 1900"},  // the option wins
+      {{}, {NO_YEAR}, "", "on November 3, 2026"},
+      {{}, {NO_YEAR}, "02-29", "on February 28, 2026"},
+      {{}, {NO_YEAR}, "2024-02-29", "on February 29, 2024"},
+      {{}, {NO_YEAR, "TIDEWICKER_NOW=2101-06-01T12:00Z"}, "", "on June 1, 2100"},  // held to 2100
+      {{"--year", "1994"}, {NO_YEAR}, "", "on November 3, 1994"},
   };
   for (const Case& c : cases) {
     RunOptions options;
     options.arguments = c.arguments;
     options.environment = c.environment;
-    ProgramRun run("today " + c.today + "\nscreen s.txt\n", options);
+    ProgramRun run((c.today.empty() ? "" : "today " + c.today + "\n") + "screen s.txt\n", options);
     EXPECT_EQ(run.exit_code(), 0) << c.heading << ": " << run.err();
     EXPECT_NE(run.file("s.txt").find(c.heading), std::string::npos) << c.heading;
   }
+}
+
+// A misspelt zone in TZ is said once before the screen, and the program
+// runs on the United States Eastern rules.
+TEST(StartUp, AMisspeltZoneIsSaidOnce) {
+  RunOptions options;
+  options.environment = {"TZ=America/New_Yrok"};
+  ProgramRun run("today 06-21\nscreen s.txt\n", options);
+  EXPECT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_EQ(run.err(), "tidewicker: warning: TZ=America/New_Yrok names no time zone of the system's zone data and "
+                       "no rule; using the United States Eastern rules\n");
+  EXPECT_TRUE(run.has("s.txt"));
 }
 
 // A bad year (or tide choice) ends the program before it shows anything,
@@ -129,6 +149,7 @@ TEST(StartUp, BadYearIsRefusedBeforeTheScreen) {
       {{"--year", "nineteen"}, {}, "--year nineteen"},
       {{"--year"}, {}, "--year"},
       {{}, {"TIDEWICKER_YEAR=3000"}, "TIDEWICKER_YEAR=3000"},
+      {{}, {"TIDEWICKER_NOW=soon"}, "TIDEWICKER_NOW=soon"},
       {{"--colour"}, {}, "--colour"},
       {{"--tides", "noah"}, {}, "--tides noah"},
       {{}, {"TIDEWICKER_TIDES=1995"}, "TIDEWICKER_TIDES=1995"},
@@ -151,8 +172,8 @@ TEST(StartUp, HelpListsTheOptionsAndTheEnvironment) {
   options.arguments = {"--help"};
   ProgramRun run("screen s.txt\n", options);
   EXPECT_EQ(run.exit_code(), 0);
-  for (const char* text :
-       {"--year", "--tides", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_TIDES", "TIDEWICKER_DISPLAY", "TZ"})
+  for (const char* text : {"--year", "--tides", "--version", "--help", "TIDEWICKER_YEAR", "TIDEWICKER_NOW",
+                           "TIDEWICKER_TIDES", "TIDEWICKER_DISPLAY", "TZ"})
     EXPECT_NE(run.out().find(text), std::string::npos) << text;
   EXPECT_FALSE(run.has("s.txt"));
 }

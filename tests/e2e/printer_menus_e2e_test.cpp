@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Assign a printer and output port" as a user meets it: the model pages
 // cascading to the right, the port menu, and the printer line afterwards.
 #include <gtest/gtest.h>

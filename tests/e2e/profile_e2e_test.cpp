@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The profile against what the world does to it: a kill at every step of
 // its writing, a shared sticky directory where it is another user's, and a
 // link planted there by another user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A system printer as a user meets it, against a CUPS scheduler of the
 // test's own: chosen on the page after the printer models, named by the
 // printer line, printed on from the chart's P, kept by the profile for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: any bytes as a user profile.  Crashes, sanitizer
 // reports and broken profile properties all abort.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What must hold for any profile text, however damaged: the reader gives
 // checked values only, the selection then designates a place, and what the
 // writer makes of the result reads back unchanged.  Shared by the fuzz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test cards compared pixel for pixel with the pictures in golden/.
 // After an intended change of the drawing, run the tests once with
 // TIDEWICKER_UPDATE_GOLDEN=1 to write new pictures, and look at them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test cards of the graphics layer: pictures that use every drawing
 // operation, font and text size the chart does, at the chart's rows.
 #pragma once

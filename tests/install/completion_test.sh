@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The bash completion of the Tidewicker programs, against the built programs
 # (their --help is what it reads).
 #
@@ -42,7 +43,8 @@ expect "$chart --view = \"\"" "tide species plain"
 expect "$chart --view = p" "plain"
 expect "$chart --height \"\"" "480 350 200"
 expect "$chart --year \"\"" "now"
-expect "$chart --date \"\"" ""
+expect "$chart --date \"\"" "today tomorrow sun mon tue wed thu fri sat"
+expect "$chart --date t" "today tomorrow tue thu"
 expect "$chart --place \"\"" ""
 expect "$chart --png $files/ch" "$files/chart.png $files/chart.json"
 expect "$chart --json = $files/o" "$files/other.txt"

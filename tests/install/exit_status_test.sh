@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The exit statuses of the programs against the EXIT STATUS sections of
 # their manual pages.
 #
@@ -77,6 +78,7 @@ for program in "$@"; do
       expect tidewicker 2 "option" "tidewicker --no-such-option"
       expect tidewicker 2 "TIDEWICKER_YEAR" "TIDEWICKER_YEAR=94 tidewicker --display headless"
       expect tidewicker 2 "TIDEWICKER_TIDES" "TIDEWICKER_TIDES=2026 tidewicker --display headless"
+      expect tidewicker 2 "TIDEWICKER_NOW" "TIDEWICKER_NOW=yesterday tidewicker --display headless"
       expect tidewicker 2 "TIDEWICKER_DISPLAY" "TIDEWICKER_DISPLAY=paper tidewicker"
       expect tidewicker 2 "TIDEWICKER_ADAPTER" "TIDEWICKER_ADAPTER=xga tidewicker --display headless"
       expect tidewicker 2 "no display" "tidewicker"
@@ -94,6 +96,7 @@ for program in "$@"; do
         "tidewicker-chart --place 'Sandy Hook' --date 06-21 --print 46 --out /dev/full"
       expect tidewicker-chart 2 "argument" "tidewicker-chart --place 'Sandy Hook' --date 13-40 --json -"
       expect tidewicker-chart 2 "unknown place" "tidewicker-chart --place Atlantis --date 06-21 --json -"
+      expect tidewicker-chart 2 "TIDEWICKER_NOW" "TIDEWICKER_NOW=yesterday tidewicker-chart --place 'Sandy Hook' --date today --json -"
       ;;
     tidewicker-report)
       sources=(tools/report_tool tools/front_end tools/batch)
@@ -103,6 +106,9 @@ for program in "$@"; do
       expect tidewicker-report 1 "could not be written" "tidewicker-report --place 'Sandy Hook' --date 06-21 --out /dev/full"
       expect tidewicker-report 2 "argument" "tidewicker-report --place 'Sandy Hook' --date 06-21 --days 0"
       expect tidewicker-report 2 "unknown place" "tidewicker-report --place Atlantis --date 06-21"
+      expect tidewicker-report 2 "TIDEWICKER_NOW" "TIDEWICKER_NOW=yesterday tidewicker-report --place 'Sandy Hook' --date today"
+      expect tidewicker-report 2 "SOURCE_DATE_EPOCH" \
+        "SOURCE_DATE_EPOCH=x tidewicker-report --place 'Sandy Hook' --date 2026-07-04 --format ics"
       ;;
     tidewicker-serve)
       sources=(tools/serve tools/front_end tools/batch)
@@ -115,6 +121,7 @@ for program in "$@"; do
       expect tidewicker-serve 1 "listened on" "tidewicker-serve --listen 192.0.2.1:8080"
       expect tidewicker-serve 2 "malformed argument" "tidewicker-serve --listen 127.0.0.1:port"
       expect tidewicker-serve 2 "profile that cannot be read" "tidewicker-serve --profile missing.fil"
+      expect tidewicker-serve 2 "SOURCE_DATE_EPOCH" "SOURCE_DATE_EPOCH=x tidewicker-serve --listen 127.0.0.1:0"
       ;;
     *)
       echo "NOTE: no ways to end are listed for $program here; the EXIT STATUS of its page was not checked" >&2

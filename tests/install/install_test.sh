@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # `cmake --install` into a scratch prefix, then the installed programs run
 # from a copy of that prefix with the source and build trees out of reach.
 #
@@ -40,6 +41,9 @@ check_programs "$SCRATCH/moved/bin"
 check_modules "$SCRATCH/moved/bin"
 check_share "$SCRATCH/moved/share"
 check_desktop_launch "$SCRATCH/moved/share" "$SCRATCH/moved/bin"
+# The licence's whole text beside the README.
+cmp -s "$SOURCE_DIR/LICENSE" "$SCRATCH/moved/share/doc/tidewicker/LICENSE" ||
+  fail "cmake --install put no LICENSE (the GPL's text) in share/doc/tidewicker/"
 finish
 echo "installed ${PROGRAMS[*]} into a scratch prefix; run from a copy of it" \
      "${HIDE:+with the source and build trees hidden}, they do what the build tree's programs do"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # shellcheck shell=bash
 # Sourced by install_test.sh and package_test.sh: runs installed programs
 # with the source and build trees out of reach, and compares what they make
@@ -86,7 +87,9 @@ run_programs() {
   shift 2
   mkdir -p "$out" && cd "$out" || return 1
   export PATH="$bin:/usr/bin:/bin"
-  unset TZ TIDEWICKER_DISPLAY TIDEWICKER_SCRIPT TIDEWICKER_YEAR
+  unset TZ TIDEWICKER_DISPLAY TIDEWICKER_SCRIPT
+  # The 1994 edition on a clock of its own: the two runs alike on any day.
+  export TIDEWICKER_YEAR=1994 TIDEWICKER_NOW=2026-11-03T15:00Z
   for program in "$@"; do
     "$program" --version >"$program.version" 2>&1 || echo "exit status $?" >>"$program.version"
   done
@@ -181,7 +184,7 @@ check_modules() {
   fi
   local run=$SCRATCH/terminal-$RANDOM status=0
   mkdir -p "$run"
-  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$run/script"
+  printf 'today 1994-06-21\nscreen main.txt\nEsc\n' >"$run/script"
   # shellcheck disable=SC2016  # the script's variables are its own
   (cd "$run" && TERM=xterm-256color TIDEWICKER_DISPLAY=terminal TIDEWICKER_SCRIPT=$run/script \
     run_hidden timeout 60 script -qec "$bin/tidewicker" /dev/null </dev/null >"$run/out" 2>&1) || status=$?
@@ -271,7 +274,7 @@ check_desktop_launch() {
   # The entry's quoting is a shell's double quoting; field codes go.
   exec_line=${exec_line//%[fFuUdDnNickvm]/}
   mkdir -p "$home" "$SCRATCH/launch"
-  printf 'today 06-21\nscreen main.txt\nEsc\n' >"$SCRATCH/launch/script"
+  printf 'today 1994-06-21\nscreen main.txt\nEsc\n' >"$SCRATCH/launch/script"
   local status=0
   (cd "$SCRATCH/launch" && HOME=$home PATH="$bin:/usr/bin:/bin" TIDEWICKER_SCRIPT=$SCRATCH/launch/script \
     run_hidden timeout 60 xvfb-run -a bash -c "eval \"set -- \$1\" && exec \"\$@\"" launch "$exec_line" \

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A program's manual page against its --help, and the page as man shows it.
 #
 #   manual_test.sh PROGRAM SOURCE PAGE [INSTALLED_PROGRAM...]

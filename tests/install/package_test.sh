@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian packages tidewicker and tidewicker-window: `cpack -G DEB` from
 # the build directory, inspected with dpkg-deb --field and --contents, held
 # against `cmake --install`, unpacked into a scratch root (dpkg -x, not
@@ -84,16 +85,28 @@ for deb in "$base" "$window"; do
 done
 cat "$SCRATCH/contents-tidewicker" "$SCRATCH/contents-tidewicker-window" >"$SCRATCH/contents"
 
-# Together the two packages hold what `cmake --install` installs, each file
-# once; every file is owned by root.
-DESTDIR=$SCRATCH/installed cmake --install "$BUILD_DIR" --prefix /usr >"$SCRATCH/install.log" ||
-  { cat "$SCRATCH/install.log"; exit 1; }
-packaged=$(grep -v '^d' "$SCRATCH/contents" | sed -E 's|.* \./||; s| -> .*||' | sort)
-installed=$(cd "$SCRATCH/installed" && find . ! -type d | sed 's|^\./||' | sort)
+# Each package holds what `cmake --install` installs of its component, and
+# the two together all it installs but the licence's text (the copyright
+# file points to the system's copy); every file is owned by root.
+files_of() { grep -v '^d' "$1" | sed -E 's|.* \./||; s| -> .*||' | sort; }
+installed_files() {  # installed_files COMPONENT|all
+  local into=$SCRATCH/installed-$1 component=()
+  [ "$1" = all ] || component=(--component "$1")
+  DESTDIR=$into cmake --install "$BUILD_DIR" --prefix /usr "${component[@]}" >"$SCRATCH/install.log" ||
+    { cat "$SCRATCH/install.log" >&2; return 1; }
+  (cd "$into" && find . ! -type d | sed 's|^\./||' | sort)
+}
+for component in tidewicker:tidewicker window:tidewicker-window; do
+  package=${component#*:}
+  difference=$(diff <(files_of "$SCRATCH/contents-$package") <(installed_files "${component%%:*}")) ||
+    fail "the package $package does not hold what cmake --install installs of ${component%%:*}:"$'\n'"$difference"
+done
+packaged=$(files_of "$SCRATCH/contents")
 [ "$packaged" = "$(sort -u <<<"$packaged")" ] ||
   fail "files in both packages: $(sort <<<"$packaged" | uniq -d | tr '\n' ' ')"
-[ "$(sort -u <<<"$packaged")" = "$installed" ] ||
-  fail "the packages do not hold what cmake --install installs:"$'\n'"$(diff <(sort -u <<<"$packaged") <(echo "$installed"))"
+unpackaged=$(comm -13 <(sort -u <<<"$packaged") <(installed_files all) | tr '\n' ' ')
+[ "$unpackaged" = "usr/share/doc/tidewicker/LICENSE " ] ||
+  fail "cmake --install installs files that no package holds: $unpackaged(only the LICENSE is left out)"
 ! grep -vE ' root/root ' "$SCRATCH/contents" | grep -q . || fail "files not owned by root/root: $(grep -vE ' root/root ' "$SCRATCH/contents")"
 ! grep -qE ' \./(usr/local|usr/lib/debug|usr/include)' "$SCRATCH/contents" || fail "the packages hold files of a build, not of a program"
 
@@ -153,6 +166,13 @@ check_programs "$root/usr/bin"
 check_modules "$root/usr/bin"
 check_share "$root/usr/share"
 check_desktop_launch "$root/usr/share" "$root/usr/bin"
+# The licence in Debian's machine-readable copyright file, which points to
+# the system's copy of its text instead of a LICENSE of its own.
+copyright=$root/usr/share/doc/tidewicker/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-2+' "$copyright" || fail "the copyright file names no GPL-2+ licence"
+[ ! -e "$root/usr/share/doc/tidewicker/LICENSE" ] || fail "the package holds a LICENSE besides its copyright file"
 finish
 echo "$(basename "$base"): Depends $base_depends; $(basename "$window"): Depends $window_depends;" \
      "${#PROGRAMS[@]} programs, their pages, completion, desktop entry, icons and documentation;" \

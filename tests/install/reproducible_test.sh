@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian packages are reproducible and lintian-clean: the source tree is
 # copied twice, into directories of different names and depths, and each copy
 # builds the packages as scripts/package.sh does, one after the other (so at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The layering check: every #include "folder/file" of every source file
 // against the table of layers (layers.txt at the top of the tree).
 #pragma once

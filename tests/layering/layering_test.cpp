@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The source tree against its table of layers (layers.txt), and the check
 // itself on scratch trees with wrong includes.
 #include "tests/layering/layer_check.h"

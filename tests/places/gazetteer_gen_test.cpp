@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gazetteer generator's checks, on a small fixture of four data files
 // (tests/places/fixtures/gazetteer): each case breaks one rule on one line.
 #include <gtest/gtest.h>

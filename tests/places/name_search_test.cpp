@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "places/name_search.h"
 
 #include <gtest/gtest.h>
@@ -77,13 +78,39 @@ TEST(Soundex, SoundsLikeCodesFromTheFirstLetter) {
 // sources than the lists the search was first tuned on, so the counts below
 // are the ones our data gives (Bay 246, New 95 narrowed to 42, M 236) while
 // the mechanisms are the same.
+// The two places named Trenton come first, town before station, then the
+// one whose name begins so.
 TEST(SearchPlaces, TrentonFindsTwoTownsAndTheStation) {
   SearchOutcome outcome = search_places("Trenton");
-  EXPECT_EQ(lines_of(outcome), (std::vector<std::string>{"Trenton, Mercer S-Y", "Trenton Gardens, Mercer S-Y",
-                                                         "Trenton, Delaware River, south"}));
+  EXPECT_EQ(lines_of(outcome), (std::vector<std::string>{"Trenton, Mercer S-Y", "Trenton, Delaware River, south",
+                                                         "Trenton Gardens, Mercer S-Y"}));
   EXPECT_EQ(outcome.count_after_narrowing, 3u);
   EXPECT_FALSE(outcome.more());
-  EXPECT_EQ(outcome.results[2].selection, (PlaceSelection{COASTAL, 14, 11}));
+  EXPECT_EQ(outcome.results[1].selection, (PlaceSelection{COASTAL, 14, 11}));
+  EXPECT_EQ(lines_of(search_places("  Trenton ")), lines_of(outcome)) << "blanks at the ends do not count";
+}
+
+// The list is ranked by closeness to what was typed, stations and towns
+// together; a misspelt or abbreviated name finds its place.
+TEST(SearchPlaces, TheClosestNameComesFirst) {
+  struct Case {
+    const char* typed;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"Barnagat Inlet", "Barnegat Inlet, Central-Outer Coast"},
+      {"Sandy Hok", "Sandy Hook, Shrewsbury River area"},
+      {"Sany Hook", "Sandy Hook, Shrewsbury River area"},
+      {"Mt Holly", "Mount Holly, Burlington M-N"},
+      {"Seaside Heights", "Seaside Heights, Ocean R-S"},
+      {"Point Pleasant Bch", "Pt Pleasant Beach, Ocean P-R"},
+      {" Bay Head", "Bay Head, Ocean A-B"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = lines_of(search_places(c.typed));
+    ASSERT_FALSE(lines.empty()) << c.typed;
+    EXPECT_EQ(lines.front(), c.first) << c.typed;
+  }
 }
 
 TEST(SearchPlaces, BayNarrowsToExactlyTwentyThreeInTheSecondPass) {
@@ -136,7 +163,8 @@ TEST(SearchPlaces, OneLetterIsNotNarrowed) {
 TEST(SearchPlaces, HeadingsAndSubEntriesAreFoundAsStored) {
   EXPECT_TRUE(contains(lines_of(search_places("Kill")), "#Kill Van Kull ..., Kill Van Kull & south"));
   EXPECT_TRUE(contains(lines_of(search_places("Secaucus")), ".   Secaucus, Kill Van Kull & south"));
-  for (const char* nothing : {" Bay", "7th", "....................", ""}) {
+  EXPECT_EQ(lines_of(search_places(" Bay")), lines_of(search_places("Bay")));  // blanks at the ends do not count
+  for (const char* nothing : {"7th", "....................", "", "   "}) {
     EXPECT_TRUE(search_places(nothing).results.empty()) << '"' << nothing << '"';
   }
 }
@@ -177,6 +205,9 @@ TEST(FindPlaceByName, FirstMatchInMenuOrder) {
       {"Kill Van Kull ...", false, {}},
       {"Atlantis", false, {}},
       {"", false, {}},
+      {"  Absecon ", true, {0, 0, 0}},           // blanks at the ends do not count
+      {"Mt Holly", true, {1, 7, 16}},           // abbreviations stand for their words
+      {"Point Pleasant Bch", true, {5, 8, 15}},  // and the other way round
   };
   for (const Case& c : cases) {
     PlaceSelection found{99, 99, 99};
@@ -186,6 +217,16 @@ TEST(FindPlaceByName, FirstMatchInMenuOrder) {
                                     << found.place_index;
     }
   }
+}
+
+TEST(FindPlaceByName, TideStationsOnly) {
+  PlaceSelection town, station;
+  ASSERT_TRUE(find_place_by_name("Waretown", town));
+  ASSERT_TRUE(find_place_by_name("waretown", station, PlaceKinds::tide_stations));
+  EXPECT_LT(town.region_index, COASTAL);
+  EXPECT_EQ(station.region_index, COASTAL);
+  EXPECT_FALSE(find_place_by_name("Barnegat Light", station, PlaceKinds::tide_stations));
+  EXPECT_EQ(similar_place_names("Barnegat Lite", 5, PlaceKinds::tide_stations).size(), 3u);
 }
 
 TEST(SimilarPlaceNames, SoundAlikesFirstThenSharedLetters) {

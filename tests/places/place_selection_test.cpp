@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "places/place_selection.h"
 
 #include <gtest/gtest.h>

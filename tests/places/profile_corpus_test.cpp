@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fuzz target's seed corpus, run through the same property check in
 // every build, so the cases the fuzzer starts from are tested even where
 // libFuzzer is not available.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A special place made in one line, for the tests of the places, the
 // profile and the dialogs.
 #pragma once

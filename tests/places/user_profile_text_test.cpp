@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "places/user_profile_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,60 @@ TEST(ZoneRules, MalformedTzifIsRefused) {
   cases[6].what = "a bad footer";
   cases[6].spec.footer = "EST5EDT";
   for (const Case& c : cases) EXPECT_FALSE(parse_tzif(tzif(c.spec)).has_value()) << c.what;
+}
+
+// A misspelt zone name is no rule at all to the C library, which then keeps
+// Universal Time and drops daylight-saving time; the clock takes the United
+// States Eastern rules instead and names the setting once.
+TEST(Clock, AMisspeltZoneTakesTheEasternRules) {
+  ScopedTz tz("America/New_Yrok");
+  EXPECT_EQ(unknown_time_zone_setting(), "America/New_Yrok");
+  const LocalTime summer = local_time(four_pm_standard(2026, 7, 4));
+  EXPECT_TRUE(summer.daylight_saving);
+  EXPECT_EQ(summer.hour, 17);
+}
+
+TEST(Clock, WhatNamesAZone) {
+  struct Case {
+    const char* tz;
+    bool names_zone;
+  };
+  const bool zone_data = zone_data_installed();
+  const Case cases[] = {
+      {"EST5EDT,M3.2.0,M11.1.0", true}, {"EST5", true},  {"<+0330>-3:30", true}, {"UTC0", true},
+      {"GMT0BST,M3.5.0/1,M10.5.0", true}, {"America/New_Yrok", false}, {"Eastern", false},
+      {"ES5", false}, {":America/Nowhere", false}, {"", false}, {"/etc/passwd", false},
+      {"America/New_York", zone_data}, {":America/New_York", zone_data}, {"UTC", true}, {"GMT", true},
+      {"/usr/share/zoneinfo/Europe/London", zone_data},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names_time_zone(c.tz), c.names_zone) << c.tz;
+  ScopedTz usable("EST5EDT");
+  EXPECT_EQ(unknown_time_zone_setting(), std::nullopt);
+  ScopedTz unset(nullptr);
+  EXPECT_EQ(unknown_time_zone_setting(), std::nullopt);
+}
+
+// TIDEWICKER_NOW sets the programs' clock; a malformed one is named.
+TEST(Clock, TheClockSetting) {
+  EXPECT_EQ(parse_utc_instant("2027-01-05T14:30Z"), unix_seconds_from_utc(2027, 1, 5, 14, 30));
+  EXPECT_EQ(parse_utc_instant("1994-06-21T23:59:59Z"), unix_seconds_from_utc(1994, 6, 21, 23, 59, 59));
+  for (const char* bad : {"2027-01-05", "2027-01-05T14:30", "2027-02-29T00:00Z", "2027-13-01T00:00Z",
+                          "2027-01-05T24:00Z", "2027-01-05 14:30Z", "+027-01-05T14:30Z", "1783166400"}) {
+    EXPECT_EQ(parse_utc_instant(bad), std::nullopt) << bad;
+  }
+  const char* old = std::getenv(NOW_VARIABLE);
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv(NOW_VARIABLE, "2027-01-05T14:30Z", 1);
+  EXPECT_EQ(now_unix_seconds(), unix_seconds_from_utc(2027, 1, 5, 14, 30));
+  EXPECT_EQ(clock_setting_error(), "");
+  {
+    ScopedTz tz(nullptr);
+    EXPECT_EQ(system_today(), (CalendarDate{2027, 1, 5}));
+  }
+  ::setenv(NOW_VARIABLE, "tomorrow\x1b", 1);
+  EXPECT_EQ(clock_setting_error(), "TIDEWICKER_NOW=tomorrow?: expected an instant of Universal Time as YYYY-MM-DDTHH:MMZ");
+  if (saved) ::setenv(NOW_VARIABLE, saved->c_str(), 1);
+  else ::unsetenv(NOW_VARIABLE);
 }
 
 // The file is read at its own size, up to 1 MiB: bytes after the footer are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/headless/headless_platform.h"
 
 #include <gtest/gtest.h>
@@ -107,11 +108,11 @@ TEST(HeadlessPlatform, CtrlBreakCountsOnlyWhileAHandlerIsInstalled) {
 }
 
 TEST(HeadlessPlatform, TodayAppliesLeadingDateCommands) {
-  auto p = make("today 06-21\nEnter\ntoday 01-02\n");
+  auto p = make("today 1994-06-21\nEnter\ntoday 01-02\n");
   EXPECT_EQ(p.today(), (CalendarDate{1994, 6, 21}));
   EXPECT_EQ(p.read_key(), plain_key(13));
   p.wait_for_input(0);
-  EXPECT_EQ(p.today(), (CalendarDate{1994, 1, 2}));
+  EXPECT_EQ(p.today(), (CalendarDate{system_today().year, 1, 2})) << "without a year, the clock's";
 }
 
 TEST(HeadlessPlatform, GraphicsSurfaceFollowsTheAdapter) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input logic the window and the terminal share, over a host that
 // exists only in the test: the key script and the user's keys share the
 // keyboard buffer; a request to quit turns every read into Esc until the limit; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/headless/key_script.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,11 @@ TEST(KeyScript, ParsesEveryKindOfCommand) {
       "attrs a.txt\n"
       "png c.png\n"
       "today 02-29\r\n"
+      "today 2024-02-29\n"
       "\n");
   ASSERT_FALSE(script.error) << script.error->message;
   const auto& c = script.commands;
-  ASSERT_EQ(c.size(), 14u);
+  ASSERT_EQ(c.size(), 15u);
   EXPECT_EQ(c[0].kind, Kind::key);
   EXPECT_EQ(c[0].key, plain_key(13));
   EXPECT_EQ(c[0].line, 2);
@@ -48,8 +50,11 @@ TEST(KeyScript, ParsesEveryKindOfCommand) {
   EXPECT_EQ(c[11].kind, Kind::attrs);
   EXPECT_EQ(c[12].kind, Kind::png);
   EXPECT_EQ(c[13].kind, Kind::today);
+  EXPECT_EQ(c[13].year, 0) << "the clock's year";
   EXPECT_EQ(c[13].month, 2);
   EXPECT_EQ(c[13].day, 29);
+  EXPECT_EQ(c[14].year, 2024);
+  EXPECT_EQ(c[14].day, 29);
 }
 
 TEST(KeyScript, ReportsTheFirstBadLineWithItsNumberAndText) {
@@ -70,6 +75,9 @@ TEST(KeyScript, ReportsTheFirstBadLineWithItsNumberAndText) {
       {"today 13-01\n", 1, "today 13-01"},
       {"today 04-31\n", 1, "today 04-31"},
       {"# ok\n\ntoday 4-1\n", 3, "today 4-1"},
+      {"today 2026-02-29\n", 1, "today 2026-02-29"},  // no leap year
+      {"today 1994-6-21\n", 1, "today 1994-6-21"},
+      {"today 0994-06-21\n", 1, "today 0994-06-21"},
   };
   for (const auto& test : cases) {
     const auto script = parse_key_script(test.script);

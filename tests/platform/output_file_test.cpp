@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The output routine on what a user's path may name: a regular file, a new
 // one, a device node, a FIFO with and without a reader, a reader that goes
 // away, a symbolic link, a descriptor of ours, a read-only file, a file in a

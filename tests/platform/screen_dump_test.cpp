@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG of the graphics screen, read back by libpng: a 4-bit indexed
 // picture of the surface's own size whose palette is the 16 colours the
 // screen shows and whose indexes are the surface's pixels, at every width

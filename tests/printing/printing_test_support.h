@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared pieces of the printing tests: byte strings written like the printer
 // table ("1B 41 08"), synthetic screens, and ports that print to memory.
 #pragma once

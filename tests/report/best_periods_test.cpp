@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The best periods of a constructed curve.
 #include "report/best_periods.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The day's report against the chart it is read from, across changes of the
 // clock and the new year.
 #include "report/day_report.h"

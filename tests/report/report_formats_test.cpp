@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report's four forms: the table's widths, the CSV read back by libcsv,
 // the iCalendar read back by libical, the JSON's fields.
 #include "report/report_formats.h"

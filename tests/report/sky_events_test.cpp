@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A year of reports at four places against astronomy-engine's list of
 // every sunrise, sunset, moonrise and moonset (data/sun_moon_days.tsv, see
 // data/README.md): each event appears exactly once, within a minute, on the

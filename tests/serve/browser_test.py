@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """tidewicker-serve in a real browser: Debian's chromium, headless, driven by
 chromium-driver through python3-selenium, against a server the test starts
 on a free loopback port.  As a user would: search "barnegat" and choose

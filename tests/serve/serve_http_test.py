@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """tidewicker-serve over real sockets: its answers and their headers, every
 kind of bad request answered with its 4xx (and nothing else), a slow client
 dropped while others are served, sixteen clients at once each answered as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """tidewicker-serve started by a test: on a free loopback port, its log kept,
 stopped with SIGTERM, its exit status and log checked.  Used by the tests of
 this folder (with Debian's /usr/bin/python3)."""

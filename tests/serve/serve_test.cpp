@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server's pieces without sockets: the framing of requests, the
 // caching headers, the log line, --listen, and the answers where they do
 // more than the report (the days the page shows, today at the place, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The calendar of the prediction years and the start-up date.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Preloaded into a program under test (LD_PRELOAD), this library counts the
  * calls by which a program changes files: creating or truncating opens,
  * writes to regular files, truncations, flushes, renames, links, unlinks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The environment that has kill-at-step.so (kill_at_step.c) preloaded into
 // a program under test: killed just before its `step`th change to a file
 // (none when `step` is 0), every such change counted into `log` when one is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engines on many threads at once: charts and reports of different
 // places, dates and years computed on eight threads together, and the
 // charts' SVG, PDF and scaled PNG (cairo), must each be what the same
@@ -60,8 +61,9 @@ chart_tool::ChartToolOptions options_of(const Job& job) {
   } else {
     options.where.place_name = job.place;
   }
-  options.where.date = {static_cast<std::int16_t>(job.year), static_cast<std::int16_t>(job.month - 1),
-                        static_cast<std::int16_t>(job.day)};
+  options.where.date = front_end::DateChoice::of({static_cast<std::int16_t>(job.year),
+                                                 static_cast<std::int16_t>(job.month - 1),
+                                                 static_cast<std::int16_t>(job.day)});
   return options;
 }
 
@@ -103,7 +105,7 @@ Answers answers_of(const Job& job) {
     return a;
   }
   const std::unique_ptr<chart_tool::ChartData> chart = chart_tool::compute_chart_data(options, chart_place);
-  a.chart = chart_tool::chart_json(options, chart_place, *chart).dump(2);
+  a.chart = chart_tool::chart_json(chart_place, *chart).dump(2);
   a.picture = chart->picture->pixels();
   a.svg = chart_svg(*chart->vector);
   a.pdf = chart_pdf(*chart->vector);

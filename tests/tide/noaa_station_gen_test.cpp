@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The NOAA station generator's checks, on copies of data/noaa_stations.tsv
 // that break one rule each: the build must refuse them with a line naming
 // the file, the line and the rule, and leave no table behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NOAA's method: high and low waters against an independent computation
 // (tests/tide/data/README.md), the subordinate stations' chart curve, and
 // the passage from one year's table to the next.

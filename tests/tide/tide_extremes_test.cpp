@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // High and low waters as the extremes of the harmonic sum, against the
 // tide curve's own 6-minute samples.
 #include "tide/tide_extremes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart --print QUEUE against a CUPS scheduler of the test's
 // own: the queue receives a PDF of the chart on its paper; queues that take
 // no jobs, an unknown queue, no server and a server that never answers are
@@ -32,7 +33,7 @@ class ChartToolPrint : public tw::testing::ToolTest {
 TEST_F(ChartToolPrint, TheQueueReceivesThePdfOfTheChart) {
   CupsServer server;
   if (!server.error().empty()) GTEST_SKIP() << "no CUPS scheduler here: " << server.error();
-  const ToolRun r = run_with(server.variables(), "--place 'Sandy Hook' --date 06-21 --print default");
+  const ToolRun r = run_with(server.variables(), "--place 'Sandy Hook' --date 06-21 --year 1994 --print default");
   ASSERT_EQ(r.exit_code, 0) << r.err << server.log();
   std::smatch job;
   ASSERT_TRUE(std::regex_search(r.err, job, std::regex("--print default: sent to office as job ([0-9]+)\n$"))) << r.err;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart run as a program: its JSON and its refusals.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -49,7 +50,7 @@ class ChartTool : public tw::testing::ToolTest {
 };
 
 TEST_F(ChartTool, SunAndMoonOfAJuneChart) {
-  const ToolRun r = run("--at 4034,7359 --date 06-21 --json -");
+  const ToolRun r = run("--at 4034,7359 --date 06-21 --year 1994 --json -");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto doc = nlohmann::json::parse(r.out);
   EXPECT_EQ(doc["place"]["latitude"], 4034);
@@ -86,7 +87,7 @@ TEST_F(ChartTool, CoordinatesNameTheirHemispheres) {
       {"40.5,-74", "40\u00b030' N, 74\u00b000' W"},
   };
   for (const auto& [at, name] : cases) {
-    const ToolRun r = run(std::string("--at ") + at + " --date 06-21 --json -");
+    const ToolRun r = run(std::string("--at ") + at + " --date 06-21 --year 1994 --json -");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["place"]["name"], nlohmann::json::parse(std::string("\"") + name + "\""))
         << at;
@@ -94,7 +95,7 @@ TEST_F(ChartTool, CoordinatesNameTheirHemispheres) {
 }
 
 TEST_F(ChartTool, FullMoonIsTheBrightestOfItsNeighbours) {
-  const ToolRun r = run("--at 4034,7359 --date 06-23 --json -");  // full Moon on the 23rd
+  const ToolRun r = run("--at 4034,7359 --date 06-23 --year 1994 --json -");  // full Moon on the 23rd
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto days = nlohmann::json::parse(r.out)["day_events"];
   const auto percent = [&](int i) { return days[i]["elongation_percent"].get<double>(); };
@@ -103,7 +104,7 @@ TEST_F(ChartTool, FullMoonIsTheBrightestOfItsNeighbours) {
 }
 
 TEST_F(ChartTool, TideOfSandyHook) {
-  const ToolRun r = run("--at 4028,7401 --tide 3 --date 06-21 --json out.json");
+  const ToolRun r = run("--at 4028,7401 --tide 3 --date 06-21 --year 1994 --json out.json");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(r.out.empty());
   const auto doc = nlohmann::json::parse(slurp(dir_ / "out.json"));
@@ -129,8 +130,8 @@ TEST_F(ChartTool, TideOfSandyHook) {
 }
 
 TEST_F(ChartTool, OffsetAndPercentAreEchoedAndShiftTheTide) {
-  const ToolRun reference = run("--at 4028,7401 --tide 3 --date 06-21 --json -");
-  const ToolRun shifted = run("--at 4028,7401 --tide 3,-100,80 --date 06-21 --json -");
+  const ToolRun reference = run("--at 4028,7401 --tide 3 --date 06-21 --year 1994 --json -");
+  const ToolRun shifted = run("--at 4028,7401 --tide 3,-100,80 --date 06-21 --year 1994 --json -");
   ASSERT_EQ(shifted.exit_code, 0) << shifted.err;
   const auto a = nlohmann::json::parse(reference.out)["tide_heights"].get<std::vector<double>>();
   const auto doc = nlohmann::json::parse(shifted.out);
@@ -166,7 +167,11 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--at 4034,7359 --tide 0 --date 06-21 --json out.json", "--tide"},
       {"--at 4034,7359 --tide 3,160 --date 06-21 --json out.json", "--tide"},
       {"--at 4034,7359 --tide 3,1700 --date 06-21 --json out.json", "--tide"},
-      {"--at 4034,7359 --json out.json", "--date"},
+      {"--at 4034,7359 --date someday --json out.json", "--date someday"},
+      {"--at 4034,7359 --date + --json out.json", "--date +"},
+      {"--at 4034,7359 --date +-3 --json out.json", "--date +-3"},
+      {"--at 4034,7359 --date -3 --json out.json", "--date -3"},
+      {"--at 4034,7359 --date +99999 --json out.json", "--date +99999"},  // past 2100
       {"--date 06-21 --json out.json", "--at"},
       {"--at 4034,7359 --date 06-21 --bogus --json out.json", "--bogus"},
       {"--at 4034,7359 --date 06-21", "--json"},
@@ -205,28 +210,78 @@ TEST_F(ChartTool, RefusesBadArguments) {
   }
 }
 
-// A date names its year, or takes the --year's (1994 when none is given);
-// 29 February only exists in a leap year.
-TEST_F(ChartTool, DatesOfAnyYear) {
+// A date names its year, or takes the prediction year: --year, else
+// TIDEWICKER_YEAR, else the clock's (2026 here, see TOOL_TEST_NOW); 29
+// February only exists in a leap year.  Without --date, and for today,
+// tomorrow, +N and weekdays, the day counts from the clock's month and day
+// in the prediction year, at the place.
+TEST_F(ChartTool, TheDateAndItsYear) {
   struct Case {
     const char* arguments;
+    const char* environment;
+    const char* label;  // the chosen date's day label
     int year;
-    const char* label;
   };
   const Case cases[] = {
-      {"--date 06-21", 1994, "am Tue Jun 21 pm"},
-      {"--date 2024-02-29", 2024, "am Thu Feb 29 pm"},
-      {"--year 2024 --date 02-29", 2024, "am Thu Feb 29 pm"},
-      {"--year 2026 --date 2026-06-21", 2026, "am Sun Jun 21 pm"},
-      {"--date 1900-03-01", 1900, "am Thu Mar 01 pm"},
-      {"--date 2100-12-31", 2100, "am Fri Dec 31 pm"},
+      {"", "", "am Tue Nov 03 pm", 2026},
+      {"--date today", "", "am Tue Nov 03 pm", 2026},
+      {"--date TOMORROW", "", "am Wed Nov 04 pm", 2026},
+      {"--date +3", "", "am Fri Nov 06 pm", 2026},
+      {"--date +0", "", "am Tue Nov 03 pm", 2026},
+      {"--date sat", "", "am Sat Nov 07 pm", 2026},
+      {"--date Saturday", "", "am Sat Nov 07 pm", 2026},
+      {"--date tue", "", "am Tue Nov 03 pm", 2026},  // today is the next Tuesday
+      {"--date +58", "", "am Thu Dec 31 pm", 2026},
+      {"--date +59", "", "am Fri Jan 01 pm", 2027},
+      {"--date 06-21", "", "am Sun Jun 21 pm", 2026},
+      {"--date 06-21 --year 1994", "", "am Tue Jun 21 pm", 1994},
+      {"--year 1994", "", "am Thu Nov 03 pm", 1994},
+      {"--year 1994 --date sat", "", "am Sat Nov 05 pm", 1994},
+      {"--date 06-21", "TIDEWICKER_YEAR=1994", "am Tue Jun 21 pm", 1994},
+      {"--date 2026-06-21", "TIDEWICKER_YEAR=1994", "am Sun Jun 21 pm", 2026},  // the variable is a default
+      {"--date 06-21 --year 2026", "TIDEWICKER_YEAR=1994", "am Sun Jun 21 pm", 2026},
+      {"--date 2024-02-29", "", "am Thu Feb 29 pm", 2024},
+      {"--year 2024 --date 02-29", "", "am Thu Feb 29 pm", 2024},
+      {"--date 1900-03-01", "", "am Thu Mar 01 pm", 1900},
+      {"--date 2100-12-31", "", "am Fri Dec 31 pm", 2100},
+      // At 22:00 on 3 November in New Jersey it is still the 3rd there.
+      {"", "TIDEWICKER_NOW=2026-11-04T03:00Z", "am Tue Nov 03 pm", 2026},
+      {"", "TIDEWICKER_NOW=2026-11-04T03:00Z TZ=UTC", "am Tue Nov 03 pm", 2026},
+      // The clock past the years that can be chosen: the last of them.
+      {"", "TIDEWICKER_NOW=2101-03-01T12:00Z", "am Mon Mar 01 pm", 2100},
   };
   for (const Case& c : cases) {
-    const ToolRun r = run(std::string("--place Trenton ") + c.arguments + " --json -");
-    ASSERT_EQ(r.exit_code, 0) << c.arguments << ": " << r.err;
+    const ToolRun r = run_with(c.environment, std::string("--place Trenton ") + c.arguments + " --json -");
+    ASSERT_EQ(r.exit_code, 0) << c.arguments << " " << c.environment << ": " << r.err;
     const auto doc = nlohmann::json::parse(r.out);
-    EXPECT_EQ(doc["date"]["year"], c.year) << c.arguments;
-    EXPECT_EQ(doc["day_labels"][1], c.label) << c.arguments;
+    EXPECT_EQ(doc["date"]["year"], c.year) << c.arguments << " " << c.environment;
+    EXPECT_EQ(doc["day_labels"][1], c.label) << c.arguments << " " << c.environment;
+  }
+  // The place's own clock: at 16:00 UT on 3 November it is the 4th ten hours east.
+  const ToolRun east = run_with("TIDEWICKER_NOW=2026-11-03T16:00Z", "--at 4034,-15000,-10 --json -");
+  ASSERT_EQ(east.exit_code, 0) << east.err;
+  EXPECT_EQ(nlohmann::json::parse(east.out)["day_labels"][1], "am Wed Nov 04 pm");
+}
+
+// Settings of the environment that name no year or time, and a day past
+// the years that can be chosen, are refused with one line naming them.
+TEST_F(ChartTool, RefusesSettingsThatNameNoDay) {
+  struct Case {
+    const char* arguments;
+    const char* environment;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"--date tomorrow", "TIDEWICKER_NOW=2100-12-31T20:00Z", "--date tomorrow"},
+      {"--date 06-21", "TIDEWICKER_YEAR=20x6", "TIDEWICKER_YEAR=20x6"},
+      {"--date 06-21", "TIDEWICKER_NOW=yesterday", "TIDEWICKER_NOW=yesterday"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run_with(c.environment, std::string("--place Trenton ") + c.arguments + " --json out.json");
+    EXPECT_EQ(r.exit_code, 2) << c.arguments;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.arguments << ": " << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.arguments << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.json")) << c.arguments;
   }
 }
 
@@ -309,9 +364,9 @@ TEST_F(ChartTool, PicturesOfGazetteerPlaces) {
     const char* golden;
   };
   const Case cases[] = {
-      {"--place \"Sandy Hook\" --date 06-21 --png c.png", "sandy_hook_0621_480.png"},
-      {"--place Trenton --date 10-30 --height 350 --png c.png", "trenton_1030_350.png"},
-      {"--place \"cape may harbor\" --date 01-15 --height 200 --png c.png", "cape_may_harbor_0115_200.png"},
+      {"--place \"Sandy Hook\" --date 06-21 --year 1994 --png c.png", "sandy_hook_0621_480.png"},
+      {"--place Trenton --date 10-30 --year 1994 --height 350 --png c.png", "trenton_1030_350.png"},
+      {"--place \"cape may harbor\" --date 01-15 --year 1994 --height 200 --png c.png", "cape_may_harbor_0115_200.png"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.arguments);
@@ -344,8 +399,8 @@ TEST_F(ChartTool, TidesNoaaOr1994) {
   EXPECT_TRUE(same_picture(dir_ / "c.png", "sandy_hook_2026_0621_1994_480.png"));
 
   // 1994 is the 1994 model unless NOAA's tides are asked for.
-  EXPECT_FALSE(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --json -").out).contains("tide_source"));
-  EXPECT_EQ(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --tides noaa --json -").out)["tide_source"]
+  EXPECT_FALSE(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --year 1994 --json -").out).contains("tide_source"));
+  EXPECT_EQ(nlohmann::json::parse(run("--place \"Sandy Hook\" --date 06-21 --year 1994 --tides noaa --json -").out)["tide_source"]
                 ["noaa_id"],
             "8531680");
   const ToolRun refused = run_with("TIDEWICKER_TIDES=NOAA", place + "--json out.json");
@@ -355,7 +410,7 @@ TEST_F(ChartTool, TidesNoaaOr1994) {
 }
 
 TEST_F(ChartTool, ChartNumbersOfTheWalk) {
-  const ToolRun r = run("--place \"Sandy Hook\" --date 06-21 --json -");
+  const ToolRun r = run("--place \"Sandy Hook\" --date 06-21 --year 1994 --json -");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const auto doc = nlohmann::json::parse(r.out);
   EXPECT_EQ(doc["place"]["name"], "Sandy Hook");
@@ -374,25 +429,25 @@ TEST_F(ChartTool, ChartNumbersOfTheWalk) {
   EXPECT_EQ(doc["tide_heights"].size(), 638u);
 
   // The same station in its species view: no tide bonuses, 1.5 times the scale.
-  const ToolRun species = run("--place \"Sandy Hook\" --date 06-21 --view species --json -");
+  const ToolRun species = run("--place \"Sandy Hook\" --date 06-21 --year 1994 --view species --json -");
   ASSERT_EQ(species.exit_code, 0) << species.err;
   const auto s = nlohmann::json::parse(species.out);
   EXPECT_EQ(s["chart_view"], 2);
   const auto species_raw = s["activity_raw"].get<std::vector<double>>();
   EXPECT_LT(std::accumulate(species_raw.begin(), species_raw.end(), 0.0), std::accumulate(raw.begin(), raw.end(), 0.0));
-  EXPECT_EQ(nlohmann::json::parse(run("--place Trenton --date 06-21 --view plain --json -").out)["chart_view"], 1);
-  EXPECT_EQ(nlohmann::json::parse(run("--place Trenton --date 06-21 --json -").out)["chart_view"], 0);
+  EXPECT_EQ(nlohmann::json::parse(run("--place Trenton --date 06-21 --year 1994 --view plain --json -").out)["chart_view"], 1);
+  EXPECT_EQ(nlohmann::json::parse(run("--place Trenton --date 06-21 --year 1994 --json -").out)["chart_view"], 0);
 }
 
 TEST_F(ChartTool, SelectDesignatesAPlaceByItsMenuIndexes) {
-  const ToolRun by_name = run("--place \"Sandy Hook\" --date 06-21 --json -");
+  const ToolRun by_name = run("--place \"Sandy Hook\" --date 06-21 --year 1994 --json -");
   const auto named = nlohmann::json::parse(by_name.out);
   // The coastal regions follow the county groups; Sandy Hook is row 6 of region 9.
   const int coastal = 7;
-  const ToolRun by_index = run("--select " + std::to_string(coastal) + ",8,6 --date 06-21 --json -");
+  const ToolRun by_index = run("--select " + std::to_string(coastal) + ",8,6 --date 06-21 --year 1994 --json -");
   ASSERT_EQ(by_index.exit_code, 0) << by_index.err;
   EXPECT_EQ(nlohmann::json::parse(by_index.out)["place"], named["place"]);
-  EXPECT_EQ(run("--select 0,0,0 --date 06-21 --json -").exit_code, 0);
+  EXPECT_EQ(run("--select 0,0,0 --date 06-21 --year 1994 --json -").exit_code, 0);
 }
 
 TEST_F(ChartTool, UnknownPlaceNamesSimilarOnes) {
@@ -630,7 +685,7 @@ TEST_F(ChartTool, PlacesOutsideTheStateAreWarnedAbout) {
 // stays on the last line).
 TEST_F(ChartTool, LaserJetRasterRowsDecodeToTheChartsBrightPixels) {
   const ToolRun r =
-      run("--place 'Sandy Hook' --date 06-21 --height 350 --png chart.png --print 56 --out chart.prn");
+      run("--place 'Sandy Hook' --date 06-21 --year 1994 --height 350 --png chart.png --print 56 --out chart.prn");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string printed = slurp(dir_ / "chart.prn");
   std::vector<std::string> rows;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart's vector outputs read back by real readers: the SVG by
 // xmllint and rsvg-convert, the PDF by pdfinfo, pdftoppm and pdftotext, the
 // scaled PNG by libpng; each drawn picture agrees with the screen's own.
@@ -109,7 +110,7 @@ TEST_F(ChartToolVector, SvgReadAndDrawnBack) {
   for (const Chart& c : CHARTS) {
     SCOPED_TRACE(c.name);
     const std::string date = std::to_string(c.month) + "-" + std::to_string(c.day);
-    const ToolRun r = run(std::string("--place ") + c.place + " --date " + date + " --svg chart.svg");
+    const ToolRun r = run(std::string("--place ") + c.place + " --date " + date + " --year 1994 --svg chart.svg");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(shell("xmllint --noout chart.svg"), 0) << slurp(dir_ / "tools.log");
     ASSERT_EQ(shell("rsvg-convert chart.svg -o drawn.png"), 0) << slurp(dir_ / "tools.log");
@@ -133,7 +134,7 @@ TEST_F(ChartToolVector, PdfReadAndDrawnBack) {
     const std::string date = std::to_string(c.month) + "-" + std::to_string(c.day);
     for (const VectorPalette palette : {VectorPalette::paper, VectorPalette::screen}) {
       const bool paper = palette == VectorPalette::paper;
-      const ToolRun r = run(std::string("--place ") + c.place + " --date " + date + " --pdf chart.pdf" +
+      const ToolRun r = run(std::string("--place ") + c.place + " --date " + date + " --year 1994 --pdf chart.pdf" +
                             (paper ? "" : " --palette screen"));
       ASSERT_EQ(r.exit_code, 0) << r.err;
       ASSERT_EQ(shell("pdfinfo chart.pdf"), 0) << slurp(dir_ / "tools.log");
@@ -162,7 +163,7 @@ TEST_F(ChartToolVector, PdfReadAndDrawnBack) {
 // other row shows the screen.
 TEST_F(ChartToolVector, ScaledPngDrawnFromTheVectors) {
   const Chart& c = CHARTS[0];
-  const ToolRun r = run("--place 'Sandy Hook' --date 6-21 --png chart.png --scale 2");
+  const ToolRun r = run("--place 'Sandy Hook' --date 6-21 --year 1994 --png chart.png --scale 2");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ReadPicture picture = read_picture(dir_ / "chart.png");
   EXPECT_EQ(picture.width, 1280);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-report run as a program: its answers, its place lists and its
 // refusals.
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ TEST_F(ReportTool, AYearAsJsonAndTheSameDaysAsTheirOwnReports) {
     const auto& transits = d["moon_transits"];
     for (const auto& t : {d["sunrise"], d["sunset"], d["moonrise"], d["moonset"], transits["upper"], transits["lower"],
                           d["moon_phase_time"]}) {
-      if (t.is_string()) EXPECT_EQ(t.get<std::string>().substr(0, 10), d["date"]) << t;
+      if (t.is_string()) {
+        EXPECT_EQ(t.get<std::string>().substr(0, 10), d["date"]) << t;
+      }
     }
     for (const auto& more : d["more_events"]) EXPECT_EQ(more["time"].get<std::string>().substr(0, 10), d["date"]);
   }
@@ -108,8 +111,8 @@ TEST_F(ReportTool, TidesNoaaOr1994) {
   // A row NOAA no longer lists keeps the 1994 model, and says so.
   EXPECT_NE(run("--place Hudson --date 2026-07-04").out.find("NOAA no longer lists this station"), std::string::npos);
   // 1994 is the 1994 model unless NOAA's tides are asked for.
-  EXPECT_FALSE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --format json").out).contains("tide_source"));
-  EXPECT_TRUE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --tides noaa --format json").out)
+  EXPECT_FALSE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --year 1994 --format json").out).contains("tide_source"));
+  EXPECT_TRUE(nlohmann::json::parse(run("--place 'Dias Creek' --date 07-04 --year 1994 --tides noaa --format json").out)
                   .contains("tide_source"));
 }
 
@@ -256,7 +259,11 @@ TEST_F(ReportTool, RefusesBadArgumentsAndLeavesNothing) {
       {"--place Trenton --date 2026-02-30 --out out.txt", "--date"},
       {"--place Trenton --date 07-4x --out out.txt", "--date"},
       {"--place Trenton --date 07-04 --tides NOAA --out out.txt", "--tides"},
-      {"--place Trenton --out out.txt", "--date"},
+      {"--place Trenton --date someday --out out.txt", "--date someday"},
+      {"--station 'Barnegat Light' --out out.txt", "no tide station"},  // a town only
+      {"--station Waretown --place Waretown --out out.txt", "--station"},
+      {"--search Bay --station Waretown --out out.txt", "--station"},
+      {"--search '   ' --out out.txt", "--search"},
       {"--place 'Nowhere Town' --date 07-04 --out out.txt", "--place"},
       {"--place Trenton --date 07-04 --format pdf --out out.txt", "--format"},
       {"--place Trenton --date 07-04 --days 0 --out out.txt", "--days"},
@@ -396,7 +403,7 @@ TEST_F(ReportTool, SearchPutsTheExactNameFirst) {
   const auto shown = lines(text.out);
   EXPECT_EQ(shown[0], "Named so:");
   EXPECT_EQ(shown[1].rfind("  Trenton                   town", 0), 0u) << shown[1];
-  EXPECT_EQ(shown[2].rfind("  Trenton                   tide station", 0), 0u) << shown[2];
+  EXPECT_EQ(shown[3].rfind("  Trenton                   tide station", 0), 0u) << shown[3];
   const auto first = nlohmann::json::parse(run("--search Trenton --format json").out)["places"][1];
   const ToolRun by_index = run("--select " + first["select"].get<std::string>() + " --date 07-04 --format json");
   EXPECT_EQ(nlohmann::json::parse(by_index.out)["place"]["kind"], "tide_station");
@@ -423,11 +430,182 @@ TEST_F(ReportTool, NearListsTheTenNearestStations) {
   EXPECT_EQ(lines(text.out).size(), 11u);
 }
 
+// Without --date the report is for today at the place (the clock is
+// TOOL_TEST_NOW, Tuesday 3 November 2026), and the days count from it.
+TEST_F(ReportTool, AnswersForTodayAndTheDaysAfter) {
+  struct Case {
+    const char* date;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"", "Tuesday 3 November 2026"},
+      {"--date today", "Tuesday 3 November 2026"},
+      {"--date tomorrow", "Wednesday 4 November 2026"},
+      {"--date +3", "Friday 6 November 2026"},
+      {"--date sat", "Saturday 7 November 2026"},
+      {"--date 07-04", "Saturday 4 July 2026"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(std::string("--place 'Barnegat Light' ") + c.date);
+    ASSERT_EQ(r.exit_code, 0) << c.date << ": " << r.err;
+    EXPECT_NE(r.out.find("\n" + std::string(c.day) + " "), std::string::npos) << c.date << ":\n" << r.out;
+  }
+  // The 1994 edition is one option away, and the same as the date given whole.
+  const ToolRun edition = run("--place 'Barnegat Light' --date 07-04 --year 1994");
+  EXPECT_NE(edition.out.find("Monday 4 July 1994"), std::string::npos) << edition.out;
+  EXPECT_EQ(edition.out, run("--place 'Barnegat Light' --date 1994-07-04").out);
+}
+
+// What comes from the command line reaches every output safely: a byte
+// that is not UTF-8 becomes U+FFFD in JSON (instead of ending the program
+// with an exception) and '?' in text, and control characters are shown as
+// '?' wherever a line quotes the input, standard output included.
+TEST_F(ReportTool, TheInputIsQuotedSafely) {
+  const ToolRun json = run("--search \"$(printf 'Ship\\377')\" --format json");
+  ASSERT_EQ(json.exit_code, 0) << json.err;
+  EXPECT_EQ(nlohmann::json::parse(json.out)["search"], "Ship\uFFFD");
+  const ToolRun text = run("--search \"$(printf 'Xyzzy\\377')\"");
+  EXPECT_EQ(text.out, "No place of the gazetteer is named like \"Xyzzy?\".\n");
+
+  const ToolRun escape = run("--search \"$(printf '\\033]0;owned\\007\\033[2J')\"");
+  ASSERT_EQ(escape.exit_code, 0) << escape.err;
+  EXPECT_EQ(escape.out, "No place of the gazetteer is named like \"?]0;owned??[2J\".\n");
+  const ToolRun place = run("--place \"$(printf '\\033[2JNowhere')\" --date 2026-07-04");
+  EXPECT_EQ(place.exit_code, 2);
+  EXPECT_EQ(place.err.find('\x1b'), std::string::npos) << place.err;
+  EXPECT_NE(place.err.find("\"?[2JNowhere\""), std::string::npos) << place.err;
+}
+
+// SOURCE_DATE_EPOCH sets the calendar's DTSTAMP; one that is no time of
+// the years an iCalendar can write is refused, with one line and nothing
+// written.
+TEST_F(ReportTool, SourceDateEpochIsATimeOrRefused) {
+  const std::string arguments = "--place 'Sandy Hook' --date 2026-07-04 --format ics --out out.ics";
+  struct Good {
+    const char* epoch;
+    const char* stamp;
+  };
+  for (const Good& g : {Good{"0", "DTSTAMP:19700101T000000Z"}, Good{"1783166400", "DTSTAMP:20260704T120000Z"},
+                        Good{"253402300799", "DTSTAMP:99991231T235959Z"}}) {
+    ASSERT_EQ(run_with(std::string("SOURCE_DATE_EPOCH=") + g.epoch, arguments).exit_code, 0) << g.epoch;
+    EXPECT_NE(slurp(dir_ / "out.ics").find(g.stamp), std::string::npos) << g.epoch;
+    fs::remove(dir_ / "out.ics");
+  }
+  for (const char* bad : {"-1", "253402300800", "99999999999999999999", "12e3", "' 5'", "now", "0x10"}) {
+    const ToolRun r = run_with(std::string("SOURCE_DATE_EPOCH=") + bad, arguments);
+    EXPECT_EQ(r.exit_code, 2) << bad;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << bad << ": " << r.err;
+    EXPECT_NE(r.err.find("SOURCE_DATE_EPOCH="), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.ics")) << bad;
+  }
+}
+
+// A misspelt zone in TZ is said once, and the report keeps the United
+// States Eastern rules, daylight-saving time included.
+TEST_F(ReportTool, AMisspeltZoneIsSaidAndTheEasternRulesKept) {
+  const std::string arguments = "--place 'Sandy Hook' --date 2026-07-04 --format json";
+  const ToolRun misspelt = run_with("TZ=America/New_Yrok", arguments);
+  ASSERT_EQ(misspelt.exit_code, 0) << misspelt.err;
+  EXPECT_EQ(std::count(misspelt.err.begin(), misspelt.err.end(), '\n'), 1) << misspelt.err;
+  EXPECT_NE(misspelt.err.find("TZ=America/New_Yrok"), std::string::npos) << misspelt.err;
+  EXPECT_EQ(misspelt.out, run(arguments).out);
+  EXPECT_NE(misspelt.out.find("-04:00"), std::string::npos);
+}
+
+// Names as people type them: blanks at the ends, abbreviations either
+// way, misspellings; the closest sound-alike first, stations and towns
+// together.
+TEST_F(ReportTool, SearchFindsNamesAsTheyAreTyped) {
+  struct Case {
+    const char* typed;
+    const char* first;
+    const char* match;
+  };
+  const Case cases[] = {
+      {"Barnagat Inlet", "Barnegat Inlet", "sounds like"},
+      {"Sandy Hok", "Sandy Hook", "sounds like"},
+      {"Sany Hook", "Sandy Hook", "sounds like"},
+      {"  Barnegat Light  ", "Barnegat Light", "exact"},
+      {"Mt Holly", "Mount Holly", "exact"},
+      {"mount ephriam", "Mount Ephraim", "sounds like"},
+      {"Point Pleasant Bch", "Pt Pleasant Beach", "exact"},
+      {"Seaside Heights Harbor", "Seaside Hts Harbor", "exact"},
+      {"Saint Josephs Village", "St Josephs Village", "exact"},
+      {"Barnegat Township", "Barnegat Twp", "exact"},
+      {"Pt Pl", "Point Pleasant", "prefix"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = run(std::string("--search '") + c.typed + "' --format json");
+    ASSERT_EQ(r.exit_code, 0) << c.typed << ": " << r.err;
+    const auto places = nlohmann::json::parse(r.out)["places"];
+    ASSERT_FALSE(places.empty()) << c.typed;
+    EXPECT_EQ(places[0]["name"], c.first) << c.typed << ": " << places.dump();
+    EXPECT_EQ(places[0]["match"], c.match) << c.typed;
+  }
+  // The text says what to type for each place: a station named like a town
+  // by --station, a second town of a name by its indexes.
+  const auto waretown = lines(run("--search Waretown").out);
+  ASSERT_GE(waretown.size(), 5u);
+  EXPECT_EQ(waretown[1].rfind("  Waretown                  town", 0), 0u) << waretown[1];
+  EXPECT_EQ(waretown[2], std::string(28, ' ') + "--place \"Waretown\"");
+  EXPECT_EQ(waretown[3].rfind("  Waretown                  tide station", 0), 0u) << waretown[3];
+  EXPECT_EQ(waretown[4], std::string(28, ' ') + "--station \"Waretown\"");
+  const auto middletown = lines(run("--search Middletown").out);
+  ASSERT_GE(middletown.size(), 5u);
+  EXPECT_EQ(middletown[2], std::string(28, ' ') + "--place \"Middletown\"");
+  EXPECT_EQ(middletown[4].rfind(std::string(28, ' ') + "--select ", 0), 0u) << middletown[4];
+}
+
+// A tide station that shares its name with a town is reached by --station.
+TEST_F(ReportTool, StationsNamedLikeTownsByStation) {
+  const auto town = nlohmann::json::parse(run("--place Waretown --date 2026-07-04 --format json").out);
+  EXPECT_EQ(town["place"]["kind"], "town");
+  for (const char* name : {"Waretown", "'  waretown '", "'Atlantic City'", "'Toms River'", "'Red Bank'"}) {
+    const ToolRun r = run(std::string("--station ") + name + " --date 2026-07-04 --format json");
+    ASSERT_EQ(r.exit_code, 0) << name << ": " << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["place"]["kind"], "tide_station") << name;
+  }
+  const ToolRun unknown = run("--station 'Barnegat Lite' --date 2026-07-04");
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_NE(unknown.err.find("no tide station of that name; similar names: "), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("\"Barnegat Inlet\""), std::string::npos) << unknown.err;
+  EXPECT_EQ(unknown.err.find("\"Barnegat Light\""), std::string::npos) << "no town: " << unknown.err;
+}
+
+// Far from every station the nearest one says nothing of the tide: --near
+// says so, and a report there names none.
+TEST_F(ReportTool, NoStationWithinAHundredMiles) {
+  const ToolRun text = run("--near 51.5,-0.1");
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  EXPECT_EQ(text.out, "No tide station of the gazetteer lies within 100 miles of 51\u00b030'N  0\u00b006'W.\n");
+  EXPECT_TRUE(nlohmann::json::parse(run("--near 51.5,-0.1 --format json").out)["stations"].empty());
+  const auto edge = nlohmann::json::parse(run("--near 4100,7200 --format json").out)["stations"];
+  ASSERT_FALSE(edge.empty());
+  for (const auto& s : edge) EXPECT_LE(s["miles"].get<double>(), 100.0);
+  const ToolRun london = run("--at 51.5,-0.1,0 --date 2026-07-04");
+  EXPECT_NE(london.out.find("\nNo tide here; no tide station within 100 miles\n"), std::string::npos) << london.out;
+}
+
+// The moon's nearness is the same kind of value in the report's JSON as in
+// the chart's: the number, with the moon line's word beside it.
+TEST_F(ReportTool, MoonNearnessIsTheChartsNumber) {
+  const auto days = nlohmann::json::parse(run("--place 'Sandy Hook' --date 2026-01-01 --days 31 --format json").out)["days"];
+  bool marked = false;
+  for (const auto& d : days) {
+    ASSERT_TRUE(d["moon_nearness"].is_number()) << d.dump();
+    EXPECT_GT(d["moon_nearness"].get<double>(), -0.3);
+    EXPECT_LT(d["moon_nearness"].get<double>(), 1.3);
+    ASSERT_TRUE(d["moon_distance"].is_null() || d["moon_distance"] == "nearest" || d["moon_distance"] == "farthest");
+    marked = marked || !d["moon_distance"].is_null();
+  }
+  EXPECT_TRUE(marked) << "a month holds a nearest and a farthest day";
+}
+
 TEST_F(ReportTool, HelpAndVersion) {
   const ToolRun help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--at", "--tide", "--place", "--select", "--date", "--year", "--days", "--format", "--out",
-                             "--search", "--near", "--version"}) {
+  for (const char* option : {"--at", "--tide", "--place", "--station", "--select", "--date", "--year", "--days",
+                             "--format", "--out", "--search", "--near", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ToolRun version = run("--version");

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running a batch program from a test: in a directory of the test's own,
-// with TZ unset, its standard output and error kept.
+// with TZ, TIDEWICKER_TIDES and TIDEWICKER_YEAR unset and the clock set to
+// TOOL_TEST_NOW, so that no run depends on the day the tests run; its
+// standard output and error kept.
 #pragma once
 
 #include <pwd.h>
@@ -19,6 +22,11 @@
 #include <gtest/gtest.h>
 
 namespace tw::testing {
+
+// The clock of every run (TIDEWICKER_NOW): Tuesday 3 November 2026, 10:00
+// in New Jersey.  A test that gives no year gets 2026; one that means the
+// 1994 edition says --year 1994.
+inline constexpr const char* TOOL_TEST_NOW = "2026-11-03T15:00Z";
 
 struct ToolRun {
   int exit_code = -1;
@@ -47,7 +55,8 @@ class ToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the tool with fixed arguments (quoted for the shell by the
-  // caller), TZ and TIDEWICKER_TIDES unset.
+  // caller), TZ, TIDEWICKER_TIDES and TIDEWICKER_YEAR unset and the clock
+  // at TOOL_TEST_NOW.
   ToolRun run(const std::string& arguments) { return run_piped(arguments, ""); }
   // The same as another user (the words of as_unprivileged_user()).
   ToolRun run_as(const std::string& as_user, const std::string& arguments) { return run_piped(arguments, "", as_user); }
@@ -67,8 +76,7 @@ class ToolTest : public ::testing::Test {
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
     const fs::path status_file = dir_ / "status";
-    const std::string tool =
-        as_user + "env -u TZ -u TIDEWICKER_TIDES " + environment + " timeout 60 '" + tool_ + "' " + arguments;
+    const std::string tool = as_user + tool_environment() + environment + " timeout 60 '" + tool_ + "' " + arguments;
     const std::string command =
         "cd '" + dir_.string() + "' && " +
         (reader.empty() ? tool + " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + status_file.string() + "'"
@@ -90,7 +98,7 @@ class ToolTest : public ::testing::Test {
   ToolRun run_script(const std::string& script) {
     namespace fs = std::filesystem;
     std::ofstream(dir_ / "script.sh") << script;
-    const std::string command = "cd '" + dir_.string() + "' && env -u TZ -u TIDEWICKER_TIDES TOOL='" + tool_ +
+    const std::string command = "cd '" + dir_.string() + "' && " + tool_environment() + "TOOL='" + tool_ +
                                 "' timeout 60 bash script.sh >stdout 2>stderr";
     const int status = std::system(command.c_str());
     ToolRun r;
@@ -138,6 +146,12 @@ class ToolTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
+  // The words that give a command the tools' test environment: TZ,
+  // TIDEWICKER_TIDES and TIDEWICKER_YEAR unset, the clock at TOOL_TEST_NOW.
+  static std::string tool_environment() {
+    return std::string("env -u TZ -u TIDEWICKER_TIDES -u TIDEWICKER_YEAR TIDEWICKER_NOW=") + TOOL_TEST_NOW + " ";
+  }
+
   std::string tool_;
 };
 

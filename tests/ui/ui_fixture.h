@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A UI kit on a headless machine driven by a key script, and helpers to read
 // the screen back.
 #pragma once

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/batch/batch_front.h"
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 
 #include "platform/message_text.h"
@@ -17,6 +19,21 @@ std::string quoted(std::string_view option, std::string_view text) {
 void report(std::string_view program, std::string_view message) {
   std::cerr << program << ": " << message << '\n';
   std::cerr.flush();
+}
+
+std::string json_document(const nlohmann::ordered_json& document) {
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+int run_catching(std::string_view program, int (*work)(int, char**), int argc, char** argv) {
+  try {
+    return work(argc, argv);
+  } catch (const std::exception& e) {
+    report(program, "internal error: " + shown(e.what()));
+  } catch (...) {
+    report(program, "internal error");
+  }
+  return EXIT_OUTPUT_ERROR;
 }
 
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }

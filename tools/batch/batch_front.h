@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the batch programs (tidewicker-chart, and the report program that
 // shares their front end) have in common: exit statuses, one-line messages
 // that quote what the user typed, and the signals of writing to a pipe.
@@ -6,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 namespace tw::batch {
 
@@ -26,6 +29,17 @@ std::string quoted(std::string_view option, std::string_view text);
 // own texts are the program's; anything from the user in it must have gone
 // through shown() or quoted().
 void report(std::string_view program, std::string_view message);
+
+// A JSON document as the programs write it: indented by two, ending in a
+// line feed, and every byte of its texts that is not UTF-8 written as
+// U+FFFD, so that what came from outside (a name typed with a Latin-1
+// byte) can neither stop the writing nor reach the reader as invalid text.
+std::string json_document(const nlohmann::ordered_json& document);
+
+// Runs a program's work, the one place where an exception can end it:
+// one that escapes is reported as "PROGRAM: internal error: WHAT" on one
+// line and gives exit status 1 instead of an abort.
+int run_catching(std::string_view program, int (*work)(int, char**), int argc, char** argv);
 
 // To be called first: a reader that goes away (`| head`) makes a write fail
 // with a message and exit status 1 instead of killing the program with

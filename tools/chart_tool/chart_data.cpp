@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/chart_tool/chart_data.h"
 
 #include "chart/vector_chart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What tidewicker-chart computes for one chart: the chart drawn by the
 // program's own column walk (into a picture when one is asked for), with its
 // time base, the four days of astronomy, the activity curve and, for a tide

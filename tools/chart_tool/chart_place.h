@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place and view of a tidewicker-chart run, as the program's current
 // settings would hold them: the place of the shared front end (--at with
-// --tide, --place or --select) and the view of --view.
+// --tide, --place, --station or --select) and the view of --view.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/chart_tool/json_output.h"
 
 #include <charconv>
@@ -67,13 +68,14 @@ Json curve_json(const ActivityCurve& curve) {
 
 }  // namespace
 
-Json chart_json(const ChartToolOptions& options, const ChartPlace& place, const ChartData& data) {
+Json chart_json(const ChartPlace& place, const ChartData& data) {
   const ChartState& state = data.work.state;
   Json doc;
   doc["place"] = place_json(place);
   // NOAA's tide: where it comes from and its datum (the heights are feet above MLLW).
   if (place.tide_station && noaa_tides_shown(place.settings)) doc["tide_source"] = tide_source_json(*place.settings.noaa_station);
-  doc["date"] = {{"year", options.where.date.year}, {"month", options.where.date.month + 1}, {"day", options.where.date.day}};
+  const CurrentSettings& chosen = place.settings;
+  doc["date"] = {{"year", chosen.prediction_year}, {"month", chosen.month + 1}, {"day", chosen.day}};
   doc["chart_start"] = state.chart_start;
   doc["chart_view"] = state.chart_view;
   Json days = Json::array();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The JSON document of tidewicker-chart.
 #pragma once
 
@@ -14,7 +15,7 @@ namespace tw::chart_tool {
 // see README.md.  32-bit values are written with the fewest digits that
 // read back to the same float; texts of the chart are turned from code page
 // 437 into UTF-8.
-nlohmann::ordered_json chart_json(const ChartToolOptions& options, const ChartPlace& place, const ChartData& data);
+nlohmann::ordered_json chart_json(const ChartPlace& place, const ChartData& data);
 
 // [{"name", "speed", "node_factor", "equilibrium_argument"}, ...]: the 37
 // constituents of a year in table order; speed in degrees per hour, the

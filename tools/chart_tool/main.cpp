@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-chart: computes and draws a Tidewicker chart for a place and a
 // date without showing it: its data as JSON, the picture as PNG, the
 // printer's byte stream.
 //
 // Exit status (tools/batch/batch_front.h): 0 on success, 1 when an output
-// cannot be written (or the print job fails), 2 for a malformed or
+// cannot be written (or the print job or the program fails within), 2 for a malformed or
 // out-of-range argument or an unknown place (one line on standard error).
 // Every output goes through the output routine (platform/output_file.h).
 #include <string>
@@ -36,9 +37,7 @@ bool write_document(const char* option, const std::string& path, const std::stri
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int chart_tool(int argc, char** argv) {
   using namespace tw::chart_tool;
   tw::batch::ignore_broken_pipes();
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
@@ -46,7 +45,7 @@ int main(int argc, char** argv) {
   const ChartToolOptions& options = *command_line.options;
   if (options.constituents) {
     tw::batch::remove_stale_temporaries_of({&options.constituents->path});
-    const std::string text = constituents_json(options.constituents->year).dump(2) + "\n";
+    const std::string text = tw::batch::json_document(constituents_json(options.constituents->year));
     return write_document("--constituents", options.constituents->path, text) ? 0 : EXIT_OUTPUT_ERROR;
   }
 
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (options.json_path) {
-    const std::string text = chart_json(options, place, *data).dump(2) + "\n";
+    const std::string text = tw::batch::json_document(chart_json(place, *data));
     if (!write_document("--json", *options.json_path, text)) status = EXIT_OUTPUT_ERROR;
   }
   auto check = [&status](const std::string& failed) {
@@ -97,3 +96,7 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tw::batch::run_catching("tidewicker-chart", chart_tool, argc, argv); }

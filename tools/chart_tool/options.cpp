@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/chart_tool/options.h"
 
 #include <CLI/CLI.hpp>
@@ -5,7 +6,9 @@
 #include <string_view>
 
 #include "chart/cairo_picture.h"
+#include "platform/clock.h"
 #include "settings/current_settings.h"
+#include "settings/prediction_date.h"
 #include "settings/printer_names.h"
 #include "tools/batch/batch_front.h"
 
@@ -69,10 +72,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
+                        the system's clock
   TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
                         noaa or 1994
-  TZ                    the local-time rule for daylight-saving time; unset:
-                        United States Eastern rules
+  TZ                    the local-time rule for daylight-saving time; unset
+                        (or naming no zone): United States Eastern rules
 
   CUPS_SERVER           the CUPS server --print QUEUE asks (as lp does)
 
@@ -91,7 +97,7 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
   std::string print_text;
   std::string out_path;
   std::string constituents_path;
-  front_end::add_place_date_options(app, where, "the chosen date; MM-DD is a date of the --year");
+  front_end::add_place_date_options(app, where, "the chosen date");
   app.add_option("--view", view_text,
                  "the view: tide (tide stations), species (freshwater for a town, saltwater for a tide station) "
                  "or plain; default as the chart starts")
@@ -128,15 +134,18 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
     batch::report(PROGRAM, message);
     return ParsedCommandLine{std::nullopt, EXIT_USAGE_ERROR};
   };
-  int year = PREDICTION_YEAR;
+  if (const std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) return fail(refused);
+  std::optional<int> year;
   if (const std::string refused = front_end::read_year(app, where, year); !refused.empty()) return fail(refused);
   if (app.count("--constituents") > 0) {
     if (constituents_path.empty()) return fail("--constituents: FILE must not be empty (- for standard output)");
-    for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--view", "--height", "--json",
-                              "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out", "--tides"}) {
+    for (const char* other : {"--at", "--place", "--station", "--select", "--tide", "--date", "--view", "--height",
+                              "--json", "--png", "--scale", "--svg", "--pdf", "--palette", "--print", "--out",
+                              "--tides"}) {
       if (app.count(other) > 0) return fail(std::string("--constituents takes no ") + other + " (only --year)");
     }
-    options.constituents = ConstituentsOption{year, constituents_path};
+    options.constituents = ConstituentsOption{
+        year.value_or(clock_prediction_year(platform::system_today().year)), constituents_path};
     return {options, 0};
   }
   if (const std::string refused = front_end::read_place_and_date(app, where, year, options.where); !refused.empty()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --print MODEL --out FILE: the byte stream the chart's 'P' would send to
 // the printer, written to a file (or "-" for standard output).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --print QUEUE (or default): the vector chart printed on one of the
 // system's printers through CUPS (printing/system_printing.h), as a PDF page
 // of the queue's own paper turned to landscape, in the paper palette unless

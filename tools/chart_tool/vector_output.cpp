@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/chart_tool/vector_output.h"
 
 #include "chart/cairo_module.h"

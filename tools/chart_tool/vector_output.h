@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --svg FILE, --pdf FILE and --png FILE --scale N: the vector chart written
 // through the output routine (platform/output_file.h).  The scaled PNG is
 // drawn by cairo, from the module that holds it.

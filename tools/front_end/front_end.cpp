@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/front_end/front_end.h"
 
 #include <cstdio>
@@ -7,9 +8,11 @@
 #include <vector>
 
 #include "places/gazetteer.h"
+#include "places/name_matching.h"
 #include "places/name_search.h"
 #include "places/place_selection.h"
 #include "places/special_places.h"
+#include "platform/clock.h"
 #include "settings/prediction_date.h"
 #include "tide/harmonic_stations.h"
 #include "tools/batch/batch_front.h"
@@ -36,9 +39,11 @@ std::string zone_text(int hours_west) {
 std::string outside_state_warning(const PlaceOption& at, const std::string& at_text) {
   const Gazetteer& g = gazetteer;
   const char* tz = std::getenv("TZ");
-  const std::string rules = tz != nullptr && *tz != '\0'
+  const bool tz_set = tz != nullptr && *tz != '\0';
+  const std::string rules = !tz_set ? "the United States daylight-saving rules (TZ is not set)"
+                            : platform::names_time_zone(tz)
                                 ? "daylight-saving time as TZ=" + shown(tz) + " has it"
-                                : "the United States daylight-saving rules (TZ is not set)";
+                                : "the United States daylight-saving rules (TZ=" + shown(tz) + " names no zone)";
   return "warning: " + batch::quoted("--at", at_text) + "outside " + g.state_name + " (latitude " +
          std::to_string(g.lat_min) + " to " + std::to_string(g.lat_max) + ", longitude " + std::to_string(g.lon_min) +
          " to " + std::to_string(g.lon_max) + "); assuming standard time " + zone_text(at.time_zone) + " and " + rules;
@@ -62,8 +67,8 @@ void place_from_coordinates(const PlaceDateOptions& options, ResolvedPlace& plac
   }
 }
 
-std::string similar_names_text(const std::string& name) {
-  const std::vector<std::string> similar = similar_place_names(name, SIMILAR_NAMES_SHOWN);
+std::string similar_names_text(const std::string& name, PlaceKinds kinds) {
+  const std::vector<std::string> similar = similar_place_names(name, SIMILAR_NAMES_SHOWN, kinds);
   if (similar.empty()) return "";
   std::string text = "; similar names:";
   for (std::size_t i = 0; i < similar.size(); ++i) text += (i == 0 ? " \"" : ", \"") + similar[i] + "\"";
@@ -117,17 +122,24 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
   app.add_option("--place", texts.place,
                  "a place of the gazetteer by its name (the first in menu order: towns, then tide stations)")
       ->type_name("NAME");
+  app.add_option("--station", texts.station,
+                 "a tide station of the gazetteer by its name, also where a town has the same name")
+      ->type_name("NAME");
   app.add_option("--select", texts.select, "a place of the gazetteer by its region, area and place menu indexes")
       ->type_name("R,A,P");
   app.add_option("--tide", texts.tide,
                  "a tide station: its reference record 1-6, its time offset from the reference as "
                  "hours x 100 + minutes (default 0) and its height ratio in percent (default 100)")
       ->type_name("RECORD[,OFFSET[,PERCENT]]");
-  app.add_option("--date", texts.date, std::string(date_help))->type_name("[YYYY-]MM-DD");
+  app.add_option("--date", texts.date,
+                 std::string(date_help) +
+                     ": [YYYY-]MM-DD (MM-DD in the prediction year), today, tomorrow, +N (days from today) or a "
+                     "weekday (sat, saturday: the next one, today included); default today at the place")
+      ->type_name("[YYYY-]MM-DD|today|tomorrow|+N|sun|mon|tue|wed|thu|fri|sat");
   app.add_option("--year", texts.year,
                  "the year of the predictions, " + std::to_string(FIRST_PREDICTION_YEAR) + " to " +
-                     std::to_string(LAST_PREDICTION_YEAR) + " or now (the clock's year); default " +
-                     std::to_string(PREDICTION_YEAR))
+                     std::to_string(LAST_PREDICTION_YEAR) + " or now; default " + PREDICTION_YEAR_VARIABLE +
+                     ", else the clock's year (1994 gives the 1994 edition)")
       ->type_name("YYYY|now");
   add_tides_option(app, texts);
 }
@@ -149,19 +161,38 @@ std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* arg
   return std::nullopt;
 }
 
-std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, int& year) {
-  year = PREDICTION_YEAR;
-  if (app.count("--year") == 0) return {};
-  const auto chosen = parse_year(texts.year);
-  if (!chosen.value) return chosen.error;
-  year = *chosen.value;
+std::string read_environment(std::string_view program) {
+  if (std::string error = platform::clock_setting_error(); !error.empty()) return error;
+  if (const std::string warning = platform::unknown_time_zone_warning(); !warning.empty()) {
+    batch::report(program, warning);
+  }
   return {};
 }
 
-std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts, int year, PlaceDateOptions& out) {
-  if (app.count("--date") == 0) return "--date is required";
-  const std::size_t place_options = app.count("--at") + app.count("--place") + app.count("--select");
-  if (place_options != 1) return "give the place by exactly one of --at, --place and --select";
+std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, std::optional<int>& year) {
+  year.reset();
+  if (app.count("--year") > 0) {
+    const auto chosen = parse_year(texts.year);
+    if (!chosen.value) return chosen.error;
+    year = *chosen.value;
+    return {};
+  }
+  const char* environment = std::getenv(PREDICTION_YEAR_VARIABLE);
+  if (environment == nullptr || *environment == '\0') return {};
+  const auto chosen = parse_prediction_year(environment, platform::system_today().year);
+  if (!chosen) {
+    return std::string(PREDICTION_YEAR_VARIABLE) + "=" + shown(environment) + ": expected a year from " +
+           std::to_string(FIRST_PREDICTION_YEAR) + " to " + std::to_string(LAST_PREDICTION_YEAR) + ", or now";
+  }
+  year = *chosen;
+  return {};
+}
+
+std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts, std::optional<int> year,
+                                PlaceDateOptions& out) {
+  const std::size_t place_options =
+      app.count("--at") + app.count("--place") + app.count("--station") + app.count("--select");
+  if (place_options != 1) return "give the place by exactly one of --at, --place, --station and --select";
   if (app.count("--at") > 0) {
     const auto place = parse_place(texts.at);
     if (!place.value) return place.error;
@@ -175,20 +206,28 @@ std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts
     out.tide = *tide.value;
   }
   if (app.count("--place") > 0) {
-    if (texts.place.empty()) return "--place: NAME must not be empty";
+    if (trimmed_name(texts.place).empty()) return "--place: NAME must not be empty";
     out.place_name = texts.place;
+  }
+  if (app.count("--station") > 0) {
+    if (trimmed_name(texts.station).empty()) return "--station: NAME must not be empty";
+    out.station_name = texts.station;
   }
   if (app.count("--select") > 0) {
     const auto selection = parse_select(texts.select);
     if (!selection.value) return selection.error;
     out.selection = *selection.value;
   }
-  const auto date = parse_date(texts.date, year);
-  if (!date.value) return date.error;
-  if (app.count("--year") > 0 && date.value->year != year) {
-    return "--date " + shown(texts.date) + " and --year " + shown(texts.year) + " name different years";
+  out.year = year;
+  if (app.count("--date") > 0) {
+    const auto date = parse_date(texts.date, year.value_or(clock_prediction_year(platform::system_today().year)));
+    if (!date.value) return date.error;
+    if (app.count("--year") > 0 && date.value->kind == DateChoice::Kind::whole_date && date.value->date.year != *year) {
+      return "--date " + shown(texts.date) + " and --year " + shown(texts.year) + " name different years";
+    }
+    out.date = *date.value;
+    out.date_text = texts.date;
   }
-  out.date = *date.value;
   return read_tides(app, texts, out.tides);
 }
 
@@ -213,23 +252,26 @@ std::string parse_arguments(CLI::App& app, const std::vector<std::string>& argum
   return {};
 }
 
-std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place) {
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, std::int64_t now,
+                          platform::LocalTime (*local_clock)(std::int64_t)) {
   static const SpecialPlaces no_special_places;
-  return resolve_place(options, place, no_special_places);
+  return resolve_place(options, place, no_special_places, now, local_clock);
 }
 
-std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places) {
-  place.settings.prediction_year = options.date.year;
-  place.settings.month = options.date.month;
-  place.settings.day = options.date.day;
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places,
+                          std::int64_t now, platform::LocalTime (*local_clock)(std::int64_t)) {
   place.settings.tide_choice = options.tides;
   if (options.place) {
     place_from_coordinates(options, place);
-  } else if (options.place_name) {
+  } else if (options.place_name || options.station_name) {
+    const bool station = options.station_name.has_value();
+    const std::string& name = station ? *options.station_name : *options.place_name;
+    const PlaceKinds kinds = station ? PlaceKinds::tide_stations : PlaceKinds::all;
     PlaceSelection found;
-    if (!find_place_by_name(*options.place_name, found) || !place_from_selection(found, place, special_places)) {
-      return "--place \"" + shown(*options.place_name) + "\": no place of that name" +
-             similar_names_text(*options.place_name);
+    if (!find_place_by_name(name, found, kinds) || !place_from_selection(found, place, special_places)) {
+      return (station ? "--station \"" : "--place \"") + shown(name) +
+             (station ? "\": no tide station of that name" : "\": no place of that name") +
+             similar_names_text(name, kinds);
     }
   } else if (options.selection) {
     const SelectOption& s = *options.selection;
@@ -241,6 +283,14 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
     }
   }
   if (options.place) place.settings.place_name = place.place_name.c_str();
+
+  const platform::CalendarDate today = date_at_place(place.settings.time_zone, now, local_clock);
+  const int year = options.year.value_or(clock_prediction_year(today.year));
+  const auto date = chosen_date(options.date, options.date_text, year, today);
+  if (!date.value) return date.error;
+  place.settings.prediction_year = date.value->year;
+  place.settings.month = date.value->month;
+  place.settings.day = date.value->day;
   return {};
 }
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place-and-date front end of the batch programs (tidewicker-chart,
-// tidewicker-report): the options --at, --tide, --place, --select, --date
-// and --year on a CLI11 command line, their checks in one order, and the
-// place they designate as the program's current settings would hold it.
+// tidewicker-report): the options --at, --tide, --place, --station,
+// --select, --date and --year on a CLI11 command line, their checks in one
+// order, and the place and date they designate as the program's current
+// settings would hold them.
 #pragma once
 
 #include <optional>
@@ -18,25 +20,32 @@
 namespace tw::front_end {
 
 // The place is given by exactly one of --at (with --tide for a tide
-// station), --place and --select; the date by --date (and --year).
+// station), --place, --station and --select; the date by --date (and the
+// prediction year).
 struct PlaceDateOptions {
   std::optional<PlaceOption> place;  // --at
   std::string place_text;            // --at as given, for messages
   std::optional<TideOption> tide;
-  std::optional<std::string> place_name;
+  std::optional<std::string> place_name;    // --place
+  std::optional<std::string> station_name;  // --station
   std::optional<SelectOption> selection;
-  DateOption date;
+  DateChoice date;        // today when --date is not given
+  std::string date_text = "today";  // --date as given, for messages
+  // The prediction year of --year or TIDEWICKER_YEAR; when neither is
+  // given, the year of the clock's date at the place (held to the years
+  // that can be chosen).
+  std::optional<int> year;
   TideChoice tides = TideChoice::by_year;  // --tides, or TIDEWICKER_TIDES
 };
 
 // The option texts as the command line gave them.
 struct PlaceDateTexts {
-  std::string at, tide, place, select, date, year, tides;
+  std::string at, tide, place, station, select, date, year, tides;
 };
 
-// Adds the seven options to `app`, in the order --at, --place, --select,
-// --tide, --date, --year, --tides; `date_help` says what the date is to the
-// program.
+// Adds the eight options to `app`, in the order --at, --place, --station,
+// --select, --tide, --date, --year, --tides; `date_help` says what the
+// date is to the program.
 void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_view date_help);
 
 // Runs CLI11 on the command line: the exit status when the program ends
@@ -45,6 +54,12 @@ void add_place_date_options(CLI::App& app, PlaceDateTexts& texts, std::string_vi
 // --help)"), nothing when it goes on.
 std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* argv, std::string_view program);
 
+// The settings of the environment a chart or a report reads: "" or the
+// message refusing a malformed TIDEWICKER_NOW; a TZ that names no zone is
+// reported here, once, as a warning of `program` on standard error (the
+// United States Eastern rules stand in for it).
+std::string read_environment(std::string_view program);
+
 // Runs CLI11 on arguments that a program put together itself, as a command
 // line would give them (the first is the program's name; a value joined to
 // its option as "--name=value", so that it is never read as an option):
@@ -52,16 +67,18 @@ std::optional<int> parse_or_exit(CLI::App& app, int argc, const char* const* arg
 // arguments must not ask for --help or --version.
 std::string parse_arguments(CLI::App& app, const std::vector<std::string>& arguments);
 
-// The year of --year, or PREDICTION_YEAR when it is not given.  "" or a
-// one-line message naming the option.
-std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, int& year);
+// The prediction year of --year, else of TIDEWICKER_YEAR; nothing when
+// neither is given.  "" or a one-line message naming the option or the
+// variable.
+std::string read_year(const CLI::App& app, const PlaceDateTexts& texts, std::optional<int>& year);
 
 // The place and the date, after read_year gave `year`; checked in this
-// order: --date given, exactly one place option, --at, --tide (only with
-// --at), --place, --select, the date itself and its agreement with --year,
-// then --tides (or TIDEWICKER_TIDES when it is not given).
-// "" or a one-line message naming the first argument that is wrong.
-std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts, int year, PlaceDateOptions& out);
+// order: exactly one place option, --at, --tide (only with --at), --place,
+// --station, --select, the date itself and its agreement with --year, then
+// --tides (or TIDEWICKER_TIDES when it is not given).  "" or a one-line
+// message naming the first argument that is wrong.
+std::string read_place_and_date(const CLI::App& app, const PlaceDateTexts& texts, std::optional<int> year,
+                                PlaceDateOptions& out);
 
 // --tides, or else TIDEWICKER_TIDES: noaa or 1994; neither given, the
 // choice by year.  "" or a one-line message naming the option or variable.
@@ -87,15 +104,21 @@ struct ResolvedPlace {
 // 437 degree sign); negative latitudes are south, negative longitudes east.
 std::string coordinates_name(const PlaceOption& at);
 
-// The place of the options, or a one-line message naming the option that
-// cannot be satisfied (an unknown name lists up to five similar ones).
-// Gives "" when `place` is set.
-std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place);
+// The place and the date of the options, or a one-line message naming the
+// option that cannot be satisfied (an unknown name lists up to five
+// similar ones).  Gives "" when `place` is set.  The date is counted from
+// the clock's date at the place: `now` read by `local_clock`, with the
+// place's standard time.
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
+                          std::int64_t now = platform::now_unix_seconds(),
+                          platform::LocalTime (*local_clock)(std::int64_t) = platform::local_time);
 
 // The same where --select may also name one of `special_places` (the
 // " 'Special' Places" row of an area menu, as the program's place menus
 // have it).  `special_places` must outlive `place`, whose place name then
 // points into it.
-std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places);
+std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place, const SpecialPlaces& special_places,
+                          std::int64_t now = platform::now_unix_seconds(),
+                          platform::LocalTime (*local_clock)(std::int64_t) = platform::local_time);
 
 }  // namespace tw::front_end

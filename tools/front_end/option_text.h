@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small pieces for reading option values: splitting, whole numbers, and the
 // refusal that carries a one-line message (begun with batch::quoted).
 #pragma once

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/front_end/place_date_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -125,35 +127,129 @@ Checked<TideOption> parse_tide(const std::string& text) {
   return {TideOption{*record, static_cast<std::int16_t>(*offset), static_cast<std::int16_t>(*percent)}, {}};
 }
 
-Checked<DateOption> parse_date(const std::string& text, int year) {
+namespace {
+
+constexpr std::string_view DATE_FORMS = "expected [YYYY-]MM-DD, today, tomorrow, +N or a weekday";
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// "sat", "saturday" (and the usual short forms) as 0 = Sunday to 6; -1 for
+// anything else.
+int weekday_named(std::string_view name) {
+  using Names = std::array<std::string_view, 4>;
+  static constexpr std::array<Names, 7> weekdays = {{
+      {"sun", "sunday"},
+      {"mon", "monday"},
+      {"tue", "tues", "tuesday"},
+      {"wed", "wednesday"},
+      {"thu", "thur", "thurs", "thursday"},
+      {"fri", "friday"},
+      {"sat", "saturday"},
+  }};
+  for (std::size_t d = 0; d < weekdays.size(); ++d) {
+    for (std::string_view n : weekdays[d]) {
+      if (!n.empty() && n == name) return static_cast<int>(d);
+    }
+  }
+  return -1;
+}
+
+// A day counted from the start date: today, tomorrow, +N, a weekday.
+std::optional<DateChoice> day_from_start(std::string_view text) {
+  const std::string word = lower_ascii(text);
+  DateChoice choice;
+  if (word == "today") return choice;
+  if (word == "tomorrow") {
+    choice.days_ahead = 1;
+    return choice;
+  }
+  if (word.size() > 1 && word[0] == '+' && word[1] >= '0' && word[1] <= '9') {
+    const auto days = parse_int(std::string_view(word).substr(1));
+    if (!days) return std::nullopt;
+    choice.days_ahead = *days;
+    return choice;
+  }
+  choice.weekday = weekday_named(word);
+  if (choice.weekday < 0) return std::nullopt;
+  return choice;
+}
+
+std::string day_range_message(int length, int month, int year) {
+  return "day must be 01 to " + std::to_string(length) + " in " +
+         std::string(month_names[static_cast<std::size_t>(month)]) + " " + std::to_string(year);
+}
+
+}  // namespace
+
+Checked<DateChoice> parse_date(const std::string& text, int year) {
   const std::string where = quoted("--date", text);
+  if (const auto relative = day_from_start(text)) return {*relative, {}};
   const auto parts = split(text, '-');
   const bool with_year = parts.size() == 3;
-  if (parts.size() != 2 && !with_year) return refuse<DateOption>(where + "expected MM-DD or YYYY-MM-DD");
+  if (parts.size() != 2 && !with_year) return refuse<DateChoice>(where + std::string(DATE_FORMS));
   const std::string_view month_text = parts[with_year ? 1 : 0];
   const std::string_view day_text = parts[with_year ? 2 : 1];
   const auto month = parse_int(month_text);
   const auto day = parse_int(day_text);
   if (!month || !day || month_text.size() > 2 || day_text.size() > 2) {
-    return refuse<DateOption>(where + "expected MM-DD or YYYY-MM-DD");
+    return refuse<DateChoice>(where + std::string(DATE_FORMS));
   }
   if (with_year) {
     const auto given = parse_prediction_year(parts[0], year);
     if (!given || parts[0] == "now") {
-      return refuse<DateOption>(where + "the year must be " + std::to_string(FIRST_PREDICTION_YEAR) + " to " +
+      return refuse<DateChoice>(where + "the year must be " + std::to_string(FIRST_PREDICTION_YEAR) + " to " +
                                 std::to_string(LAST_PREDICTION_YEAR));
     }
     year = *given;
   }
-  if (*month < 1 || *month > 12) return refuse<DateOption>(where + "month must be 01 to 12");
+  if (*month < 1 || *month > 12) return refuse<DateChoice>(where + "month must be 01 to 12");
   const int length = days_in_month(year, *month - 1);
-  if (*day < 1 || *day > length) {
-    return refuse<DateOption>(where + "day must be 01 to " + std::to_string(length) + " in " +
-                              std::string(month_names[static_cast<std::size_t>(*month - 1)]) + " " +
-                              std::to_string(year));
+  if (*day < 1 || *day > length) return refuse<DateChoice>(where + day_range_message(length, *month - 1, year));
+  DateChoice choice;
+  choice.kind = with_year ? DateChoice::Kind::whole_date : DateChoice::Kind::month_day;
+  choice.date = DateOption{static_cast<std::int16_t>(year), static_cast<std::int16_t>(*month - 1),
+                           static_cast<std::int16_t>(*day)};
+  return {choice, {}};
+}
+
+DateOption start_date(int year, platform::CalendarDate today) {
+  const int month = std::clamp(today.month, 1, 12) - 1;
+  const int day = std::clamp(today.day, 1, days_in_month(year, month));
+  return {static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)};
+}
+
+Checked<DateOption> chosen_date(const DateChoice& choice, const std::string& text, int year,
+                                platform::CalendarDate today) {
+  const std::string where = quoted("--date", text);
+  switch (choice.kind) {
+    case DateChoice::Kind::whole_date: return {choice.date, {}};
+    case DateChoice::Kind::month_day: {
+      // Checked once more: the prediction year may be the place's, decided after the command line.
+      const int length = days_in_month(year, choice.date.month);
+      if (choice.date.day > length) return refuse<DateOption>(where + day_range_message(length, choice.date.month, year));
+      return {DateOption{static_cast<std::int16_t>(year), choice.date.month, choice.date.day}, {}};
+    }
+    case DateChoice::Kind::from_start: break;
   }
-  return {DateOption{static_cast<std::int16_t>(year), static_cast<std::int16_t>(*month - 1),
-                     static_cast<std::int16_t>(*day)},
+  const DateOption start = start_date(year, today);
+  std::int64_t days = days_since_1970(start.year, start.month, start.day) + choice.days_ahead;
+  if (choice.weekday >= 0) {
+    const int weekday = platform::weekday_of_days(days);
+    days += (choice.weekday - weekday + 7) % 7;
+  }
+  if (days > days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) {
+    return refuse<DateOption>(where + "the date must be 31 December " + std::to_string(LAST_PREDICTION_YEAR) +
+                              " at the latest");
+  }
+  const CivilDate date = date_from_days_since_1970(days);
+  return {DateOption{static_cast<std::int16_t>(date.year), static_cast<std::int16_t>(date.month),
+                     static_cast<std::int16_t>(date.day)},
           {}};
 }
 

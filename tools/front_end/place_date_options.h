@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The place and date options every batch program takes, as values: --at
 // (with --tide), --select, --date and --year; and their parsing.
 #pragma once
@@ -33,12 +34,33 @@ struct SelectOption {
   int place_index = 0;
 };
 
-// --date [YYYY-]MM-DD, with the year of --year (or the default year) when
-// the date names none.
+// A calendar date.
 struct DateOption {
   std::int16_t year = PREDICTION_YEAR;
   std::int16_t month = 0;  // 0 = January
   std::int16_t day = 1;
+  friend constexpr bool operator==(DateOption, DateOption) = default;
+};
+
+// What --date names: a whole date (YYYY-MM-DD), a month and day of the
+// prediction year (MM-DD), or a day counted from the start date, the
+// clock's month and day in the prediction year at the place (today,
+// tomorrow, +N, or a weekday: the first such day from the start date on,
+// the start date included).  No --date is today.
+struct DateChoice {
+  enum class Kind { whole_date, month_day, from_start };
+  Kind kind = Kind::from_start;
+  DateOption date;     // whole_date: the date; month_day: its month and day
+  int days_ahead = 0;  // from_start: today 0, tomorrow 1, +N
+  int weekday = -1;    // from_start: then on to the next of this weekday (0 = Sunday), -1 none
+
+  // The choice of a date given whole.
+  static DateChoice of(DateOption date) {
+    DateChoice choice;
+    choice.kind = Kind::whole_date;
+    choice.date = date;
+    return choice;
+  }
 };
 
 // Coordinates as LAT,LON (and with `with_zone` an optional ,ZONE), for the
@@ -53,8 +75,17 @@ Checked<PlaceOption> parse_coordinates(std::string_view option, const std::strin
 // --at LAT,LON[,ZONE].
 Checked<PlaceOption> parse_place(const std::string& text);
 Checked<TideOption> parse_tide(const std::string& text);
-// `year` is the year a date of the form MM-DD belongs to.
-Checked<DateOption> parse_date(const std::string& text, int year);
+// --date; `year` is the year a date of the form MM-DD is checked against
+// (the prediction year, or the clock's when it is still to be decided).
+Checked<DateChoice> parse_date(const std::string& text, int year);
+// The start date of the prediction year: the month and day of `today` (the
+// clock's date at the place), 29 February becoming 28 February in a common
+// year, as the program's start-up does.
+DateOption start_date(int year, platform::CalendarDate today);
+// The date a choice names, or a message naming `text` (--date as given)
+// when it is not a day of the prediction years.
+Checked<DateOption> chosen_date(const DateChoice& choice, const std::string& text, int year,
+                                platform::CalendarDate today);
 // The clock's date at a place whose standard time is `time_zone` hours west
 // of Greenwich, an hour later while `local_clock` has daylight-saving time
 // in force (the clock the chart and the report keep for the place).

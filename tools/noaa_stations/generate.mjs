@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes data/noaa_stations.tsv: the NOAA tide station of every tide-station
 // row of the gazetteer (data/tide_stations.tsv), with NOAA's published
 // harmonic constants and datums for the stations NOAA predicts from their

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-report: the day's answers in words for a place and a run of
 // days (sun and moon, the moon's phase, high and low waters, the best
 // fishing periods and a rating) as a table, CSV, JSON or iCalendar; and the
 // places of a name (--search) or the tide stations near a point (--near).
 //
 // Exit status (tools/batch/batch_front.h): 0 on success, 1 when the output
-// cannot be written, 2 for a malformed or out-of-range argument or an
-// unknown place (one line on standard error).  The output goes through the
-// output routine (platform/output_file.h): nothing is left behind when it
-// fails.
+// cannot be written (or the program fails within), 2 for a malformed or
+// out-of-range argument or setting or an unknown place (one line on
+// standard error).  The output goes through the output routine
+// (platform/output_file.h): nothing is left behind when it fails.
 #include <string>
 
 #include "platform/output_file.h"
@@ -19,9 +20,7 @@ namespace {
 
 void report_error(const std::string& message) { tw::batch::report("tidewicker-report", message); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int report_tool(int argc, char** argv) {
   using namespace tw::report_tool;
   tw::batch::ignore_broken_pipes();
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
@@ -42,3 +41,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tw::batch::run_catching("tidewicker-report", report_tool, argc, argv); }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/options.h"
 
 #include <string_view>
 
+#include "places/name_matching.h"
 #include "tools/batch/batch_front.h"
 
 namespace tw::report_tool {
@@ -35,6 +37,48 @@ front_end::Checked<Format> parse_format(const std::string& text) {
 
 namespace {
 
+std::string check_end(int year, int month, int day, int days, const std::string& days_text) {
+  const std::int64_t last = days_since_1970(year, month, day) + days - 1;
+  if (last <= days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) return {};
+  return "--days " + shown(days_text) + ": the report must end by 31 December " + std::to_string(LAST_PREDICTION_YEAR);
+}
+
+// The first day when the command line names it whole (a date with its
+// year, or MM-DD with --year); nothing when it counts from the clock.
+std::optional<front_end::DateOption> first_day_given(const front_end::PlaceDateOptions& where) {
+  using Kind = front_end::DateChoice::Kind;
+  if (where.date.kind == Kind::whole_date) return where.date.date;
+  if (where.date.kind == Kind::month_day && where.year) {
+    return front_end::DateOption{static_cast<std::int16_t>(*where.year), where.date.date.month, where.date.date.day};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string check_report_end(const CurrentSettings& settings, int days, const std::string& days_text) {
+  return check_end(settings.prediction_year, settings.month, settings.day, days, days_text);
+}
+
+front_end::Checked<std::int64_t> source_date_epoch(const char* text) {
+  constexpr std::int64_t LAST_SECOND_OF_9999 = 253402300799;
+  if (text == nullptr || *text == '\0') return {std::nullopt, {}};
+  const std::string_view digits(text);
+  std::int64_t seconds = 0;
+  bool valid = digits.size() <= 12;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') valid = false;
+    if (valid) seconds = seconds * 10 + (c - '0');
+  }
+  if (!valid || seconds > LAST_SECOND_OF_9999) {
+    return refuse<std::int64_t>("SOURCE_DATE_EPOCH=" + shown(digits) +
+                                ": expected seconds since 1970-01-01 00:00 UT, 0 to 253402300799 (the end of 9999)");
+  }
+  return {seconds, {}};
+}
+
+namespace {
+
 // The command line and the texts its options read into.
 struct CommandLine {
   CLI::App app{"Answers in words for a place and a run of days: sun and moon, the moon's phase, high and low "
@@ -50,16 +94,19 @@ struct CommandLine {
 CommandLine::CommandLine() {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_YEAR       the year of the predictions when --year is not given
+  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
+                        the system's clock
   TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
                         noaa or 1994
-  TZ                    the local-time rule for daylight-saving time; unset:
-                        United States Eastern rules
+  TZ                    the local-time rule for daylight-saving time; unset
+                        (or naming no zone): United States Eastern rules
   SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
                         unset: now
 
 Exit status: 0 done, 1 the output could not be written, 2 a bad argument or
 an unknown place (nothing is written).)");
-  front_end::add_place_date_options(app, where, "the first day of the report; MM-DD is a date of the --year");
+  front_end::add_place_date_options(app, where, "the first day of the report");
   app.add_option("--days", days_text, "the number of days, 1 to " + std::to_string(MOST_DAYS) + " (default 1)")
       ->type_name("N");
   app.add_option("--format", format_text, "text (default, 80 columns), csv, json or ics (iCalendar)")
@@ -67,12 +114,13 @@ an unknown place (nothing is written).)");
   app.add_option("--out", out_path, "write to FILE instead of standard output (- for standard output)")
       ->type_name("FILE");
   app.add_option("--search", search_text,
-                 "list the gazetteer's places for a name: exact and prefix matches first, then the ones that "
-                 "sound like it")
+                 "list the gazetteer's places for a name, with what to type for each: exact and prefix matches "
+                 "first (case, blanks at the ends and abbreviations such as Mt and Mount aside), then the ones that "
+                 "sound like it or are spelt nearly so, the closest first")
       ->type_name("TEXT");
   app.add_option("--near", near_text,
-                 "list the ten tide stations nearest to a point, with their distance and direction (coordinates "
-                 "as for --at)")
+                 "list the ten tide stations nearest to a point within 100 miles, with their distance and "
+                 "direction (coordinates as for --at)")
       ->type_name("LAT,LON");
 }
 
@@ -96,13 +144,15 @@ ReadArguments read_options(const CommandLine& line) {
   if (searching || near) {
     if (searching && near) return fail("give one of --search and --near");
     const char* mode = searching ? "--search" : "--near";
-    for (const char* other : {"--at", "--place", "--select", "--tide", "--date", "--year", "--days"}) {
+    for (const char* other :
+         {"--at", "--place", "--station", "--select", "--tide", "--date", "--year", "--days", "--tides"}) {
       if (app.count(other) > 0) return fail(std::string(mode) + " takes no " + other + " (only --format and --out)");
     }
     if (options.format == Format::ics) return fail(std::string(mode) + " lists places: --format ics is for reports");
     if (searching) {
-      if (line.search_text.empty()) return fail("--search: TEXT must not be empty");
-      options.search = line.search_text;
+      const std::string_view text = trimmed_name(line.search_text);
+      if (text.empty()) return fail("--search: TEXT must not be empty");
+      options.search = std::string(text);
     } else {
       const auto point = front_end::parse_coordinates("--near", line.near_text, false);
       if (!point.value) return fail(point.error);
@@ -111,7 +161,7 @@ ReadArguments read_options(const CommandLine& line) {
     return {options, {}};
   }
 
-  int year = PREDICTION_YEAR;
+  std::optional<int> year;
   if (std::string refused = front_end::read_year(app, line.where, year); !refused.empty()) return fail(refused);
   if (std::string refused = front_end::read_place_and_date(app, line.where, year, options.where); !refused.empty()) {
     return fail(refused);
@@ -120,13 +170,16 @@ ReadArguments read_options(const CommandLine& line) {
     const auto days = parse_days(line.days_text);
     if (!days.value) return fail(days.error);
     options.days = *days.value;
+    options.days_text = line.days_text;
   }
-  // The last day must be a day the program predicts for.
-  const front_end::DateOption& first = options.where.date;
-  const std::int64_t last = days_since_1970(first.year, first.month, first.day) + options.days - 1;
-  if (last > days_since_1970(LAST_PREDICTION_YEAR, 11, 31)) {
-    return fail("--days " + shown(line.days_text) + ": the report must end by 31 December " +
-                std::to_string(LAST_PREDICTION_YEAR));
+  // The last day must be a day the program predicts for: checked here when
+  // the first day is given whole, else once the place has decided it
+  // (check_report_end in compute_place_report).
+  if (const auto first = first_day_given(options.where)) {
+    if (std::string refused = check_end(first->year, first->month, first->day, options.days, options.days_text);
+        !refused.empty()) {
+      return fail(refused);
+    }
   }
   return {options, {}};
 }
@@ -139,6 +192,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     return {std::nullopt, *ended};
   }
   ReadArguments read = read_options(line);
+  // The clock and the time-zone rule are the program's to check once, when
+  // it makes a report (the web server asks read_arguments for each request).
+  if (read.options && !read.options->search && !read.options->near) {
+    if (std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) read = {std::nullopt, refused};
+  }
   if (!read.options) {
     batch::report(PROGRAM, read.refused);
     return {std::nullopt, EXIT_USAGE_ERROR};

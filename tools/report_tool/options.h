@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Command-line options of tidewicker-report.
 #pragma once
 
@@ -18,6 +19,7 @@ struct ReportToolOptions {
   std::optional<front_end::PlaceOption> near;       // --near LAT,LON
   front_end::PlaceDateOptions where;
   int days = 1;                                     // --days, 1 to 366
+  std::string days_text = "1";                      // --days as given, for messages
   Format format = Format::text;
   std::string out_path = "-";                       // --out; "-" standard output
 };
@@ -47,5 +49,15 @@ inline constexpr int MOST_DAYS = 366;
 
 front_end::Checked<int> parse_days(const std::string& text);
 front_end::Checked<Format> parse_format(const std::string& text);
+
+// "" when `days` days from the date of `settings` (its prediction year,
+// month and day) end by 31 December 2100, else the message naming --days.
+std::string check_report_end(const CurrentSettings& settings, int days, const std::string& days_text);
+
+// SOURCE_DATE_EPOCH (`text`, null when unset): nothing when unset or empty,
+// else its seconds since 1970-01-01 00:00 UT, a whole number from 0 to
+// 253402300799 (the last second of 9999, the latest an iCalendar time can
+// write); anything else is refused with a message naming the variable.
+front_end::Checked<std::int64_t> source_date_epoch(const char* text);
 
 }  // namespace tw::report_tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/place_lists.h"
 
 #include <cmath>
@@ -6,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "places/name_search.h"
 #include "platform/cp437.h"
 #include "report/report_formats.h"
+#include "tools/batch/batch_front.h"
 
 namespace tw::report_tool {
 
@@ -64,6 +67,25 @@ std::string place_line(const FoundPlace& p, std::string_view prefix = "  ") {
   return text;
 }
 
+// What to type to ask for the place: --place with its name when that finds
+// it, else --station with its name (a tide station named like a town that
+// comes first), else --select with its indexes (a second town of a name,
+// one's own place).
+std::string option_for(const FoundPlace& p) {
+  const std::string name = display_place_name(p.name);
+  PlaceSelection found;
+  if (!p.special_place) {
+    if (find_place_by_name(name, found) && found == p.selection) return "--place \"" + name_of(p) + "\"";
+    if (p.tide_station && find_place_by_name(name, found, PlaceKinds::tide_stations) && found == p.selection) {
+      return "--station \"" + name_of(p) + "\"";
+    }
+  }
+  return "--select " + select_text(p.selection);
+}
+
+// The place's line and, under its kind, what to type for it.
+std::string place_entry(const FoundPlace& p) { return place_line(p) + std::string(28, ' ') + option_for(p) + "\n"; }
+
 }  // namespace
 
 nlohmann::ordered_json search_json(std::string_view text, const std::vector<FoundPlace>& places) {
@@ -77,7 +99,7 @@ nlohmann::ordered_json search_json(std::string_view text, const std::vector<Foun
 }
 
 std::string search_list(std::string_view text, const std::vector<FoundPlace>& places, Format format) {
-  if (format == Format::json) return search_json(text, places).dump(2) + "\n";
+  if (format == Format::json) return batch::json_document(search_json(text, places));
   if (format == Format::csv) {
     std::string out = csv_row({"name", "kind", "area", "latitude", "longitude", "match", "select"});
     for (const FoundPlace& p : places) {
@@ -89,7 +111,7 @@ std::string search_list(std::string_view text, const std::vector<FoundPlace>& pl
     return out;
   }
   std::string out;
-  if (places.empty()) return "No place of the gazetteer is named like \"" + std::string(text) + "\".\n";
+  if (places.empty()) return "No place of the gazetteer is named like \"" + batch::shown(text) + "\".\n";
   const char* headings[] = {"Named so:", "Names that begin so:", "Names that sound like it:"};
   int group = -1;
   for (const FoundPlace& p : places) {
@@ -98,7 +120,7 @@ std::string search_list(std::string_view text, const std::vector<FoundPlace>& pl
       out += (group < 0 ? "" : "\n") + std::string(headings[g]) + "\n";
       group = g;
     }
-    out += place_line(p);
+    out += place_entry(p);
   }
   return out;
 }
@@ -113,10 +135,9 @@ std::string near_list(const front_end::PlaceOption& point, const std::vector<Nea
       entry["bearing_degrees"] = std::round(s.bearing_degrees);
       list.push_back(std::move(entry));
     }
-    return Json{{"near", {{"latitude", decimal_degrees(point.latitude)}, {"longitude", -decimal_degrees(point.longitude)}}},
-                {"stations", list}}
-               .dump(2) +
-           "\n";
+    return batch::json_document(
+        Json{{"near", {{"latitude", decimal_degrees(point.latitude)}, {"longitude", -decimal_degrees(point.longitude)}}},
+             {"stations", list}});
   }
   if (format == Format::csv) {
     std::string out = csv_row({"miles", "direction", "name", "area", "latitude", "longitude", "select"});
@@ -129,6 +150,12 @@ std::string near_list(const front_end::PlaceOption& point, const std::vector<Nea
                       select_text(s.station.selection)});
     }
     return out;
+  }
+  if (stations.empty()) {
+    char miles[16];
+    std::snprintf(miles, sizeof miles, "%.0f", NEAR_STATION_MILES);
+    return "No tide station of the gazetteer lies within " + std::string(miles) + " miles of " +
+           coordinates(point.latitude, point.longitude) + ".\n";
   }
   std::string out = "Tide stations nearest to " + coordinates(point.latitude, point.longitude) + ":\n";
   for (const NearStation& s : stations) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The answers of --search and --near in the report's formats (text, csv, json).
 #pragma once
 

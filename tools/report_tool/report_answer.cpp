@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/report_tool/report_answer.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "places/place_finder.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "report/report_formats.h"
+#include "tools/batch/batch_front.h"
 #include "tools/front_end/front_end.h"
 #include "tools/report_tool/place_lists.h"
 
@@ -16,6 +17,7 @@ PlaceReport compute_place_report(const ReportToolOptions& options, const Special
   PlaceReport report;
   front_end::ResolvedPlace place;
   report.refused = front_end::resolve_place(options.where, place, special_places);
+  if (report.refused.empty()) report.refused = check_report_end(place.settings, options.days, options.days_text);
   if (!report.refused.empty()) return report;
   report.warning = place.warning;
   report.days = compute_report(place.settings, place.tide_station, options.days, platform::local_time);
@@ -27,19 +29,16 @@ std::string report_document(const PlaceReport& report, Format format, std::int64
   switch (format) {
     case Format::text: return platform::utf8_from_cp437(report_text(report.place, report.days));
     case Format::csv: return report_csv(report.place, report.days);
-    case Format::json: return report_json(report.place, report.days).dump(2) + "\n";
+    case Format::json: return batch::json_document(report_json(report.place, report.days));
     case Format::ics: return report_ics(report.place, report.days, calendar_stamp);
   }
   return {};
 }
 
-std::int64_t calendar_stamp() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (end != nullptr && *end == '\0' && seconds >= 0) return seconds;
-  }
-  return static_cast<std::int64_t>(std::time(nullptr));
+front_end::Checked<std::int64_t> calendar_stamp() {
+  const auto epoch = source_date_epoch(std::getenv("SOURCE_DATE_EPOCH"));
+  if (!epoch.error.empty()) return epoch;
+  return {epoch.value ? *epoch.value : platform::now_unix_seconds(), {}};
 }
 
 Answer answer(const ReportToolOptions& options) {
@@ -50,10 +49,16 @@ Answer answer(const ReportToolOptions& options) {
     const auto stations = nearest_tide_stations(options.near->latitude, options.near->longitude, NEAREST_STATIONS);
     return {near_list(*options.near, stations, options.format), {}, {}};
   }
+  // SOURCE_DATE_EPOCH is read only for the output it changes, the calendar.
+  std::int64_t stamp = 0;
+  if (options.format == Format::ics) {
+    const auto checked = calendar_stamp();
+    if (!checked.value) return {{}, checked.error, {}};
+    stamp = *checked.value;
+  }
   static const SpecialPlaces no_special_places;
   const PlaceReport report = compute_place_report(options, no_special_places);
   if (!report.refused.empty()) return {{}, report.refused, {}};
-  const std::int64_t stamp = options.format == Format::ics ? calendar_stamp() : 0;
   return {report_document(report, options.format, stamp), {}, report.warning};
 }
 

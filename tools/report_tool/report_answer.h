@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What tidewicker-report answers for its options, apart from writing it:
 // the report of a place in one of its four forms, or the places of
 // --search and --near.  The web server asks the same questions and gets
@@ -34,8 +35,9 @@ PlaceReport compute_place_report(const ReportToolOptions& options, const Special
 std::string report_document(const PlaceReport& report, Format format, std::int64_t calendar_stamp);
 
 // The DTSTAMP of a calendar: SOURCE_DATE_EPOCH when set (reproducible
-// output), else now.
-std::int64_t calendar_stamp();
+// output), else now; a SOURCE_DATE_EPOCH that is no such time is refused
+// with the message naming it (source_date_epoch).
+front_end::Checked<std::int64_t> calendar_stamp();
 
 // The program's whole answer: the bytes it writes, or the message refusing
 // the place.

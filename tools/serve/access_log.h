@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server's log: one line per answered request in the common log
 // format on standard error, which is all the server ever writes.
 //   127.0.0.1 - - [04/Jul/2026:13:55:36 +0000] "GET /api/report?place=Sandy+Hook HTTP/1.1" 200 2326

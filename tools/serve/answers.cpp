@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/serve/answers.h"
 
 #include <algorithm>
@@ -134,7 +135,9 @@ Reply unknown_place_page(const Parameters& parameters, std::string message, cons
   return {404, HTML_TYPE, page_html(view), false};
 }
 
-std::int64_t days_of(const front_end::DateOption& date) { return days_since_1970(date.year, date.month, date.day); }
+std::int64_t days_of(const CurrentSettings& chosen) {
+  return days_since_1970(chosen.prediction_year, chosen.month, chosen.day);
+}
 
 // The place and the days the page shows: the week from the clock's date
 // while the chosen day lies in it (so that the strip stays put while one
@@ -149,13 +152,13 @@ Reply place_page(const Parameters& parameters, report_tool::ReportToolOptions op
   const platform::CalendarDate clock =
       front_end::date_at_place(resolved.settings.time_zone, context.now(), platform::local_time);
   const std::int64_t today = days_since_1970(clock.year, clock.month - 1, clock.day);
-  const std::int64_t chosen = days_of(options.where.date);
+  const std::int64_t chosen = days_of(resolved.settings);
   const std::int64_t first_served = days_since_1970(FIRST_PREDICTION_YEAR, 0, 1);
   const std::int64_t last_served = days_since_1970(LAST_PREDICTION_YEAR, 11, 31);
   const std::int64_t start = chosen >= today && chosen < today + STRIP_DAYS ? today : chosen;
   const CivilDate first = date_from_days_since_1970(start);
-  options.where.date = {static_cast<std::int16_t>(first.year), static_cast<std::int16_t>(first.month),
-                        static_cast<std::int16_t>(first.day)};
+  options.where.date = front_end::DateChoice::of(
+      {static_cast<std::int16_t>(first.year), static_cast<std::int16_t>(first.month), static_cast<std::int16_t>(first.day)});
   options.days = static_cast<int>(std::min<std::int64_t>(STRIP_DAYS, last_served - start + 1));
   const report_tool::PlaceReport report = report_tool::compute_place_report(options, *context.special_places);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the server answers at each of its addresses, as plain data: the
 // status, the content type and the bytes.  No socket is involved here, so
 // that every answer can be computed and checked directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's own files (style sheet, script, icon), built into the program
 // from tools/serve/assets/ at build time: the server reads no file to
 // serve them, so nothing outside them can ever be served.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The caching headers of the server's answers: an entity tag made from the
 // answer's bytes, Last-Modified, and the conditional requests that a
 // browser or a calendar sends to ask whether what it holds is still

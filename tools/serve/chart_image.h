@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart of a place and date as an image for the web: the program's own
 // drawing of the chart as it starts (the tide view at a tide station, the
 // freshwater species elsewhere), on the VGA screen, as its PNG or as the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns the page's files into a C++ source (cmake -P): OUTPUT the source to
 # write, ASSETS the files as NAME=PATH (;-separated), each served as /NAME
 # with the content type of its extension.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small pieces for writing HTML and links: text escaped for HTML and query
 // values percent-encoded, so that no name, reason or parameter can change
 // what a page or a link means.

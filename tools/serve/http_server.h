@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server's connections: a listening socket, one thread that accepts
 // connections and reads their requests without blocking, and a bounded
 // pool of workers that answer whole requests.  The HTTP library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tidewicker-serve: Tidewicker's page and answers over HTTP, on the same
 // engines and the same front end as tidewicker-report and tidewicker-chart.
 // It listens on 127.0.0.1:8080 unless --listen says otherwise, says where
@@ -66,7 +67,12 @@ int main(int argc, char** argv) {
       return tw::batch::EXIT_USAGE_ERROR;
     }
   }
-  const ServeContext context{&special_places, tw::report_tool::calendar_stamp(), unix_now};
+  const auto stamp = tw::report_tool::calendar_stamp();  // the DTSTAMP of every calendar it serves
+  if (!stamp.value) {
+    tw::batch::report(PROGRAM, stamp.error);
+    return tw::batch::EXIT_USAGE_ERROR;
+  }
+  const ServeContext context{&special_places, *stamp.value, unix_now};
 
   ServerLimits limits;
   limits.workers = options.workers != 0 ? options.workers : default_workers();

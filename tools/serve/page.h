@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page of "/": a place search, and for a chosen place and date the
 // chart, the day's table (sun, moon, tides, best periods, rating and its
 // reasons) and a strip of seven days with their ratings.  Plain HTML that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/serve/questions.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ ReportQuestion read_report_question(const Parameters& parameters, report_tool::F
   const bool year_given = parameter(parameters, "year").has_value();
   if (year_given) {
     // The clock's day in the year asked for: 29 February of a common year is the 28th.
-    today.day = std::min(today.day, days_in_month(probe.options->where.date.year, today.month - 1));
+    today.day = std::min(today.day, days_in_month(place.settings.prediction_year, today.month - 1));
   }
   arguments.push_back("--date=" + date_text(today, !year_given));
   ReportQuestion question = read(arguments);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The questions the server is asked, read from a request's query
 // parameters.  A report's parameters are tidewicker-report's options by
 // name (place, select, at, tide, date, year, days): each NAME=VALUE is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where one request ends in the bytes a connection has received, and
 // whether the server takes it.  The request line and the header fields are
 // checked and bounded here, before anything else reads them, so that no

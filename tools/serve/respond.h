@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The answers of answers.h as HTTP responses: content type, caching
 // headers (ETag, Last-Modified, Cache-Control) and the 304 of a conditional
 // request whose copy is current.  Every response also carries the headers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sun and moon rise and set at Sandy Hook (40°28' N, 74°01' W) for every day
 // of a year, in Eastern standard time (no daylight-saving time), computed by
 // astronomy-engine 2.1.19 (npm), an independent implementation (VSOP87 and

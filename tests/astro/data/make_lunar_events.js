@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon's transits at Barnegat Light (39°46' N, 74°06' W) and its
 // principal phases for one year, computed by astronomy-engine 2.1.19 (npm),
 // an independent implementation (a full lunar theory, apparent positions).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The illuminated fraction of the Moon's disc at 12:00 Eastern time (EST,
 // EDT while daylight-saving time is in force) on every day of a year,
 // computed by astronomy-engine 2.1.19 (npm): geocentric, from the Sun's and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon's principal phases (new, first quarter, full, last quarter) in
 // every twentieth year from 1900 to 2100, computed by astronomy-engine
 // 2.1.19 (npm): apparent geocentric longitudes of date, Delta T applied.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes sun_times_1994.tsv: sunrise and sunset at two places for every day of 1994.
 
 The times come from an algorithm independent of the program's: the solar

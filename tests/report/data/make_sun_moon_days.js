@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every sunrise, sunset, moonrise and moonset of two years at four places,
 // computed by astronomy-engine 2.1.19 (npm), an independent implementation
 // (VSOP87 and a full lunar theory, topocentric positions, 34' of refraction,

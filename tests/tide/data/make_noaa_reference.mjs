@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes noaa_reference_2026.tsv: high and low waters of three NOAA
 // stations on several days of 2026, computed by @neaps/tide-predictor (an
 // independent implementation of the harmonic method: its own astronomy,

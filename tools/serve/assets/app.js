@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tidewicker's page: the place search offers places as one types (from
 // /api/search).  Everything else works without this script.
 'use strict';
