@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/message_text.h"
 #include "settings/prediction_date.h"
 #include "tools/front_end/batch_front.h"
 #include "tools/front_end/front_end.h"
@@ -21,13 +22,14 @@ const std::string ENVIRONMENT_HELP = R"(Environment:
                         the system's clock
   TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
                         noaa or 1994
-  TIDEWICKER_DISPLAY    window, terminal or headless (default: the window when a
-                        desktop display is reachable, else the terminal)
+  TIDEWICKER_DISPLAY    window, terminal or headless when --display is not given
+                        (default: the window when a desktop display is
+                        reachable, else the terminal)
   TIDEWICKER_SCRIPT     a key script to play before the user's own input (the
                         headless display reads its keys only from it, or from
                         standard input)
   TIDEWICKER_ADAPTER    the graphics adapter the chart finds: vga (default), ega,
-                        cga or none
+                        cga or none; any other value is refused
   TIDEWICKER_CHART      terminal only: text shows the chart in character cells,
                         image (or kitty, iterm2, sixel) as an image
   TIDEWICKER_SIXEL      terminal only, when TIDEWICKER_CHART is unset: 1 is sixel,
@@ -67,10 +69,18 @@ ParsedStart parse_start_options(int argc, const char* const* argv) {
                  "the tides at tide stations: noaa (NOAA's predictions, heights above MLLW) or 1994 (the 1994 "
                  "model); default 1994 for the year 1994 and noaa for every other year")
       ->type_name("noaa|1994");
+  StartOptions options;
+  app.add_option("--display", options.display,
+                 "a desktop window, this terminal, or no screen (the keys from a key script); default: "
+                 "TIDEWICKER_DISPLAY")
+      ->type_name("window|terminal|headless");
   if (const std::optional<int> ended = front_end::parse_or_exit(app, argc, argv, PROGRAM)) return {std::nullopt, *ended};
+  if (app.count("--display") > 0 && options.display != "window" && options.display != "terminal" &&
+      options.display != "headless") {
+    return refuse("--display " + platform::shown_in_message(options.display) + ": expected window, terminal or headless");
+  }
 
   if (const std::string refused = front_end::read_environment(PROGRAM); !refused.empty()) return refuse(refused);
-  StartOptions options;
   if (const std::string refused = front_end::read_tides(app, texts, options.tides); !refused.empty()) {
     return refuse(refused);
   }

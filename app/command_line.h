@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The main program's command line: the prediction year, the tides, --help
-// and --version.
+// The main program's command line: the prediction year, the tides, the
+// display, --help and --version.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "settings/current_settings.h"
 
@@ -14,6 +15,7 @@ struct StartOptions {
   // program then predicts for the clock's year (clock_prediction_year).
   std::optional<int> prediction_year;
   TideChoice tides = TideChoice::by_year;
+  std::string display;  // "headless", "terminal", "window", or "" for TIDEWICKER_DISPLAY's choice
 };
 
 // What the command line and the environment (TIDEWICKER_YEAR,

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const tw::ParsedStart start = tw::parse_start_options(argc, argv);
   if (!start.options) return start.exit_code;
   std::string error;
-  auto platform = tw::platform::create_platform(error);
+  auto platform = tw::platform::create_platform(start.options->display, error);
   if (!platform) {
     std::cerr << "tidewicker: " << error << '\n';
     return 2;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string_view>
 
 #include "platform/display_module.h"
@@ -18,17 +19,24 @@ namespace tw::platform {
 
 namespace {
 
-std::unique_ptr<Platform> create_headless(std::string& error) {
+// What a user without the window's module is told: on Debian the window is
+// a package of its own, so that the terminal and the batch programs can be
+// had without SDL and X.
+constexpr const char* WINDOW_PACKAGE_HINT =
+    "the window display needs the package tidewicker-window (apt install tidewicker-window)";
+
+std::unique_ptr<Platform> create_headless(GraphicsAdapter adapter, std::string& error) {
   std::vector<ScriptCommand> script;
   if (!load_key_script(true, script, error)) return nullptr;
-  return std::make_unique<HeadlessPlatform>(std::move(script), adapter_from_environment());
+  return std::make_unique<HeadlessPlatform>(std::move(script), adapter);
 }
 
 // The Platform of a display module; `failure` goes before the reason when
-// the module itself cannot be had ("cannot open a window").
+// the module itself cannot be had ("cannot open a window"), and `missing`
+// tells that its file is not there.
 std::unique_ptr<Platform> create_from_module(const DisplayModule& module, const char* failure, DisplayRequest request,
-                                             std::string& error) {
-  DisplayFactory* factory = load_display_module(module, error);
+                                             std::string& error, bool& missing) {
+  DisplayFactory* factory = load_display_module(module, error, &missing);
   if (factory == nullptr) {
     error = failure + (": " + error);
     return nullptr;
@@ -45,8 +53,11 @@ std::unique_ptr<Platform> create_from_module(const DisplayModule& module, const 
 }
 
 // The window; `automatic` when no display was named, which takes a real
-// desktop display only.
-std::unique_ptr<Platform> create_window([[maybe_unused]] bool automatic, std::string& error) {
+// desktop display only.  `missing` tells that the window's module is not
+// installed.
+std::unique_ptr<Platform> create_window([[maybe_unused]] bool automatic, [[maybe_unused]] GraphicsAdapter adapter,
+                                        std::string& error, bool& missing) {
+  missing = false;
 #if TIDEWICKER_HAVE_WINDOW
   DisplayRequest request;
   if (!load_key_script(false, request.script, error)) return nullptr;
@@ -55,9 +66,11 @@ std::unique_ptr<Platform> create_window([[maybe_unused]] bool automatic, std::st
     error = "no desktop display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
-  request.adapter = adapter_from_environment();
+  request.adapter = adapter;
   request.desktop_only = automatic;
-  return create_from_module(WINDOW_MODULE, "cannot open a window", std::move(request), error);
+  auto window = create_from_module(WINDOW_MODULE, "cannot open a window", std::move(request), error, missing);
+  if (missing) error += std::string("; ") + WINDOW_PACKAGE_HINT;
+  return window;
 #else
   error = "this build has no window display (SDL2 was not found when it was built)";
   return nullptr;
@@ -72,12 +85,13 @@ bool terminal_reachable() {
 #endif
 }
 
-std::unique_ptr<Platform> create_terminal(std::string& error) {
+std::unique_ptr<Platform> create_terminal([[maybe_unused]] GraphicsAdapter adapter, std::string& error) {
 #if TIDEWICKER_HAVE_TERMINAL
   DisplayRequest request;
   if (!load_key_script(false, request.script, error)) return nullptr;
-  request.adapter = adapter_from_environment();
-  return create_from_module(TERMINAL_MODULE, "cannot use the terminal", std::move(request), error);
+  request.adapter = adapter;
+  bool missing = false;
+  return create_from_module(TERMINAL_MODULE, "cannot use the terminal", std::move(request), error, missing);
 #else
   error = "this build has no terminal display (ncursesw was not found when it was built)";
   return nullptr;
@@ -86,19 +100,30 @@ std::unique_ptr<Platform> create_terminal(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Platform> create_platform(std::string& error) {
-  const char* choice = std::getenv("TIDEWICKER_DISPLAY");
-  const std::string_view name = choice == nullptr ? std::string_view{} : std::string_view(choice);
-  if (name == "headless") return create_headless(error);
-  if (name == "window") return create_window(false, error);
-  if (name == "terminal") return create_terminal(error);
+std::unique_ptr<Platform> create_platform(std::string_view display, std::string& error) {
+  GraphicsAdapter adapter{};
+  if (!adapter_from_environment(adapter, error)) return nullptr;
+  std::string_view name = display;
+  if (name.empty()) {
+    const char* choice = std::getenv("TIDEWICKER_DISPLAY");
+    if (choice != nullptr) name = choice;
+  }
+  bool window_missing = false;
+  if (name == "headless") return create_headless(adapter, error);
+  if (name == "window") return create_window(false, adapter, error, window_missing);
+  if (name == "terminal") return create_terminal(adapter, error);
   if (!name.empty()) {
     error = "unknown TIDEWICKER_DISPLAY \"" + std::string(name) + "\" (use window, terminal or headless)";
     return nullptr;
   }
   std::string window_error;
-  if (auto window = create_window(true, window_error)) return window;
-  if (terminal_reachable()) return create_terminal(error);
+  if (auto window = create_window(true, adapter, window_error, window_missing)) return window;
+  if (terminal_reachable()) {
+    // A desktop display is there, but the window is not installed: say how
+    // to get it, on the user's screen before the terminal takes it over.
+    if (window_missing) std::cerr << "tidewicker: " << WINDOW_PACKAGE_HINT << "; using the terminal\n";
+    return create_terminal(adapter, error);
+  }
   error = "no display: " + window_error +
           ", and standard input and output are not a terminal; set TIDEWICKER_DISPLAY=headless with a key "
           "script (TIDEWICKER_SCRIPT, or standard input)";

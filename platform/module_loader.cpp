@@ -11,18 +11,19 @@
 #include <string_view>
 
 // Set by platform/CMakeLists.txt: the modules' place relative to the
-// programs' once installed, and the build tree's directory of programs and
-// of modules.
-#ifndef TIDEWICKER_MODULES_FROM_PROGRAM
-#error "TIDEWICKER_MODULES_FROM_PROGRAM must name the modules' directory relative to the installed programs"
-#endif
-#ifndef TIDEWICKER_BUILD_PROGRAM_DIR
-#error "TIDEWICKER_BUILD_PROGRAM_DIR and TIDEWICKER_BUILD_MODULE_DIR must name the build tree's directories"
+// programs' once installed, and relative to the top of the build tree,
+// where the build puts its programs.
+#if !defined(TIDEWICKER_MODULES_FROM_PROGRAM) || !defined(TIDEWICKER_MODULES_FROM_BUILD_PROGRAM)
+#error "TIDEWICKER_MODULES_FROM_PROGRAM and TIDEWICKER_MODULES_FROM_BUILD_PROGRAM must name the modules' directory"
 #endif
 
 namespace tw::platform {
 
 namespace {
+
+// What marks the top of a build tree: CMake's cache, which an installed
+// tree never holds.
+constexpr const char* BUILD_TREE_MARK = "CMakeCache.txt";
 
 // The directory of the running program's file, symbolic links resolved.
 bool program_directory(std::string& directory, std::string& error) {
@@ -50,7 +51,10 @@ std::string loader_message(const char* message, const std::string& path) {
 std::string module_directory(std::string& error) {
   std::string directory;
   if (!program_directory(directory, error)) return {};
-  if (directory == TIDEWICKER_BUILD_PROGRAM_DIR) return TIDEWICKER_BUILD_MODULE_DIR;
+  struct stat mark{};
+  if (::stat((directory + '/' + BUILD_TREE_MARK).c_str(), &mark) == 0 && S_ISREG(mark.st_mode)) {
+    return directory + '/' + TIDEWICKER_MODULES_FROM_BUILD_PROGRAM;
+  }
   // The program's directory has no symbolic links left, so ".." can be taken
   // away by its text: the messages then name /usr/lib/..., not /usr/bin/../lib/...
   std::string modules = (std::filesystem::path(directory) / TIDEWICKER_MODULES_FROM_PROGRAM).lexically_normal().string();
@@ -58,13 +62,15 @@ std::string module_directory(std::string& error) {
   return modules;
 }
 
-void* load_module_entry(const char* file, const char* entry, std::string& error) {
+void* load_module_entry(const char* file, const char* entry, std::string& error, bool* missing) {
+  if (missing != nullptr) *missing = false;
   const std::string directory = module_directory(error);
   if (directory.empty()) return nullptr;
   const std::string path = directory + '/' + file;
   struct stat status{};
   if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     error = path + " is missing";
+    if (missing != nullptr) *missing = true;
     return nullptr;
   }
   // RTLD_NOW: a module that lacks something fails here, not halfway through
@@ -83,8 +89,8 @@ void* load_module_entry(const char* file, const char* entry, std::string& error)
   return address;
 }
 
-DisplayFactory* load_display_module(const DisplayModule& module, std::string& error) {
-  return reinterpret_cast<DisplayFactory*>(load_module_entry(module.file, module.factory, error));
+DisplayFactory* load_display_module(const DisplayModule& module, std::string& error, bool* missing) {
+  return reinterpret_cast<DisplayFactory*>(load_module_entry(module.file, module.factory, error, missing));
 }
 
 }  // namespace tw::platform

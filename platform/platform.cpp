@@ -3,17 +3,33 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+
+#include "platform/message_text.h"
 
 namespace tw::platform {
 
-GraphicsAdapter adapter_from_environment() {
+bool adapter_from_environment(GraphicsAdapter& adapter, std::string& error) {
+  static constexpr std::pair<std::string_view, GraphicsAdapter> NAMES[] = {
+      {"vga", GraphicsAdapter::vga},
+      {"ega", GraphicsAdapter::ega},
+      {"cga", GraphicsAdapter::cga},
+      {"none", GraphicsAdapter::none},
+  };
   const char* value = std::getenv("TIDEWICKER_ADAPTER");
-  if (value == nullptr) return GraphicsAdapter::vga;
-  const std::string_view name(value);
-  if (name == "ega") return GraphicsAdapter::ega;
-  if (name == "cga") return GraphicsAdapter::cga;
-  if (name == "none") return GraphicsAdapter::none;
-  return GraphicsAdapter::vga;
+  const std::string_view name = value == nullptr ? "" : value;
+  if (name.empty()) {
+    adapter = GraphicsAdapter::vga;
+    return true;
+  }
+  for (const auto& [word, named] : NAMES) {
+    if (name == word) {
+      adapter = named;
+      return true;
+    }
+  }
+  error = "unknown TIDEWICKER_ADAPTER \"" + shown_in_message(name) + "\" (use vga, ega, cga or none)";
+  return false;
 }
 
 Platform::Platform(bool mouse_installed, GraphicsAdapter adapter)

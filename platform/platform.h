@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/graphics_surface.h"
@@ -29,8 +30,9 @@ enum class GraphicsAdapter {
   none,  // no graphics adapter: switching graphics on fails
 };
 
-// The adapter named by TIDEWICKER_ADAPTER ("vga", "ega", "cga", "none"); VGA when unset.
-GraphicsAdapter adapter_from_environment();
+// The adapter named by TIDEWICKER_ADAPTER ("vga", "ega", "cga", "none"; VGA
+// when unset or empty), or false and a message in `error` for any other value.
+bool adapter_from_environment(GraphicsAdapter& adapter, std::string& error);
 
 class Platform {
  public:
@@ -108,10 +110,11 @@ class Platform {
   bool break_pending_ = false;
 };
 
-// Creates the back end named by TIDEWICKER_DISPLAY (headless, window,
-// terminal; unset: the window when a display is reachable, else the terminal
-// when standard input and output are terminals).  On failure gives nullptr
-// and a message in `error`.
-std::unique_ptr<Platform> create_platform(std::string& error);
+// Creates the back end named by `display` (headless, window, terminal) or,
+// when that is empty, by TIDEWICKER_DISPLAY; when neither names one, the
+// window when a desktop display is reachable, else the terminal when
+// standard input and output are terminals.  The graphics adapter comes from
+// TIDEWICKER_ADAPTER.  On failure gives nullptr and a message in `error`.
+std::unique_ptr<Platform> create_platform(std::string_view display, std::string& error);
 
 }  // namespace tw::platform

@@ -21,7 +21,8 @@ packages=(
   libtsan2                           # the ThreadSanitizer build of the tests on many threads
   xvfb xauth tmux libxtst-dev        # tests that run the window and the terminal for real
   scdoc                              # the manual pages, from packaging/man/*.scd
-  dpkg-dev file                      # cpack -G DEB: dpkg-shlibdeps finds the package's Depends
+  dpkg-dev file                      # the Debian packages: dpkg-buildflags, dpkg-shlibdeps (their Depends)
+  lintian                            # ... checked as Debian checks its packages
   man-db groff-base                  # the install tests render the manual pages
   desktop-file-utils bash-completion # ... validate the desktop entry and load the completion
   libical-dev                        # tests read tidewicker-report's iCalendar back with libical

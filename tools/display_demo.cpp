@@ -181,7 +181,7 @@ class Demo {
 
 int main(int argc, char** argv) {
   std::string error;
-  auto platform = create_platform(error);
+  auto platform = create_platform("", error);
   if (!platform) {
     std::cerr << "tw-display-demo: " << error << '\n';
     return 2;

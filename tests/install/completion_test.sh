@@ -52,6 +52,7 @@ expect "$chart --date 06-21 \"\"" "$all_chart_options"
 expect "$chart --h" "--help --height"
 expect "$main --y" "--year"
 expect "$main --year n" "now"
+expect "$main --display \"\"" "window terminal headless"
 # A word that is no option's value and no option: nothing.
 expect "$chart --date 06-21 x" ""
 

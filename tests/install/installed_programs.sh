@@ -235,7 +235,7 @@ check_share() {
   done
   grep -q '<svg' "$share/icons/hicolor/scalable/apps/tidewicker.svg" 2>/dev/null ||
     fail "no SVG icon in $share/icons/hicolor/scalable/apps/"
-  for doc in README.md copyright changelog.gz data/README.md images/chart-vga.png; do
+  for doc in README.md.gz copyright changelog.gz data/README.md.gz images/chart-vga.png; do
     [ -f "$share/doc/tidewicker/$doc" ] || fail "no $share/doc/tidewicker/$doc"
   done
 }

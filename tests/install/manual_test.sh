@@ -2,19 +2,22 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # A program's manual page against its --help, and the page as man shows it.
 #
-#   manual_test.sh PROGRAM SOURCE PAGE
+#   manual_test.sh PROGRAM SOURCE PAGE [INSTALLED_PROGRAM...]
 #
 # PROGRAM is the built program, SOURCE its page's source (packaging/man/
-# NAME.1.scd), PAGE the roff the build made of it.  Checks:
+# NAME.1.scd), PAGE the roff the build made of it, INSTALLED_PROGRAM the
+# names of all the programs installed.  Checks:
 #   - the option names of --help are the terms of the page's OPTIONS section,
 #     and the variable names of --help's "Environment:" list the terms of its
 #     ENVIRONMENT section (TIDEWICKER_LPT1..3 and TIDEWICKER_LPT1 count as
 #     the same name).  Only names are compared, never the prose;
 #   - groff and man render the page without a single warning, and lexgrog
 #     finds its NAME line (what whatis and apropos read);
-#   - the page has the sections a user looks for.
+#   - the page has the sections a user looks for, and its SEE ALSO names
+#     every other installed program.
 set -euo pipefail
 program=$1 source=$2 page=$3
+shift 3
 name=$(basename "$program")
 failures=0
 fail() {
@@ -62,6 +65,10 @@ compare "environment variables" "$help_variables" "$page_variables"
 
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" EXAMPLES "SEE ALSO"; do
   grep -qx "# $section" "$source" || fail "$source has no $section section"
+done
+see_also=$(awk '/^# / { inside = ($0 == "# SEE ALSO"); next } inside' "$source")
+for other in "$@"; do
+  [ "$other" = "$name" ] || grep -qF "*$other*(1)" <<<"$see_also" || fail "$source does not name $other(1) in SEE ALSO"
 done
 
 # Rendering: every warning groff knows, and man's own pipeline.
