@@ -217,6 +217,30 @@ TEST_F(Answers, ThePageShowsTheWeekFromTodayWhileTheChosenDayIsInIt) {
   }
 }
 
+TEST_F(Answers, ThePageSaysWhenTheMoonIsNearestOrFarthest) {
+  struct Case {
+    std::string date, said;
+  };
+  const std::vector<Case> cases = {
+      {"2026-07-12", "moon nearest"},
+      {"2026-07-25", "moon farthest"},
+      {"2026-07-18", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const Reply page = ask("/", {{"place", "Sandy Hook"}, {"date", c.date}});
+    ASSERT_EQ(page.status, 200);
+    const std::size_t phase = page.body.find("<th scope=\"row\">Phase</th>");
+    ASSERT_NE(phase, std::string::npos);
+    const std::string row = page.body.substr(phase, page.body.find("</tr>", phase) - phase);
+    if (c.said.empty()) {
+      EXPECT_EQ(row.find(", moon "), std::string::npos) << row;
+    } else {
+      EXPECT_NE(row.find(c.said), std::string::npos) << row;
+    }
+  }
+}
+
 TEST_F(Answers, TheProfilesOwnPlacesAreFoundAndAnsweredForEscaped) {
   const nlohmann::json found = json("/api/search", {{"q", "dock"}});
   ASSERT_FALSE(found["places"].empty());

@@ -230,7 +230,7 @@ void day_table(std::string& out, const Json& day, const PlaceView& place) {
   std::string phase = html_text(text_of(day["moon_phase"]));
   if (day["moon_phase_time"].is_string()) phase += " at " + clock_of(day["moon_phase_time"], date);
   phase += ", " + std::to_string(std::lround(day["illumination_percent"].get<double>())) + "% illuminated";
-  if (day["moon_nearness"].is_string()) phase += ", moon " + html_text(text_of(day["moon_nearness"]));
+  if (day["moon_distance"].is_string()) phase += ", moon " + html_text(text_of(day["moon_distance"]));
   if (const std::string more = more_events(day, date); !more.empty()) {
     out += "<tr><th scope=\"row\">Also</th><td colspan=\"2\">" + more + "</td></tr>\n";
   }
