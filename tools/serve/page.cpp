@@ -291,7 +291,10 @@ void place_section(std::string& out, const PlaceView& place) {
            html_text(long_date(*chosen)) +
            "\"><figcaption>From 16:00 the day before: the tide (at a tide station) or the seasons of the fish, "
            "the activity curve rising from the bottom line (its peaks are the best hours), and the hours the moon "
-           "and the sun are up.</figcaption></figure>\n";
+           "and the sun are up. The line under the chart gives as \u201cilluminated\u201d the moon\u2019s angle "
+           "from the sun (0 at new moon, 100 at full), not the share of its disc that is lit, which the table "
+           "gives; and the chart\u2019s moon times, for the moon\u2019s centre a little below the horizon, lie a "
+           "minute or two from the table\u2019s.</figcaption></figure>\n";
     day_table(out, *chosen, place);
     out += "</div>\n";
     out += "<p class=\"links\"><a href=\"" + link("/calendar.ics", with(place.place, "days", "7")) +
