@@ -319,6 +319,7 @@ class ServeHttpTest(unittest.TestCase):
             ("place=Island Beach", "date=2026-09-22", "days=3"),
             ("place=Newark", "date=1999-12-31", "days=2"),
             ("place=Waretown", "date=2026-04-05"),
+            ("station=Waretown", "date=2026-04-05"),
             ("place=Sandy Hook", "date=2026-08-15", "tides=1994"),
         ]
 

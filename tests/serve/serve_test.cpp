@@ -241,6 +241,25 @@ TEST_F(Answers, ThePageSaysWhenTheMoonIsNearestOrFarthest) {
   }
 }
 
+TEST_F(Answers, AStationNamedLikeATownIsAskedForByStation) {
+  const nlohmann::json report = json("/api/report", {{"station", "Waretown"}, {"date", "2026-07-04"}});
+  EXPECT_EQ(report["place"]["kind"], "tide_station");
+  EXPECT_EQ(json("/api/report", {{"place", "Waretown"}, {"date", "2026-07-04"}})["place"]["kind"], "town");
+
+  const Reply page = ask("/", {{"station", "Waretown"}, {"date", "2026-07-04"}});
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("<h1>Waretown</h1>"), std::string::npos);
+  EXPECT_NE(page.body.find("href=\"/?station=Waretown&amp;date=2026-07-05\""), std::string::npos);  // the strip
+
+  // Messages name the parameters, never the report's options.
+  const Reply unknown = ask("/api/report", {{"station", "Nowhere Creek"}});
+  EXPECT_EQ(unknown.status, 404);
+  EXPECT_NE(unknown.body.find("station \\\"Nowhere Creek\\\""), std::string::npos) << unknown.body;
+  const Reply none = ask("/api/report", {});
+  EXPECT_EQ(none.status, 400);
+  EXPECT_EQ(none.body.find("--"), std::string::npos) << none.body;
+}
+
 TEST_F(Answers, TheProfilesOwnPlacesAreFoundAndAnsweredForEscaped) {
   const nlohmann::json found = json("/api/search", {{"q", "dock"}});
   ASSERT_FALSE(found["places"].empty());
