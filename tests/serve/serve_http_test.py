@@ -190,6 +190,22 @@ class ServeHttpTest(unittest.TestCase):
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
                 self.assertIn(said, done.stderr)
         taken.close()
+        done = subprocess.run([SERVE], capture_output=True, text=True, timeout=60,
+                              env=program_environment(TIDEWICKER_NOW="tomorrow"))
+        self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
+        self.assertEqual(done.stderr, "tidewicker-serve: TIDEWICKER_NOW=tomorrow: expected an instant of "
+                                      "Universal Time as YYYY-MM-DDTHH:MMZ\n")
+
+    def test_today_is_the_day_of_the_programs_clock(self):
+        # 03:30 UT on 5 July is still 4 July in New Jersey: the day
+        # tidewicker-report answers for on the same clock.
+        clock = program_environment(TIDEWICKER_NOW="2026-07-05T03:30Z")
+        server = ServeProcess(SERVE, env=clock)
+        status, _, body, _ = get(server.port, "/api/report?place=Sandy+Hook")
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(body)["days"][0]["date"], "2026-07-04")
+        self.assertEqual(body, report_json("--place=Sandy Hook", "--format=json", env=clock))
+        server.check_stop(self)
 
     def test_bad_requests_get_their_4xx_and_nothing_else(self):
         long_target = "/api/search?q=" + "a" * 100_000

@@ -7,14 +7,17 @@
 // requests in hand are answered.
 //
 // Exit status (tools/batch/batch_front.h): 0 after a stop, 1 when it cannot
-// listen, 2 for a bad argument or a profile that cannot be read.
+// listen, 2 for a bad argument, a malformed TIDEWICKER_NOW or a profile
+// that cannot be read.
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "places/user_profile_text.h"
+#include "platform/clock.h"
 #include "tools/batch/batch_front.h"
+#include "tools/front_end/front_end.h"
 #include "tools/report_tool/report_answer.h"
 #include "tools/serve/http_server.h"
 #include "tools/serve/respond.h"
@@ -49,8 +52,6 @@ unsigned default_workers() {
   return cores < 2 ? 2 : cores > 16 ? 16 : cores;
 }
 
-std::int64_t unix_now() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ServeOptions& options = *command_line.options;
+  // The clock (TIDEWICKER_NOW) and the zone (TZ) as the other programs read them.
+  if (const std::string refused = tw::front_end::read_environment(PROGRAM); !refused.empty()) {
+    tw::batch::report(PROGRAM, refused);
+    return tw::batch::EXIT_USAGE_ERROR;
+  }
 
   static tw::SpecialPlaces special_places;  // place names point into it while serving
   if (options.profile) {
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
     tw::batch::report(PROGRAM, stamp.error);
     return tw::batch::EXIT_USAGE_ERROR;
   }
-  const ServeContext context{&special_places, *stamp.value, unix_now};
+  const ServeContext context{&special_places, *stamp.value, tw::platform::now_unix_seconds};
 
   ServerLimits limits;
   limits.workers = options.workers != 0 ? options.workers : default_workers();
