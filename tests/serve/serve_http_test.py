@@ -190,11 +190,16 @@ class ServeHttpTest(unittest.TestCase):
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
                 self.assertIn(said, done.stderr)
         taken.close()
-        done = subprocess.run([SERVE], capture_output=True, text=True, timeout=60,
-                              env=program_environment(TIDEWICKER_NOW="tomorrow"))
-        self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
-        self.assertEqual(done.stderr, "tidewicker-serve: TIDEWICKER_NOW=tomorrow: expected an instant of "
-                                      "Universal Time as YYYY-MM-DDTHH:MMZ\n")
+        # Settings the server would otherwise blame on every client's question.
+        for variable, value, said in (
+                ("TIDEWICKER_NOW", "tomorrow", "TIDEWICKER_NOW=tomorrow: expected an instant of Universal Time"),
+                ("TIDEWICKER_TIDES", "neaps", "TIDEWICKER_TIDES=neaps: expected noaa or 1994")):
+            with self.subTest(variable=variable):
+                done = subprocess.run([SERVE, "--listen", "127.0.0.1:0"], capture_output=True, text=True,
+                                      timeout=60, env=program_environment(**{variable: value}))
+                self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(said, done.stderr)
 
     def test_today_is_the_day_of_the_programs_clock(self):
         # 03:30 UT on 5 July is still 4 July in New Jersey: the day

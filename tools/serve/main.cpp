@@ -7,8 +7,8 @@
 // requests in hand are answered.
 //
 // Exit status (tools/batch/batch_front.h): 0 after a stop, 1 when it cannot
-// listen, 2 for a bad argument, a malformed TIDEWICKER_NOW or a profile
-// that cannot be read.
+// listen, 2 for a bad argument or setting (TIDEWICKER_NOW, TIDEWICKER_TIDES)
+// or a profile that cannot be read.
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -16,6 +16,7 @@
 
 #include "places/user_profile_text.h"
 #include "platform/clock.h"
+#include "settings/prediction_date.h"
 #include "tools/batch/batch_front.h"
 #include "tools/front_end/front_end.h"
 #include "tools/report_tool/report_answer.h"
@@ -47,6 +48,20 @@ std::string read_special_places(const std::string& path, tw::SpecialPlaces& spec
   return {};
 }
 
+// The settings of the environment, checked once at start: the clock
+// (TIDEWICKER_NOW) and the zone (TZ) as the other programs read them, and
+// the tides of a question that names none (TIDEWICKER_TIDES), which would
+// otherwise refuse every such question as if the client had asked wrongly.
+// "" or the one-line message refusing a setting.
+std::string read_settings() {
+  if (std::string refused = tw::front_end::read_environment(PROGRAM); !refused.empty()) return refused;
+  const char* tides = std::getenv("TIDEWICKER_TIDES");
+  if (tides != nullptr && *tides != '\0' && !tw::parse_tide_choice(tides)) {
+    return "TIDEWICKER_TIDES=" + tw::batch::shown(tides) + ": expected noaa or 1994";
+  }
+  return {};
+}
+
 unsigned default_workers() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores < 2 ? 2 : cores > 16 ? 16 : cores;
@@ -60,8 +75,7 @@ int main(int argc, char** argv) {
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ServeOptions& options = *command_line.options;
-  // The clock (TIDEWICKER_NOW) and the zone (TZ) as the other programs read them.
-  if (const std::string refused = tw::front_end::read_environment(PROGRAM); !refused.empty()) {
+  if (const std::string refused = read_settings(); !refused.empty()) {
     tw::batch::report(PROGRAM, refused);
     return tw::batch::EXIT_USAGE_ERROR;
   }
