@@ -241,6 +241,25 @@ TEST_F(Answers, ThePageSaysWhenTheMoonIsNearestOrFarthest) {
   }
 }
 
+TEST_F(Answers, ThePageSaysTheClockOfItsTimesOnTheDaysTheClocksChange) {
+  struct Case {
+    std::string date, clock;
+  };
+  const std::vector<Case> cases = {
+      {"2027-03-13", "(UTC\u221205:00)"},
+      // A best period at 00:30 in standard time, then the day in daylight-saving time.
+      {"2027-03-14", "(UTC\u221205:00, and UTC\u221204:00 after the clocks go forward)"},
+      {"2027-11-07", "(UTC\u221204:00, and UTC\u221205:00 after the clocks go back)"},
+      {"2027-07-04", "(UTC\u221204:00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const Reply page = ask("/", {{"place", "Sandy Hook"}, {"date", c.date}});
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("Times are the clock at the place " + c.clock + ".</p>"), std::string::npos);
+  }
+}
+
 TEST_F(Answers, AStationNamedLikeATownIsAskedForByStation) {
   const nlohmann::json report = json("/api/report", {{"station", "Waretown"}, {"date", "2026-07-04"}});
   EXPECT_EQ(report["place"]["kind"], "tide_station");
