@@ -79,7 +79,6 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                         noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset
                         (or naming no zone): United States Eastern rules
-
   CUPS_SERVER           the CUPS server --print QUEUE asks (as lp does)
 
 Exit status: 0 done, 1 an output could not be written or a print was refused,
@@ -119,7 +118,7 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
       ->type_name("screen|paper");
   app.add_option("--print", print_text,
                  "print the chart: for printer model 0-123 into the file of --out, or on the system printer "
-                 "QUEUE (default: the system's default printer) through CUPS")
+                 "QUEUE through CUPS (default names the system's default printer)")
       ->type_name("MODEL|QUEUE");
   app.add_option("--out", out_path, "the file --print MODEL writes the printer's bytes to")->type_name("FILE");
   app.add_option("--constituents", constituents_path,
