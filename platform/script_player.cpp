@@ -83,7 +83,7 @@ void ScriptPlayer::run_output_command(const ScriptCommand& command, const TextSc
     case ScriptCommand::Kind::attrs: write_dump(command.text, screen_attributes_hex(text)); break;
     case ScriptCommand::Kind::png: {
       if (graphics == nullptr) {
-        std::cerr << "tidewicker: line " << command.line << ": png " << shown_in_message(command.text)
+        std::cerr << "tidewicker: key script line " << command.line << ": png " << shown_in_message(command.text)
                   << ": graphics mode is off; nothing written\n";
         break;
       }

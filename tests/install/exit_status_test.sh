@@ -87,7 +87,7 @@ for program in "$@"; do
       expect tidewicker 2 "key script that cannot be read" "TIDEWICKER_SCRIPT=none tidewicker --display headless"
       ;;
     tidewicker-chart)
-      sources=(tools/chart_tool tools/front_end tools/batch)
+      sources=(tools/chart_tool tools/front_end)
       expect tidewicker-chart 0 "written" "tidewicker-chart --place 'Sandy Hook' --date 06-21 --json chart.json"
       expect tidewicker-chart 0 "--help" "tidewicker-chart --help"
       expect tidewicker-chart 1 "--help" "tidewicker-chart --version >/dev/full"
@@ -99,7 +99,7 @@ for program in "$@"; do
       expect tidewicker-chart 2 "TIDEWICKER_NOW" "TIDEWICKER_NOW=yesterday tidewicker-chart --place 'Sandy Hook' --date today --json -"
       ;;
     tidewicker-report)
-      sources=(tools/report_tool tools/front_end tools/batch)
+      sources=(tools/report_tool tools/front_end)
       expect tidewicker-report 0 "written" "tidewicker-report --place 'Sandy Hook' --date 06-21 --out report.txt"
       expect tidewicker-report 0 "--help" "tidewicker-report --help"
       expect tidewicker-report 1 "--help" "tidewicker-report --help >/dev/full"
@@ -111,7 +111,7 @@ for program in "$@"; do
         "SOURCE_DATE_EPOCH=x tidewicker-report --place 'Sandy Hook' --date 2026-07-04 --format ics"
       ;;
     tidewicker-serve)
-      sources=(tools/serve tools/front_end tools/batch)
+      sources=(tools/serve tools/front_end)
       # Stopped once it says where it listens (an address of its own choice;
       # 30 seconds at most).
       expect tidewicker-serve 0 "SIGTERM" "tidewicker-serve --listen 127.0.0.1:0 2>server.log & \

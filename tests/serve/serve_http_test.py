@@ -190,6 +190,27 @@ class ServeHttpTest(unittest.TestCase):
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
                 self.assertIn(said, done.stderr)
         taken.close()
+        # Settings the server would otherwise blame on every client's question.
+        for variable, value, said in (
+                ("TIDEWICKER_NOW", "tomorrow", "TIDEWICKER_NOW=tomorrow: expected an instant of Universal Time"),
+                ("TIDEWICKER_TIDES", "neaps", "TIDEWICKER_TIDES=neaps: expected noaa or 1994")):
+            with self.subTest(variable=variable):
+                done = subprocess.run([SERVE, "--listen", "127.0.0.1:0"], capture_output=True, text=True,
+                                      timeout=60, env=program_environment(**{variable: value}))
+                self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(said, done.stderr)
+
+    def test_today_is_the_day_of_the_programs_clock(self):
+        # 03:30 UT on 5 July is still 4 July in New Jersey: the day
+        # tidewicker-report answers for on the same clock.
+        clock = program_environment(TIDEWICKER_NOW="2026-07-05T03:30Z")
+        server = ServeProcess(SERVE, env=clock)
+        status, _, body, _ = get(server.port, "/api/report?place=Sandy+Hook")
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(body)["days"][0]["date"], "2026-07-04")
+        self.assertEqual(body, report_json("--place=Sandy Hook", "--format=json", env=clock))
+        server.check_stop(self)
 
     def test_bad_requests_get_their_4xx_and_nothing_else(self):
         long_target = "/api/search?q=" + "a" * 100_000
@@ -319,6 +340,7 @@ class ServeHttpTest(unittest.TestCase):
             ("place=Island Beach", "date=2026-09-22", "days=3"),
             ("place=Newark", "date=1999-12-31", "days=2"),
             ("place=Waretown", "date=2026-04-05"),
+            ("station=Waretown", "date=2026-04-05"),
             ("place=Sandy Hook", "date=2026-08-15", "tides=1994"),
         ]
 

@@ -217,6 +217,68 @@ TEST_F(Answers, ThePageShowsTheWeekFromTodayWhileTheChosenDayIsInIt) {
   }
 }
 
+TEST_F(Answers, ThePageSaysWhenTheMoonIsNearestOrFarthest) {
+  struct Case {
+    std::string date, said;
+  };
+  const std::vector<Case> cases = {
+      {"2026-07-12", "moon nearest"},
+      {"2026-07-25", "moon farthest"},
+      {"2026-07-18", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const Reply page = ask("/", {{"place", "Sandy Hook"}, {"date", c.date}});
+    ASSERT_EQ(page.status, 200);
+    const std::size_t phase = page.body.find("<th scope=\"row\">Phase</th>");
+    ASSERT_NE(phase, std::string::npos);
+    const std::string row = page.body.substr(phase, page.body.find("</tr>", phase) - phase);
+    if (c.said.empty()) {
+      EXPECT_EQ(row.find(", moon "), std::string::npos) << row;
+    } else {
+      EXPECT_NE(row.find(c.said), std::string::npos) << row;
+    }
+  }
+}
+
+TEST_F(Answers, ThePageSaysTheClockOfItsTimesOnTheDaysTheClocksChange) {
+  struct Case {
+    std::string date, clock;
+  };
+  const std::vector<Case> cases = {
+      {"2027-03-13", "(UTC\u221205:00)"},
+      // A best period at 00:30 in standard time, then the day in daylight-saving time.
+      {"2027-03-14", "(UTC\u221205:00, and UTC\u221204:00 after the clocks go forward)"},
+      {"2027-11-07", "(UTC\u221204:00, and UTC\u221205:00 after the clocks go back)"},
+      {"2027-07-04", "(UTC\u221204:00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const Reply page = ask("/", {{"place", "Sandy Hook"}, {"date", c.date}});
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("Times are the clock at the place " + c.clock + ".</p>"), std::string::npos);
+  }
+}
+
+TEST_F(Answers, AStationNamedLikeATownIsAskedForByStation) {
+  const nlohmann::json report = json("/api/report", {{"station", "Waretown"}, {"date", "2026-07-04"}});
+  EXPECT_EQ(report["place"]["kind"], "tide_station");
+  EXPECT_EQ(json("/api/report", {{"place", "Waretown"}, {"date", "2026-07-04"}})["place"]["kind"], "town");
+
+  const Reply page = ask("/", {{"station", "Waretown"}, {"date", "2026-07-04"}});
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("<h1>Waretown</h1>"), std::string::npos);
+  EXPECT_NE(page.body.find("href=\"/?station=Waretown&amp;date=2026-07-05\""), std::string::npos);  // the strip
+
+  // Messages name the parameters, never the report's options.
+  const Reply unknown = ask("/api/report", {{"station", "Nowhere Creek"}});
+  EXPECT_EQ(unknown.status, 404);
+  EXPECT_NE(unknown.body.find("station \\\"Nowhere Creek\\\""), std::string::npos) << unknown.body;
+  const Reply none = ask("/api/report", {});
+  EXPECT_EQ(none.status, 400);
+  EXPECT_EQ(none.body.find("--"), std::string::npos) << none.body;
+}
+
 TEST_F(Answers, TheProfilesOwnPlacesAreFoundAndAnsweredForEscaped) {
   const nlohmann::json found = json("/api/search", {{"q", "dock"}});
   ASSERT_FALSE(found["places"].empty());

@@ -190,6 +190,7 @@ TEST_F(ChartTool, RefusesBadArguments) {
       {"--place Trenton --date 06-21 --svg out.json --scale 2", "--scale"},  // only with --png
       {"--place Trenton --date 06-21 --png out.json --scale 5", "--scale"},
       {"--place Trenton --date 06-21 --svg out.json --palette neon", "--palette"},
+      {"--place Trenton --date 06-21 --json out.json --palette paper", "--palette"},  // no picture to colour
       {"--place Trenton --date 06-21 --print 'lab/printer'", "--print"},  // not a queue's name
       {"--place Trenton --date 2026-02-29 --json out.json", "--date"},  // 2026 is no leap year
       {"--place Trenton --year 2026 --date 02-29 --json out.json", "--date"},

@@ -79,7 +79,6 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                         noaa or 1994
   TZ                    the local-time rule for daylight-saving time; unset
                         (or naming no zone): United States Eastern rules
-
   CUPS_SERVER           the CUPS server --print QUEUE asks (as lp does)
 
 Exit status: 0 done, 1 an output could not be written or a print was refused,
@@ -114,12 +113,12 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
   app.add_option("--svg", svg_path, "write the chart as an SVG picture to FILE")->type_name("FILE");
   app.add_option("--pdf", pdf_path, "write the chart as a PDF page (US Letter, landscape) to FILE")->type_name("FILE");
   app.add_option("--palette", palette_text,
-                 "the colours of --svg, --pdf and --png: the screen's (default for SVG and PNG) or paper, as the "
-                 "printers put it (default for PDF)")
+                 "the colours of --svg, --pdf, --png and --print QUEUE: the screen's (default for SVG and PNG) "
+                 "or paper, as the printers put it (default for PDF and system printers)")
       ->type_name("screen|paper");
   app.add_option("--print", print_text,
                  "print the chart: for printer model 0-123 into the file of --out, or on the system printer "
-                 "QUEUE (default: the system's default printer) through CUPS")
+                 "QUEUE through CUPS (default names the system's default printer)")
       ->type_name("MODEL|QUEUE");
   app.add_option("--out", out_path, "the file --print MODEL writes the printer's bytes to")->type_name("FILE");
   app.add_option("--constituents", constituents_path,
@@ -201,6 +200,9 @@ Exit status: 0 done, 1 an output could not be written or a print was refused,
     } else {
       options.system_printer = print_text;
     }
+  }
+  if (options.palette && !options.png_path && !options.svg_path && !options.pdf_path && !options.system_printer) {
+    return fail("--palette goes with --svg, --pdf or --png FILE, or --print QUEUE");
   }
   if (!options.json_path && !options.png_path && !options.svg_path && !options.pdf_path && !options.print &&
       !options.system_printer) {

@@ -106,8 +106,8 @@ CommandLine::CommandLine() {
   SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
                         unset: now
 
-Exit status: 0 done, 1 the output could not be written, 2 a bad argument or
-an unknown place (nothing is written).)");
+Exit status: 0 done, 1 the output could not be written (or an internal
+error), 2 a bad argument or an unknown place (nothing is written).)");
   front_end::add_place_date_options(app, where, "the first day of the report");
   app.add_option("--days", days_text, "the number of days, 1 to " + std::to_string(MOST_DAYS) + " (default 1)")
       ->type_name("N");

@@ -126,7 +126,9 @@ std::string iso_date(std::int64_t days) {
 // the search finds for a name.
 Reply unknown_place_page(const Parameters& parameters, std::string message, const ServeContext& context,
                          PageView view) {
-  if (const auto name = parameter(parameters, "place")) {
+  std::optional<std::string_view> name = parameter(parameters, "place");
+  if (!name) name = parameter(parameters, "station");
+  if (name) {
     view.search_text = std::string(*name);
     const Json found = report_tool::search_json(*name, places_named(*name, *context.special_places));
     view.search = SearchView{std::string(*name), found["places"], {}};
@@ -216,7 +218,7 @@ Reply page_reply(const Parameters& parameters, const ServeContext& context) {
   }
   const Parameters& question = parameters;
   bool named = false;
-  for (const std::string_view name : {"place", "select", "at"}) named = named || parameter(question, name).has_value();
+  for (const std::string_view name : PLACE_NAMING_PARAMETERS) named = named || parameter(question, name).has_value();
   if (!named) return ok(HTML_TYPE, page_html(view));  // the search alone (a date waits for a place)
   ReportQuestion report = read_report_question(question, Format::json, false, *context.special_places, context.now());
   if (!report.options) {

@@ -7,14 +7,18 @@
 // requests in hand are answered.
 //
 // Exit status (tools/front_end/batch_front.h): 0 after a stop, 1 when it cannot
-// listen, 2 for a bad argument or a profile that cannot be read.
+// listen, 2 for a bad argument or setting (TIDEWICKER_NOW, TIDEWICKER_TIDES)
+// or a profile that cannot be read.
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "places/user_profile_text.h"
+#include "platform/clock.h"
+#include "settings/prediction_date.h"
 #include "tools/front_end/batch_front.h"
+#include "tools/front_end/front_end.h"
 #include "tools/report_tool/report_answer.h"
 #include "tools/serve/http_server.h"
 #include "tools/serve/respond.h"
@@ -44,12 +48,24 @@ std::string read_special_places(const std::string& path, tw::SpecialPlaces& spec
   return {};
 }
 
+// The settings of the environment, checked once at start: the clock
+// (TIDEWICKER_NOW) and the zone (TZ) as the other programs read them, and
+// the tides of a question that names none (TIDEWICKER_TIDES), which would
+// otherwise refuse every such question as if the client had asked wrongly.
+// "" or the one-line message refusing a setting.
+std::string read_settings() {
+  if (std::string refused = tw::front_end::read_environment(PROGRAM); !refused.empty()) return refused;
+  const char* tides = std::getenv("TIDEWICKER_TIDES");
+  if (tides != nullptr && *tides != '\0' && !tw::parse_tide_choice(tides)) {
+    return "TIDEWICKER_TIDES=" + tw::batch::shown(tides) + ": expected noaa or 1994";
+  }
+  return {};
+}
+
 unsigned default_workers() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores < 2 ? 2 : cores > 16 ? 16 : cores;
 }
-
-std::int64_t unix_now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 }  // namespace
 
@@ -59,6 +75,10 @@ int main(int argc, char** argv) {
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ServeOptions& options = *command_line.options;
+  if (const std::string refused = read_settings(); !refused.empty()) {
+    tw::batch::report(PROGRAM, refused);
+    return tw::batch::EXIT_USAGE_ERROR;
+  }
 
   static tw::SpecialPlaces special_places;  // place names point into it while serving
   if (options.profile) {
@@ -72,7 +92,7 @@ int main(int argc, char** argv) {
     tw::batch::report(PROGRAM, stamp.error);
     return tw::batch::EXIT_USAGE_ERROR;
   }
-  const ServeContext context{&special_places, *stamp.value, unix_now};
+  const ServeContext context{&special_places, *stamp.value, tw::platform::now_unix_seconds};
 
   ServerLimits limits;
   limits.workers = options.workers != 0 ? options.workers : default_workers();

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/serve/page.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "tools/serve/html.h"
 
@@ -77,16 +80,44 @@ std::string kind_text(const Json& place) {
   return "town";
 }
 
-// The UTC offset of the day's clock, "UTC\u221204:00", from its first time.
-std::string clock_zone(const Json& day) {
-  for (const char* key : {"sunrise", "sunset", "moonrise", "moonset"}) {
-    if (day[key].is_string()) {
-      std::string offset = day[key].get<std::string>().substr(16);
-      if (!offset.empty() && offset[0] == '-') offset.replace(0, 1, "\u2212");
-      return "UTC" + offset;
-    }
+// "UTC\u221204:00" from a time's offset "-04:00".
+std::string utc_offset_text(std::string offset) {
+  if (!offset.empty() && offset[0] == '-') offset.replace(0, 1, "\u2212");
+  return "UTC" + offset;
+}
+
+// Minutes east of Greenwich of an offset "-04:00".
+int offset_minutes(std::string_view offset) {
+  const int minutes = ((offset[1] - '0') * 10 + (offset[2] - '0')) * 60 + (offset[4] - '0') * 10 + (offset[5] - '0');
+  return offset[0] == '-' ? -minutes : minutes;
+}
+
+// Every time of `value` ("2026-07-04T05:34-04:00") that falls on `date`,
+// as minutes since that day's 00:00 UT and its offset.
+void times_on(const Json& value, std::string_view date, std::vector<std::pair<int, std::string>>& found) {
+  if (value.is_object() || value.is_array()) {
+    for (const Json& part : value) times_on(part, date, found);
+    return;
   }
-  return "";
+  if (!value.is_string()) return;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() != 22 || text[10] != 'T' || text.compare(0, 10, date) != 0) return;
+  const std::string offset = text.substr(16);
+  const int local = ((text[11] - '0') * 10 + (text[12] - '0')) * 60 + (text[14] - '0') * 10 + (text[15] - '0');
+  found.emplace_back(local - offset_minutes(offset), offset);
+}
+
+// The clock of the day's times: "UTC\u221205:00", or on the day the clocks
+// change both offsets, the one of its first time and the one of its last.
+std::string clock_zone(const Json& day) {
+  std::vector<std::pair<int, std::string>> times;
+  times_on(day, text_of(day["date"]), times);
+  if (times.empty()) return "";
+  const auto [first, last] = std::minmax_element(times.begin(), times.end());
+  if (first->second == last->second) return utc_offset_text(first->second);
+  const bool forward = offset_minutes(last->second) > offset_minutes(first->second);
+  return utc_offset_text(first->second) + ", and " + utc_offset_text(last->second) + " after the clocks go " +
+         (forward ? "forward" : "back");
 }
 
 void head(std::string& out, const std::string& title) {
@@ -230,7 +261,7 @@ void day_table(std::string& out, const Json& day, const PlaceView& place) {
   std::string phase = html_text(text_of(day["moon_phase"]));
   if (day["moon_phase_time"].is_string()) phase += " at " + clock_of(day["moon_phase_time"], date);
   phase += ", " + std::to_string(std::lround(day["illumination_percent"].get<double>())) + "% illuminated";
-  if (day["moon_nearness"].is_string()) phase += ", moon " + html_text(text_of(day["moon_nearness"]));
+  if (day["moon_distance"].is_string()) phase += ", moon " + html_text(text_of(day["moon_distance"]));
   if (const std::string more = more_events(day, date); !more.empty()) {
     out += "<tr><th scope=\"row\">Also</th><td colspan=\"2\">" + more + "</td></tr>\n";
   }
@@ -291,7 +322,10 @@ void place_section(std::string& out, const PlaceView& place) {
            html_text(long_date(*chosen)) +
            "\"><figcaption>From 16:00 the day before: the tide (at a tide station) or the seasons of the fish, "
            "the activity curve rising from the bottom line (its peaks are the best hours), and the hours the moon "
-           "and the sun are up.</figcaption></figure>\n";
+           "and the sun are up. The line under the chart gives as \u201cilluminated\u201d the moon\u2019s angle "
+           "from the sun (0 at new moon, 100 at full), not the share of its disc that is lit, which the table "
+           "gives; and the chart\u2019s moon times, for the moon\u2019s centre a little below the horizon, lie a "
+           "minute or two from the table\u2019s.</figcaption></figure>\n";
     day_table(out, *chosen, place);
     out += "</div>\n";
     out += "<p class=\"links\"><a href=\"" + link("/calendar.ics", with(place.place, "days", "7")) +

@@ -81,7 +81,7 @@ std::optional<std::string_view> parameter(const Parameters& parameters, std::str
 
 std::string parameter_message(std::string message) {
   for (const std::string_view name :
-       {"place", "select", "at", "tide", "tides", "date", "year", "days", "search", "near"}) {
+       {"place", "station", "select", "at", "tide", "tides", "date", "year", "days", "search", "near"}) {
     const std::string option = "--" + std::string(name);
     const std::string shown = name == "search" ? "q" : name == "near" ? "lat,lon" : std::string(name);
     for (std::size_t at = message.find(option); at != std::string::npos; at = message.find(option, at)) {

@@ -27,10 +27,13 @@ inline constexpr std::size_t MOST_PARAMETERS = 16;
 inline constexpr std::size_t MOST_PARAMETER_BYTES = 256;
 
 // The parameters of a report's place, tides and date (its number of days is "days").
-inline constexpr std::array<std::string_view, 7> PLACE_PARAMETERS = {"place", "select", "at",  "tide",
-                                                                     "tides", "date",   "year"};
+inline constexpr std::array<std::string_view, 8> PLACE_PARAMETERS = {"place", "station", "select", "at",
+                                                                     "tide",  "tides",   "date",   "year"};
 // Those that the page's links keep from day to day: the place and its tides.
-inline constexpr std::array<std::string_view, 5> KEPT_PARAMETERS = {"place", "select", "at", "tide", "tides"};
+inline constexpr std::array<std::string_view, 6> KEPT_PARAMETERS = {"place", "station", "select",
+                                                                    "at",    "tide",    "tides"};
+// Those that name the place.
+inline constexpr std::array<std::string_view, 4> PLACE_NAMING_PARAMETERS = {"place", "station", "select", "at"};
 
 // "" when there are at most MOST_PARAMETERS, each of them one of `names`,
 // given once, at most MOST_PARAMETER_BYTES long and UTF-8 text without

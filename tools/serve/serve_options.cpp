@@ -55,15 +55,17 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
   app.footer(R"(Environment:
+  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z): today for
+                        a question without a date; unset: the system's clock
   TIDEWICKER_TIDES      the tides at tide stations when a question has no
                         tides: noaa or 1994
-  TZ                    the local-time rule for daylight-saving time; unset:
-                        United States Eastern rules
+  TZ                    the local-time rule for daylight-saving time; unset
+                        (or naming no zone): United States Eastern rules
   SOURCE_DATE_EPOCH     the Last-Modified of the answers and the DTSTAMP of the
                         calendars (seconds since 1970); unset: the start
 
 Exit status: 0 stopped by SIGTERM or SIGINT, 1 the address cannot be listened
-on, 2 a bad argument or a profile that cannot be read.)");
+on, 2 a bad argument or setting or a profile that cannot be read.)");
   std::string listen_text, profile_path, workers_text;
   app.add_option("--listen", listen_text,
                  "where to listen: a numeric IPv4 address or an IPv6 address in brackets, and a port (0: any free "
