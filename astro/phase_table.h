@@ -22,19 +22,25 @@ struct FoundPhase {
   PrincipalPhase phase = PrincipalPhase::new_moon;
 };
 
-// The phases whose rough instants lie in [from, to), day numbers, in time
-// order, when the table covers that span; nothing otherwise.
+// The tabled phases of a span.
+//   Given: from (included) and to (excluded), day numbers (UT).
+//   Returned: the phases whose rough instants lie in the span, in time order.
+//   Edges: nothing where the table does not cover the span.
+//   Method: halving the table.
 std::optional<std::vector<FoundPhase>> tabled_phases(double from, double to);
 
-// The first principal phase in [from, to) as principal_phase_between(from,
-// to) finds it, from the phases of a span that holds [from -
-// PHASE_BRACKET_DAYS, to + PHASE_BRACKET_DAYS): the first whose rough
-// instant lies in that widened span and whose precise one in [from, to).
+// The first principal phase in a span, as principal_phase_between finds it.
+//   Given: phases, those of a span that holds [from - PHASE_BRACKET_DAYS,
+//   to + PHASE_BRACKET_DAYS); from (included) and to (excluded), day numbers.
+//   Returned: the first whose rough instant lies in that widened span and
+//   whose precise one in [from, to), as principal_phase_between(from, to).
+//   Edges: none when there is none.
+//   Method: principal_phase_between's own choice among its search's zeros.
 std::optional<PhaseInstant> principal_phase_in(std::span<const FoundPhase> phases, double from, double to);
 
-// The whole table, for the tests.
+// The whole table and the span whose rough instants it holds (day
+// numbers), for the tests.
 std::span<const FoundPhase> phase_table();
-// The span whose rough instants it holds.
 double phase_table_from();
 double phase_table_to();
 

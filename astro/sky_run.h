@@ -37,16 +37,26 @@ struct SkyRun {
   std::vector<TransitEvent> transits;   // time order
 };
 
-// Every rise, set and transit at a place from `from` (included) to `to`
-// (excluded), day numbers.  Latitude and longitude in radians, north and
-// east positive.
+// Every rise, set and transit at a place in a span of time.
+//   Given: from (included) and to (excluded), day numbers (UT); latitude
+//   and east_longitude of the site, radians, north and east positive.
+//   Returned: the Sun's and the Moon's rises and sets and the Moon's
+//   transits, each list in time order, as horizon_events and
+//   moon_transit_events of the span give them, each instant rounding to the
+//   same minute.
+//   Edges: as horizon_events (a body that rises and sets again within an
+//   hour is passed over).
+//   Method: above.
 SkyRun sky_run(double from, double to, double latitude, double east_longitude);
 
-// moon_phase_angle and moon_illuminated_fraction at many instants (day
-// numbers, UT), into out (of the same size): within a few units in the last
-// place of theirs, and theirs exactly near a quarter turn of the angle (a
-// change of the day's phase name) and near the rounding of a tenth of a
-// percent of the fraction.
+// moon_phase_angle and moon_illuminated_fraction at many instants.
+//   Given: instants, day numbers (UT); out, as many slots.
+//   Returned: out, radians in [0, 2 pi) or fractions 0 to 1.
+//   Edges: within a few units in the last place of the scalar functions',
+//   and theirs exactly within 1e-9 of a quarter turn of the angle (where a
+//   day's phase name changes) or of the rounding of a tenth of a percent of
+//   the fraction.
+//   Method: the lanes' places of both bodies (LaneSteps::sky).
 void moon_phase_angles(std::span<const double> instants, std::span<double> out);
 void moon_illuminated_fractions(std::span<const double> instants, std::span<double> out);
 
