@@ -19,7 +19,14 @@ constexpr int CHART_DAYS = 2;  // the chosen date and the next day
 constexpr int INPUT_WAIT_MS = 20;
 constexpr std::uint8_t ESC = 27;
 constexpr std::string_view TITLE = " Answers in words ";
-constexpr std::string_view FOOTER = " Esc or L: back to the chart   \x18\x19 PgUp PgDn: more ";
+constexpr std::string_view FOOTER = " Esc or L: back to the chart ";
+constexpr std::string_view FOOTER_WITH_MORE = " Esc or L: back to the chart   \x18\x19 PgUp PgDn: more ";
+// The table and the chart under it give the moon two ways; these lines say
+// which is which, so the two never seem to contradict each other.
+constexpr std::string_view MOON_NOTE[] = {
+    "  % illuminated: the lit share of the disc at noon; the chart gives the moon's",
+    "  angle from the sun (0 new, 100 full), and moon times for its centre.",
+};
 
 }  // namespace
 
@@ -39,6 +46,7 @@ std::vector<std::string> chart_report_lines(const CurrentSettings& settings) {
     lines.push_back(text.substr(at, end - at));
     at = end == std::string::npos ? text.size() : end + 1;
   }
+  lines.insert(lines.end(), std::begin(MOON_NOTE), std::end(MOON_NOTE));
   return lines;
 }
 
@@ -66,7 +74,7 @@ bool show_chart_report(Session& session, const std::function<bool()>& poll_break
       ui.write_text_at(first_row + row, first_column, line);
     }
     ui.window_title(window, TITLE, 0);
-    ui.window_footer(window, FOOTER, 0);
+    ui.window_footer(window, last_top > 0 ? FOOTER_WITH_MORE : FOOTER, 0);
   };
   draw();
   MouseEvent& mouse = session.ui.mouse_event();

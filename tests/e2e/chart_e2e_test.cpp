@@ -115,6 +115,8 @@ TEST(Chart, LShowsTheDaysAsATableAndTheChartComesBack) {
   // A town's two days fit the window: PgDn has nothing more to show.
   EXPECT_NE(table.find("Wednesday 22 June 1994"), std::string::npos) << table;
   EXPECT_EQ(run.file("more.txt"), table);
+  EXPECT_EQ(table.find("PgUp PgDn: more"), std::string::npos) << "nothing more to offer";
+  EXPECT_NE(table.find("% illuminated: the lit share of the disc"), std::string::npos) << table;
   const Picture a = picture(run, "a.png");
   EXPECT_EQ(picture(run, "b.png").rgb, a.rgb) << "the chart as it was, cursor included";
   EXPECT_EQ(changed_columns(a, picture(run, "c.png")), (std::set<int>{633, 634})) << "the cursor moves on from 633";
@@ -133,6 +135,7 @@ TEST(Chart, LScrollsATideStationsTable) {
   const std::string top = run.file("top.txt");
   EXPECT_NE(top.find("Sandy Hook, Shrewsbury River area (tide station)"), std::string::npos) << top;
   EXPECT_NE(top.find("  Tides    "), std::string::npos) << top;
+  EXPECT_NE(top.find("PgUp PgDn: more"), std::string::npos) << top;
   EXPECT_EQ(screen_line(run.file("down.txt"), 1), screen_line(top, 2)) << "one line up";
   const std::string end = run.file("end.txt");
   EXPECT_NE(end.find("Wednesday 22 June 1994"), std::string::npos) << end;
