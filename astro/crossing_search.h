@@ -11,6 +11,66 @@ namespace tw::crossing {
 
 inline constexpr double SECOND_DAYS = 1.0 / platform::SECONDS_PER_DAY;
 
+// An angle folded into [-pi, pi).
+inline double signed_angle(double a) {
+  constexpr double PI = 3.141592653589793, TWO_PI = 2.0 * PI;
+  a = std::fmod(a + PI, TWO_PI);
+  if (a < 0.0) a += TWO_PI;
+  return a - PI;
+}
+
+// refine() one step at a time, for many searches side by side: next()
+// gives the instant at which g is wanted (false once the search has its
+// result), take() the value there.  Every step is refine()'s, so each
+// search ends on the very instant refine() returns.  With `negated`, the
+// search is that of -g (a zero where g falls), as each_zero runs it.
+struct Refinement {
+  double a = 0.0, ga = 0.0, b = 0.0, gb = 0.0;
+  bool negated = false;
+  int side = 0, pass = 0;
+  double x = 0.0;
+  bool done = false;
+  double result = 0.0;
+
+  Refinement() = default;
+  Refinement(double a_, double ga_, double b_, double gb_, bool negated_)
+      : a(a_), ga(negated_ ? -ga_ : ga_), b(b_), gb(negated_ ? -gb_ : gb_), negated(negated_) {}
+
+  bool next() {
+    if (done) return false;
+    if (pass < 40 && b - a > SECOND_DAYS) {
+      x = (a * gb - b * ga) / (gb - ga);
+      return true;
+    }
+    finish(0.5 * (a + b));
+    return false;
+  }
+
+  void take(double gx) {
+    if (negated) gx = -gx;
+    if (gx < 0.0) {
+      if (x - a < SECOND_DAYS / 2) return finish(x);
+      a = x;
+      ga = gx;
+      if (side == -1) gb /= 2;
+      side = -1;
+    } else {
+      if (b - x < SECOND_DAYS / 2) return finish(x);
+      b = x;
+      gb = gx;
+      if (side == 1) ga /= 2;
+      side = 1;
+    }
+    ++pass;
+  }
+
+ private:
+  void finish(double at) {
+    done = true;
+    result = at;
+  }
+};
+
 // The instant at which a function passes zero between two instants.
 //   Given: g, smooth, of a day number; a and b, day numbers, with ga = g(a)
 //   negative and gb = g(b) not negative.

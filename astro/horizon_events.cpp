@@ -14,9 +14,6 @@ namespace tw {
 
 namespace {
 
-constexpr double SAMPLE_DAYS = 1.0 / 24.0;
-constexpr double REFRACTION = 34.0 / 60.0 * PI / 180.0;
-constexpr double SUN_EVENT_ALTITUDE = -50.0 / 60.0 * PI / 180.0;
 constexpr double NO_FOLD = 10.0;  // the height never jumps: its samples differ by less than 2
 
 }  // namespace
@@ -32,7 +29,7 @@ double horizon_height(Body body, double d, double latitude, double east_longitud
     double parallax = 0.0;
     moon_position(tt, longitude, ecliptic_latitude, parallax);
     longitude += delta_longitude;
-    event_altitude = parallax - REFRACTION - std::asin(MOON_RADIUS_EARTH_RADII * std::sin(parallax));
+    event_altitude = parallax - HORIZON_REFRACTION - std::asin(MOON_RADIUS_EARTH_RADII * std::sin(parallax));
   }
   normalise_range(longitude, TWO_PI);
   double right_ascension = 0.0, declination = 0.0;
@@ -46,7 +43,7 @@ double horizon_height(Body body, double d, double latitude, double east_longitud
 std::vector<HorizonEvent> horizon_events(Body body, double from, double to, double latitude, double east_longitude) {
   std::vector<HorizonEvent> events;
   crossing::each_zero([&](double d) { return horizon_height(body, d, latitude, east_longitude); }, from, to,
-                      SAMPLE_DAYS, NO_FOLD, [&](double at, bool upward) { events.push_back({at, upward}); });
+                      HORIZON_SAMPLE_DAYS, NO_FOLD, [&](double at, bool upward) { events.push_back({at, upward}); });
   return events;
 }
 

@@ -12,6 +12,13 @@
 
 namespace tw {
 
+// The refraction at the horizon, 34', and the altitude of the Sun's upper
+// limb on the horizon, -50' (the refraction and a semi-diameter of 16'),
+// radians; the samples of the search, an hour apart on a grid of day numbers.
+inline constexpr double HORIZON_REFRACTION = 34.0 / 60.0 * 3.141592653589793 / 180.0;
+inline constexpr double SUN_EVENT_ALTITUDE = -50.0 / 60.0 * 3.141592653589793 / 180.0;
+inline constexpr double HORIZON_SAMPLE_DAYS = 1.0 / 24.0;
+
 struct HorizonEvent {
   double day_number = 0.0;  // UT
   bool rising = true;       // false: a set

@@ -16,7 +16,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "astro/lane_math.h"
+#include "platform/lane_math.h"
+#include "astro/horizon_events.h"
 #include "astro/lane_steps_api.h"
 #include "astro/moon_series_table.h"
 #include "astro/rise_set.h"
@@ -297,8 +298,8 @@ inline Equatorial equatorial(V sin_delta, V right_ascension_tangent_numerator, V
   return {normalise(alpha, TWO_PI), sin_delta, sqrt((1.0 - sin_delta) * (1.0 + sin_delta))};
 }
 
-inline Equatorial ecliptic_to_equatorial(V d, V delta_obliquity, V latitude, V longitude, const LaneSite& site) {
-  const SinCos obliquity = obliquity_rotation(d, delta_obliquity, site);
+// An ecliptic place on the equator of an obliquity (its sine and cosine).
+inline Equatorial equatorial_of(const SinCos& obliquity, V latitude, V longitude) {
   const V se = obliquity.s;
   const V ce = obliquity.c;
   const SinCos beta = sincos(latitude);
@@ -309,10 +310,17 @@ inline Equatorial ecliptic_to_equatorial(V d, V delta_obliquity, V latitude, V l
 }
 
 // The same on the ecliptic (latitude 0), the Sun's case.
-inline Equatorial ecliptic_longitude_to_equatorial(V d, V delta_obliquity, V longitude, const LaneSite& site) {
-  const SinCos obliquity = obliquity_rotation(d, delta_obliquity, site);
+inline Equatorial equatorial_of_longitude(const SinCos& obliquity, V longitude) {
   const SinCos lambda = sincos(longitude);
   return equatorial(obliquity.s * lambda.s, lambda.s * obliquity.c, lambda.c);
+}
+
+inline Equatorial ecliptic_to_equatorial(V d, V delta_obliquity, V latitude, V longitude, const LaneSite& site) {
+  return equatorial_of(obliquity_rotation(d, delta_obliquity, site), latitude, longitude);
+}
+
+inline Equatorial ecliptic_longitude_to_equatorial(V d, V delta_obliquity, V longitude, const LaneSite& site) {
+  return equatorial_of_longitude(obliquity_rotation(d, delta_obliquity, site), longitude);
 }
 
 // What rise_set_sidereal_times gives for each lane.
@@ -358,6 +366,66 @@ inline void rise_set_sidereal_times(const Equatorial& q, const LaneSite& site, V
       out.visibility[i] = Visibility::rises_and_sets;
       out.rise_lst[i] = rise[i];
       out.set_lst[i] = set[i];
+    }
+  }
+}
+
+// ---- the report's sky: heights over the horizon, the Moon's right
+// ascension and the longitudes of the phase (horizon_events.cpp and
+// lunar_events.cpp), at any number of instants ----
+
+// The sine of the altitude above the horizon less that of the event's
+// altitude, as horizon_height forms it; cos and sin of the declination
+// from its sine.
+inline V height_above(const Equatorial& q, V sidereal, const SkySite& site, V sin_event_altitude) {
+  const V sin_altitude =
+      site.sin_latitude * q.sin_declination + site.cos_latitude * q.cos_declination * cos(sidereal - q.right_ascension);
+  return sin_altitude - sin_event_altitude;
+}
+
+void sky_steps(const SkyInstant* instants, int count, unsigned bodies, const SkySite& site, SkyValues* out) {
+  for (int first = 0; first < count; first += LANES) {
+    double tt[LANES], sidereal[LANES];
+    for (int i = 0; i < LANES; ++i) {
+      const SkyInstant& in = instants[first + i < count ? first + i : count - 1];
+      tt[i] = in.tt;
+      sidereal[i] = in.sidereal;
+    }
+    const V t = load(tt);
+    const V lst = load(sidereal);
+    const Nutation n = nutation(t);
+    // The true obliquity of date, as ecliptic_to_equatorial takes it.
+    const SinCos obliquity = sincos(mean_obliquity(t) + n.delta_obliquity);
+    V sun_height{}, sun_of_date{}, moon_height{}, moon_ra{}, moon_longitude{}, moon_latitude{}, moon_parallax{},
+        series_longitude{};
+    if ((bodies & SKY_SUN) != 0) {
+      const V sun = sun_longitude(t);
+      const Equatorial q = equatorial_of_longitude(obliquity, normalise(sun + n.delta_longitude - ABERRATION, TWO_PI));
+      sun_height = height_above(q, lst, site, splat(site.sin_sun_event_altitude));
+      sun_of_date = normalise(sun + n.delta_longitude, TWO_PI);
+    }
+    if ((bodies & SKY_MOON) != 0) {
+      const MoonPlace moon = moon_position(t);
+      moon_longitude = normalise(moon.longitude + n.delta_longitude, TWO_PI);
+      const Equatorial q = equatorial_of(obliquity, moon.latitude, moon_longitude);
+      const V event_altitude =
+          moon.parallax - HORIZON_REFRACTION - asin(MOON_RADIUS_EARTH_RADII * sin(moon.parallax));
+      moon_height = height_above(q, lst, site, sin(event_altitude));
+      moon_ra = q.right_ascension;
+      moon_latitude = moon.latitude;
+      moon_parallax = moon.parallax;
+      series_longitude = moon.longitude;
+    }
+    for (int i = 0; i < LANES && first + i < count; ++i) {
+      SkyValues& v = out[first + i];
+      v.sun_height = sun_height[i];
+      v.sun_of_date = sun_of_date[i];
+      v.moon_height = moon_height[i];
+      v.moon_right_ascension = moon_ra[i];
+      v.moon_longitude = moon_longitude[i];
+      v.moon_latitude = moon_latitude[i];
+      v.moon_parallax = moon_parallax[i];
+      v.moon_series_longitude = series_longitude[i];
     }
   }
 }

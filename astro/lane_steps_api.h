@@ -32,6 +32,36 @@ struct LaneStepResult {
   float parallax[STEP_LANES];
 };
 
+// An instant of the report's searches of the sky: its Terrestrial Time
+// (day number) and the local sidereal time of its UT as an angle, radians.
+struct SkyInstant {
+  double tt = 0.0;
+  double sidereal = 0.0;
+};
+
+// The place of those searches.
+struct SkySite {
+  double sin_latitude = 0.0;
+  double cos_latitude = 1.0;
+  double sin_sun_event_altitude = 0.0;  // sin(-50'): the Sun's upper limb on the horizon, refraction allowed
+};
+
+// Which bodies a step of the sky works out.
+inline constexpr unsigned SKY_SUN = 1, SKY_MOON = 2;
+
+// The sky at an instant, as horizon_height, moon_hour_angle and the phase
+// angle take it; only the fields of the bodies asked for are set.
+struct SkyValues {
+  double sun_height = 0.0;   // sine of the altitude less that of the Sun's event altitude
+  double sun_of_date = 0.0;  // the Sun's longitude with nutation, no aberration, [0, 2 pi)
+  double moon_height = 0.0;  // sine of the altitude less that of the Moon's upper limb event altitude
+  double moon_right_ascension = 0.0;
+  double moon_longitude = 0.0;  // apparent (with nutation), [0, 2 pi)
+  double moon_latitude = 0.0;
+  double moon_parallax = 0.0;
+  double moon_series_longitude = 0.0;  // the series' own, mean equinox of date, [0, 2 pi)
+};
+
 // One build of the lockstep body steps: the same results, bit for bit, in
 // every build.
 struct LaneSteps {
@@ -76,6 +106,15 @@ struct LaneSteps {
   //   would otherwise stand idle), else moon() then phase().
   void (*moon_and_phase)(const double* moon_instants, const double* phase_instants, const LaneSite& site,
                          LaneStepResult& moon, float* percent);
+  // The report's sky at any number of instants.
+  //   Given: instants, `count` of them (their TT and local sidereal time);
+  //   bodies, SKY_SUN and/or SKY_MOON; site.
+  //   Returned: out, per instant, the fields of the bodies asked for (SkyValues).
+  //   Edges: none; count 0 writes nothing.
+  //   Method: horizon_height's, moon_hour_angle's and the phase angle's
+  //   places (nutation, the true obliquity of date), as many lanes at a
+  //   time as the build has, with the lanes' elementary functions.
+  void (*sky)(const SkyInstant* instants, int count, unsigned bodies, const SkySite& site, SkyValues* out);
 };
 
 extern const LaneSteps LANE_STEPS_AVX512;   // only on a processor with AVX-512 (F and DQ) and AVX2

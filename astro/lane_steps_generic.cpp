@@ -7,7 +7,8 @@ namespace tw {
 
 const LaneSteps LANE_STEPS_GENERIC = {&lanes::site,   &lanes::sun_steps,
                                       &lanes::moon_steps, &lanes::sun_and_moon_steps,
-                                      &lanes::phases,     &lanes::moon_and_phase_steps};
+                                      &lanes::phases,     &lanes::moon_and_phase_steps,
+                                      &lanes::sky_steps};
 
 bool lane_steps_avx2_available() { return platform::processor_has_avx2(); }
 bool lane_steps_avx512_available() { return platform::processor_has_avx2() && platform::processor_has_avx512(); }

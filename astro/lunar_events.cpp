@@ -20,11 +20,6 @@ namespace tw {
 
 namespace {
 
-constexpr double TRANSIT_SAMPLE_DAYS = 2.0 / 24.0;  // the hour angle moves some 29 degrees
-constexpr double PHASE_SAMPLE_DAYS = 0.5;           // the phase angle some 6 degrees
-// The series' Sun is within 15" of the precise one, 30 s of a phase: a bracket of
-// 3 minutes either side of the rough instant holds the precise one.
-constexpr double PHASE_BRACKET_DAYS = 3.0 / 1440.0;
 constexpr double EARTH_RADIUS_KM = 6378.14;
 constexpr double JULIAN_DATE_OF_DAY_NUMBER_0 = 2415020.0;
 constexpr double ASTRONOMICAL_UNIT_KM = 149597870.7;
@@ -71,12 +66,7 @@ double precise_sun_longitude(double tt) {
   return longitude;
 }
 
-// An angle folded into [-pi, pi).
-double signed_angle(double a) {
-  a = std::fmod(a + PI, TWO_PI);
-  if (a < 0.0) a += TWO_PI;
-  return a - PI;
-}
+using crossing::signed_angle;
 
 // The instants in [from, to) at which the angle f (growing steadily, less
 // than a quarter turn between samples `sample` days apart) passes
@@ -104,7 +94,7 @@ std::vector<TransitEvent> moon_transit_events(double from, double to, double eas
   std::vector<TransitEvent> events;
   const auto hour_angle = [&](double d) { return moon_hour_angle(d, east_longitude); };
   for (const bool upper : {true, false}) {
-    each_passage(hour_angle, upper ? 0.0 : PI, from, to, TRANSIT_SAMPLE_DAYS,
+    each_passage(hour_angle, upper ? 0.0 : PI, from, to, MOON_TRANSIT_SAMPLE_DAYS,
                  [&](double at) { events.push_back({at, upper}); });
   }
   std::sort(events.begin(), events.end(),
@@ -147,7 +137,11 @@ double precise_phase_angle(double d) {
 double moon_illuminated_fraction(double d) {
   double longitude = 0.0, latitude = 0.0, parallax = 0.0;
   apparent_moon(d, longitude, latitude, parallax);
-  const double elongation = std::acos(std::cos(latitude) * std::cos(longitude - sun_of_date(d)));
+  return illuminated_fraction_of(latitude, longitude, parallax, sun_of_date(d));
+}
+
+double illuminated_fraction_of(double latitude, double longitude, double parallax, double sun_longitude) {
+  const double elongation = std::acos(std::cos(latitude) * std::cos(longitude - sun_longitude));
   const double moon_km = EARTH_RADIUS_KM / std::sin(parallax);
   // The angle at the Moon between the Sun and the Earth.
   const double phase_angle = std::atan2(ASTRONOMICAL_UNIT_KM * std::sin(elongation),
@@ -155,22 +149,27 @@ double moon_illuminated_fraction(double d) {
   return (1.0 + std::cos(phase_angle)) / 2.0;
 }
 
+PhaseInstant precise_phase(double rough) {
+  const auto precise_quarters = [](double d) { return signed_angle(4.0 * precise_phase_angle(d)); };
+  const double a = rough - PHASE_BRACKET_DAYS, b = rough + PHASE_BRACKET_DAYS;
+  const double ga = precise_quarters(a), gb = precise_quarters(b);
+  const double at = ga < 0.0 && gb >= 0.0 ? crossing::refine(precise_quarters, a, ga, b, gb) : rough;
+  const auto quarter = static_cast<int>(std::lround(precise_phase_angle(at) / (PI / 2.0))) % 4;
+  return {static_cast<PrincipalPhase>(quarter), at};
+}
+
 std::optional<PhaseInstant> principal_phase_between(double from, double to) {
   // Four times the phase angle passes zero at every principal phase.  The
   // series' own Sun finds each passage to within a minute; the precise Sun
   // then places it, in a bracket of a few minutes around that.
   const auto quarters = [](double d) { return signed_angle(4.0 * moon_phase_angle(d)); };
-  const auto precise_quarters = [](double d) { return signed_angle(4.0 * precise_phase_angle(d)); };
   std::optional<PhaseInstant> first;
   crossing::each_zero(quarters, from - PHASE_BRACKET_DAYS, to + PHASE_BRACKET_DAYS, PHASE_SAMPLE_DAYS, PI,
                       [&](double rough, bool upward) {
                         if (!upward || first) return;
-                        const double a = rough - PHASE_BRACKET_DAYS, b = rough + PHASE_BRACKET_DAYS;
-                        const double ga = precise_quarters(a), gb = precise_quarters(b);
-                        const double at = ga < 0.0 && gb >= 0.0 ? crossing::refine(precise_quarters, a, ga, b, gb) : rough;
-                        if (at < from || at >= to) return;
-                        const auto quarter = static_cast<int>(std::lround(precise_phase_angle(at) / (PI / 2.0))) % 4;
-                        first = PhaseInstant{static_cast<PrincipalPhase>(quarter), at};
+                        const PhaseInstant found = precise_phase(rough);
+                        if (found.day_number < from || found.day_number >= to) return;
+                        first = found;
                       });
   return first;
 }
@@ -200,7 +199,10 @@ PhaseName day_phase_name(const std::optional<PhaseInstant>& principal, double fr
       case PrincipalPhase::last_quarter: return PhaseName::last_quarter;
     }
   }
-  const double angle = moon_phase_angle(0.5 * (from + to));
+  return crescent_or_gibbous(moon_phase_angle(0.5 * (from + to)));
+}
+
+PhaseName crescent_or_gibbous(double angle) {
   if (angle < PI / 2.0) return PhaseName::waxing_crescent;
   if (angle < PI) return PhaseName::waxing_gibbous;
   if (angle < 1.5 * PI) return PhaseName::waning_gibbous;

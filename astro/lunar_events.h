@@ -12,6 +12,16 @@
 
 namespace tw {
 
+// The samples of the searches below, on grids of day numbers: the
+// transits' every two hours (the hour angle moves some 29 degrees between
+// them), the phases' every half day (the phase angle some 6 degrees); the
+// bracket of a phase's precise instant, 3 minutes either side of the one
+// the series' own Sun gives (within 15" of the precise Sun's, 30 s of a
+// phase).
+inline constexpr double MOON_TRANSIT_SAMPLE_DAYS = 2.0 / 24.0;
+inline constexpr double PHASE_SAMPLE_DAYS = 0.5;
+inline constexpr double PHASE_BRACKET_DAYS = 3.0 / 1440.0;
+
 // The Moon's local hour angle.
 //   Given: d, day number (UT); east_longitude of the site, radians, east positive.
 //   Returned: radians in [-pi, pi): 0 on the meridian above the pole (upper
@@ -71,6 +81,12 @@ double moon_phase_angle(double d);
 //   astronomical unit away) and the Earth (at the distance the horizontal
 //   parallax gives).
 double moon_illuminated_fraction(double d);
+// The same from the places at the instant.
+//   Given: the Moon's apparent latitude and longitude and its horizontal
+//   parallax, radians; the Sun's longitude with nutation, no aberration,
+//   radians.
+//   Returned, Edges, Method: as moon_illuminated_fraction.
+double illuminated_fraction_of(double latitude, double longitude, double parallax, double sun_longitude);
 
 enum class PrincipalPhase { new_moon, first_quarter, full_moon, last_quarter };
 
@@ -88,6 +104,15 @@ struct PhaseInstant {
   double day_number = 0.0;
 };
 std::optional<PhaseInstant> principal_phase_between(double from, double to);
+
+// A principal phase placed with the precise Sun.
+//   Given: rough, the day number (UT) at which the series' own Sun puts it.
+//   Returned: the phase and its day number, to about a second.
+//   Edges: where the bracket holds no passage (never seen), the rough instant.
+//   Method: four times the phase angle with ERFA's Sun passes zero in the
+//   bracket of PHASE_BRACKET_DAYS either side (refined to a second); the
+//   quarter is the nearest to that angle.
+PhaseInstant precise_phase(double rough);
 
 // The eight names of the phases, as a day's table gives them.
 enum class PhaseName {
@@ -122,5 +147,12 @@ PhaseName day_phase_name(double from, double to);
 //   and to as above.
 //   Returned, Edges, Method: as above.
 PhaseName day_phase_name(const std::optional<PhaseInstant>& principal, double from, double to);
+// The crescent or gibbous of a phase angle.
+//   Given: phase_angle, radians in [0, 2 pi), as moon_phase_angle gives it.
+//   Returned: waxing crescent, waxing gibbous, waning gibbous or waning
+//   crescent, by its quarter turn.
+//   Edges: none.
+//   Method: comparison with pi / 2, pi and 3 pi / 2.
+PhaseName crescent_or_gibbous(double phase_angle);
 
 }  // namespace tw

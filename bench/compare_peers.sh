@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Times the peers' side of the same work as tidewicker-bench's BM_Peer*
 # benchmarks, in alternating rounds so that drift of the machine hits both,
-# and prints the medians and the ratios.
+# and prints the medians and the ratios: one chart's sun and moon events,
+# one tide curve, a year of charts, and a year of reports (the report's
+# answers of 365 days against the peers' rises, sets, transits, phases and
+# high and low waters of those days).
 #
 #   bench/compare_peers.sh [build directory] [rounds]
 #
@@ -41,8 +44,8 @@ const fs = require("fs");
 const lines = fs.readFileSync(process.argv[2], "utf8").trim().split("\n");
 const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.length >> 1;
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-const peers = { events: [], tide: [], year: [] };
-const ours = { events: [], tide: [], year: [] };
+const peers = { events: [], tide: [], year: [], report: [] };
+const ours = { events: [], tide: [], year: [], report: [] };
 const toUs = { ns: 1e-3, us: 1, ms: 1e3, s: 1e6 };
 for (const line of lines) {
   const space = line.indexOf(" ");
@@ -51,6 +54,7 @@ for (const line of lines) {
     peers.events.push(doc.events_per_chart_us);
     peers.tide.push(doc.tide_curve_us);
     peers.year.push(doc.year_of_charts_us);
+    peers.report.push(doc.year_of_reports_us);
     continue;
   }
   for (const b of doc.benchmarks) {
@@ -59,12 +63,14 @@ for (const line of lines) {
     if (b.name.startsWith("BM_PeerEventsOfYear")) ours.events.push(us / 365);
     else if (b.name.startsWith("BM_PeerTideCurvesOfYear")) ours.tide.push(us / (365 * 6));
     else if (b.name.startsWith("BM_PeerYearOfCharts")) ours.year.push(us);
+    else if (b.name.startsWith("BM_PeerYearOfReports")) ours.report.push(us);
   }
 }
 const rows = [
   ["16 events of one chart (Sandy Hook, 1994)", "events", "astronomy-engine 2.1.19"],
   ["one 638-point tide curve (6 records x 365)", "tide", "@neaps/tide-predictor 0.11.0"],
   ["a year of charts (events and curve)", "year", "both"],
+  ["a year of reports (Sandy Hook, 2026)", "report", "both"],
 ];
 const fmt = (us) => us >= 1e4 ? `${(us / 1e3).toFixed(1)} ms` : `${us.toFixed(1)} us`;
 console.log("\nmedians over all rounds");

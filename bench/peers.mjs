@@ -17,8 +17,16 @@
 //   records x the 365 dates of 1994, reported per curve.
 // year: the 365 charts of 1994 at Sandy Hook, events and tide curve (record
 //   3), reported per year.
+// report: what a year of reports at Sandy Hook answers (BM_PeerYearOfReports,
+//   the local days of 2026): for each day from 00:00 EST, the Sun's and the
+//   Moon's rise and set (SearchRiseSet) and the Moon's upper and lower
+//   transit (SearchHourAngle); the year's principal phases (SearchMoonQuarter
+//   and NextMoonQuarter); the year's high and low waters of NOAA's station
+//   8531680 from its harmonic constants in data/noaa_stations.tsv
+//   (getExtremesPrediction over the 365 days at once); reported per year.
+import fs from "node:fs";
 import { createRequire } from "node:module";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import path from "node:path";
 
 const modules = process.argv[2];
@@ -93,6 +101,47 @@ function tideCurve(record, date) {
   return timeline[LAST_COLUMN - 1].level;
 }
 
+// The report's year: 2026 from 00:00 EST on 1 January.
+const REPORT_START = Date.UTC(2026, 0, 1, ZONE_HOURS);
+const REPORT_DAYS = 365;
+const reportObserver = new Astronomy.Observer(40 + 28 / 60, -(74 + 1 / 60), 0);
+
+// Sandy Hook's NOAA constants (amplitude/phase per constituent, metres and
+// degrees) and its MSL above MLLW.
+function noaaPredictor(id) {
+  const here = path.dirname(fileURLToPath(import.meta.url));
+  const lines = fs.readFileSync(path.resolve(here, "../data/noaa_stations.tsv"), "utf8").trimEnd().split("\n")
+    .filter((l) => !l.startsWith("#"));
+  const header = lines.shift().split("\t");
+  const fields = lines.map((l) => l.split("\t")).find((f) => f[0] === id);
+  const row = Object.fromEntries(header.map((h, k) => [h, fields[k]]));
+  const names = header.slice(header.indexOf("rows") + 1);
+  const harmonics = names.map((name) => {
+    const [amplitude, phase] = row[name].split("/").map(Number);
+    return { name, amplitude, phase };
+  }).filter((c) => c.amplitude > 0);
+  return createTidePredictor(harmonics, { offset: Number(row.msl) - Number(row.mllw), nodeCorrections: "schureman" });
+}
+const sandyHookTide = noaaPredictor("8531680");
+
+function reportYear() {
+  let found = 0;
+  for (let k = 0; k < REPORT_DAYS; ++k) {
+    const midnight = new Date(REPORT_START + k * 86400e3);
+    for (const body of [Astronomy.Body.Sun, Astronomy.Body.Moon]) {
+      if (Astronomy.SearchRiseSet(body, reportObserver, +1, midnight, 1)) ++found;
+      if (Astronomy.SearchRiseSet(body, reportObserver, -1, midnight, 1)) ++found;
+    }
+    if (Astronomy.SearchHourAngle(Astronomy.Body.Moon, reportObserver, 0, midnight)) ++found;
+    if (Astronomy.SearchHourAngle(Astronomy.Body.Moon, reportObserver, 12, midnight)) ++found;
+  }
+  const end = REPORT_START + REPORT_DAYS * 86400e3;
+  for (let q = Astronomy.SearchMoonQuarter(new Date(REPORT_START)); q.time.date.getTime() < end;
+       q = Astronomy.NextMoonQuarter(q)) ++found;
+  found += sandyHookTide.getExtremesPrediction({ start: new Date(REPORT_START), end: new Date(end) }).length;
+  return found;
+}
+
 let sink = 0;
 function eventsPass() {
   for (const date of DATES) sink += chartEvents(date);
@@ -104,6 +153,9 @@ function tidePass() {
 }
 function yearPass() {
   for (const date of DATES) sink += chartEvents(date) + tideCurve(2, date);
+}
+function reportPass() {
+  sink += reportYear();
 }
 
 function microseconds(pass) {
@@ -127,6 +179,7 @@ const result = {
   events_per_chart_us: measure(eventsPass, DATES.length),
   tide_curve_us: measure(tidePass, DATES.length * HARMONICS.length),
   year_of_charts_us: measure(yearPass, 1),
+  year_of_reports_us: measure(reportPass, 1),
 };
 if (!Number.isFinite(sink)) throw new Error("no result");
 console.log(JSON.stringify(result));

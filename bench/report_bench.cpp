@@ -73,7 +73,8 @@ void BM_NoaaTideTurnsOfAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_NoaaTideTurnsOfAYear)->Unit(benchmark::kMillisecond);
 
-// A year of days as the JSON document (without writing it).
+// A year of days as the JSON document (without writing it), as
+// tidewicker-report --format json writes it.
 void BM_ReportYearAsJson(benchmark::State& state) {
   CurrentSettings settings = barnegat_inlet();
   settings.month = 0;
@@ -81,9 +82,25 @@ void BM_ReportYearAsJson(benchmark::State& state) {
   const ReportPlace place = report_place(settings, true, false, 3);
   for (auto _ : state) {
     const auto days = compute_report(settings, true, 365, platform::local_time);
-    benchmark::DoNotOptimize(report_json(place, days).dump(2));
+    benchmark::DoNotOptimize(report_json_text(place, days));
   }
 }
 BENCHMARK(BM_ReportYearAsJson)->Unit(benchmark::kMillisecond);
+
+// The peers' side of bench/compare_peers.sh, "a year of reports": the
+// report of the 365 days of 2026 at Sandy Hook (NOAA's harmonic station
+// 8531680) as the JSON document, against astronomy-engine's rises, sets,
+// transits and phases and @neaps/tide-predictor's high and low waters of
+// the same days (bench/peers.mjs).  Ours does more: each day's chart, its
+// best periods, rating and reasons too.
+void BM_PeerYearOfReports(benchmark::State& state) {
+  const CurrentSettings settings = bench::gazetteer_place_on("Sandy Hook", 2026, 0, 1);
+  const ReportPlace place = report_place(settings, true, false, 3);
+  for (auto _ : state) {
+    const auto days = compute_report(settings, true, 365, platform::local_time);
+    benchmark::DoNotOptimize(report_json_text(place, days));
+  }
+}
+BENCHMARK(BM_PeerYearOfReports)->Unit(benchmark::kMillisecond);
 
 }  // namespace

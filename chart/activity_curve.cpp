@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "chart/smoothing_pass.h"
+#include "platform/cpu_features.h"
 
 namespace tw {
 
@@ -32,18 +36,32 @@ void smooth_curve(ActivityCurve& curve, ChartView chart_view, const ChartLayout&
                   const std::function<void()>& blink) {
   double scale = layout.curve_scale;
   if (!is_tide_view(chart_view)) scale *= NO_TIDE_CURVE_FACTOR;
-  std::array<double, CHART_COLUMNS> w;
-  std::array<double, CHART_COLUMNS> out{};  // the four end values are never computed
-  for (std::size_t i = 0; i < w.size(); ++i) w[i] = curve[i] / RAW_UNITS_PER_HEIGHT;
+  static const SmoothingPass smooth = smoothing_pass();
+  // Each pass reads the one before: two buffers in turn, whose four end
+  // values stay 0 after the first pass (they are never computed).
+  std::array<double, CHART_COLUMNS> a, b{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = curve[i] / RAW_UNITS_PER_HEIGHT;
+  double* w = a.data();
+  double* out = b.data();
   for (int pass = 0; pass < SMOOTHING_PASSES; ++pass) {
     if (blink) blink();
-    for (std::size_t i = 2; i + 2 < w.size(); ++i) {
-      out[i] = 0.1 * w[i - 2] + 0.2 * w[i - 1] + 0.4 * w[i] + 0.2 * w[i + 1] + 0.1 * w[i + 2];
-    }
-    w = out;
+    smooth(w, out, CHART_COLUMNS);
+    if (pass == 0) a[0] = a[1] = a[CHART_COLUMNS - 2] = a[CHART_COLUMNS - 1] = 0.0;
+    std::swap(w, out);
   }
-  for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = static_cast<float>(out[i] * scale);
+  const double* smoothed = w;
+  for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = static_cast<float>(smoothed[i] * scale);
   if (blink) blink();
+}
+
+void smoothing_pass_generic(const double* w, double* out, int count) { smoothing_pass_of(w, out, count); }
+
+SmoothingPass smoothing_pass() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (platform::processor_has_avx512()) return &smoothing_pass_avx512;
+  if (platform::processor_has_avx2()) return &smoothing_pass_avx2;
+#endif
+  return &smoothing_pass_generic;
 }
 
 }  // namespace tw

@@ -29,13 +29,14 @@ struct Walk {
   int previous_offset = 0;
   float previous_height = 0.0f;
   float height_before = 0.0f;
+  bool drawing = true;  // the canvas draws (ChartCanvas::draws)
 };
 
 void progress_blink(void* context) { blink_working(*static_cast<ChartContext*>(context)); }
 
 void compute_astronomy(ChartContext& chart) {
-  const LocalClock clock = chart.local_clock;
-  const DaylightSavingRule daylight_saving = [clock](std::int64_t s) { return clock(s).daylight_saving; };
+  const ClockReader clock(chart.local_clock);
+  const DaylightSavingRule daylight_saving = [&clock](std::int64_t s) { return clock.daylight_saving(s); };
   chart.search.progress = progress_blink;
   chart.search.progress_context = &chart;
   compute_day_events(day_events_input(chart.settings), chart.state.chart_start, daylight_saving, chart.search,
@@ -59,19 +60,19 @@ void walk_tide(ChartContext& chart, Walk& walk, int i) {
   if (i >= bonus::TIDE_FIRST_COLUMN) {
     // Offsets grow downwards on the screen: a growing offset is a falling tide.
     if (offset - walk.previous_offset >= bonus::TIDE_FAST_CHANGE) {
-      chart.canvas.draw_tide_fill(i, offset);
+      if (walk.drawing) chart.canvas.draw_tide_fill(i, offset);
       s.activity_curve[static_cast<std::size_t>(i)] += bonus::TIDE_FALLING;
     } else if (walk.previous_offset - offset >= bonus::TIDE_FAST_CHANGE) {
-      chart.canvas.draw_tide_fill(i, offset);
+      if (walk.drawing) chart.canvas.draw_tide_fill(i, offset);
       s.activity_curve[static_cast<std::size_t>(i)] += bonus::TIDE_RISING;
     }
     const float h = walk.previous_height;
-    if ((h > height && h > walk.height_before) || (h < height && h < walk.height_before)) {
+    if (walk.drawing && ((h > height && h > walk.height_before) || (h < height && h < walk.height_before))) {
       chart.canvas.draw_high_low_tick(i - 1);
     }
   }
   walk.previous_offset = offset;
-  chart.canvas.draw_tide_sample(i, offset);
+  if (walk.drawing) chart.canvas.draw_tide_sample(i, offset);
   walk.height_before = walk.previous_height;
   walk.previous_height = height;
 }
@@ -81,8 +82,9 @@ void walk_tide(ChartContext& chart, Walk& walk, int i) {
 void close_moon_interval(ChartContext& chart, Walk& walk, int i) {
   ActivityCurve& curve = chart.state.activity_curve;
   const int start = walk.moon_start;
-  chart.canvas.draw_moon_labels(start, i,
-                                moon_band_times(start, walk.moon_start_day, i, walk.day_index, chart.days));
+  if (chart.state.texts) {
+    chart.canvas.draw_moon_labels(start, i, moon_band_times(start, walk.moon_start_day, i, walk.day_index, chart.days));
+  }
   const float n_rise = chart.days[static_cast<std::size_t>(walk.moon_start_day)].moon_nearness;
   const float n_set = chart.days[static_cast<std::size_t>(walk.day_index)].moon_nearness;
   using namespace bonus;
@@ -104,7 +106,7 @@ void walk_moon(ChartContext& chart, Walk& walk, int i, double t) {
   // The last column closes an interval still open, as if the moon set there.
   const bool up = i != LAST_CHART_COLUMN && moon_is_up(day.moonrise, day.moonset, t);
   if (up) {
-    chart.canvas.draw_moon_tick(i);
+    if (walk.drawing) chart.canvas.draw_moon_tick(i);
     if (walk.moon_start == 0) {
       walk.moon_start = i;
       walk.moon_start_day = walk.day_index;
@@ -119,12 +121,12 @@ void walk_sun(ChartContext& chart, Walk& walk, int i, double t) {
   ActivityCurve& curve = chart.state.activity_curve;
   const DayEvents& day = chart.days[static_cast<std::size_t>(walk.day_index)];
   if (sun_is_up(day.sunrise, day.sunset, t)) {
-    chart.canvas.draw_sun_tick(i);
+    if (walk.drawing) chart.canvas.draw_sun_tick(i);
     if (walk.sun_start == 0) walk.sun_start = i;
     return;
   }
   if (walk.sun_start == 0) return;
-  if (i >= SUN_LABELS_FIRST_END) {
+  if (i >= SUN_LABELS_FIRST_END && chart.state.texts) {
     chart.canvas.draw_sun_labels(walk.sun_start, i, format_event_time(day.sunrise), format_event_time(day.sunset));
   }
   using namespace bonus;
@@ -138,12 +140,12 @@ void walk_sun(ChartContext& chart, Walk& walk, int i, double t) {
 // astronomy gives a day's times in the clock valid at 16:00 of that day,
 // moving the clock forward at most once and back at most once in a chart
 // (compute_day_events).
-std::array<int, DAY_EVENT_DAYS> day_clock_shifts(const ChartContext& chart) {
+std::array<int, DAY_EVENT_DAYS> day_clock_shifts(const ChartContext& chart, const ClockReader& clock) {
   using platform::SECONDS_PER_DAY;
   std::array<int, DAY_EVENT_DAYS> shifts{};
   bool started = false, ended = false;
   for (int k = 0; k < DAY_EVENT_DAYS; ++k) {
-    const bool dst = chart.local_clock(chart.state.chart_start + k * SECONDS_PER_DAY).daylight_saving;
+    const bool dst = clock.daylight_saving(chart.state.chart_start + k * SECONDS_PER_DAY);
     if (dst && !started && !ended) started = true;
     if (started && !dst && !ended) ended = true;
     shifts[static_cast<std::size_t>(k)] = started && !ended ? 1 : 0;
@@ -154,35 +156,45 @@ std::array<int, DAY_EVENT_DAYS> day_clock_shifts(const ChartContext& chart) {
 // Columns 1 to 638; false when a Ctrl-Break stopped the walk.
 bool walk_columns(ChartContext& chart) {
   ChartState& s = chart.state;
-  const std::array<int, DAY_EVENT_DAYS> day_shift = day_clock_shifts(chart);
+  const ClockReader reader(chart.local_clock);
+  const std::array<int, DAY_EVENT_DAYS> day_shift = day_clock_shifts(chart, reader);
   Walk walk;
+  walk.drawing = chart.canvas.draws();
   walk.baseline = day_baseline(chart.days, 0);
   if (tide_drawn(chart)) {
     walk.tide_factor = chart_tide_percent(s, chart.settings) / 100.0 * s.scale.pixels_per_unit * TIDE_SCREEN_LINES /
                        s.max_y;
   }
   ColumnClocks clocks;
-  column_clocks(s.chart_start, chart.settings.time_zone, chart.local_clock, clocks);
+  column_clocks(s.chart_start, chart.settings.time_zone, reader, clocks);
+  const bool tide = tide_drawn(chart);
+  // minute / 60.0 for every minute, the very quotients.
+  static constexpr auto MINUTE_HOURS = [] {
+    std::array<double, 60> hours{};
+    for (int m = 0; m < 60; ++m) hours[static_cast<std::size_t>(m)] = m / 60.0;
+    return hours;
+  }();
+  const bool can_break = chart.host.can_break();
   for (int i = 1; i <= LAST_CHART_COLUMN; ++i) {
-    if (chart.host.poll_break()) return false;
+    if (can_break && chart.host.poll_break()) return false;
     s.activity_curve[static_cast<std::size_t>(i)] += walk.baseline;
     const ColumnClock& clock = clocks[static_cast<std::size_t>(i - 1)];
-    s.column_times[static_cast<std::size_t>(i - 1)] = format_column_time(clock.hour, clock.minute);
-    if (tide_drawn(chart)) walk_tide(chart, walk, i);
+    if (s.texts) s.column_times[static_cast<std::size_t>(i - 1)] = format_column_time(clock.hour, clock.minute);
+    if (tide) walk_tide(chart, walk, i);
     if (clock.minute == 0 && clock.hour % 2 == 0) {
       if (clock.hour == MIDNIGHT_HOUR && walk.day_index < DAY_EVENT_DAYS - 1) {
         // The midnight column itself still has the old day's baseline.
         ++walk.day_index;
         walk.baseline = day_baseline(chart.days, walk.day_index);
       }
-      chart.canvas.draw_hour_mark(i, clock.hour, s.day_labels[static_cast<std::size_t>(walk.day_index)]);
+      if (walk.drawing) chart.canvas.draw_hour_mark(i, clock.hour, s.day_labels[static_cast<std::size_t>(walk.day_index)]);
     }
     // The clock hour in the clock the day's events are given in: they differ
     // only in the hours around a change to or from daylight-saving time, when
     // the wall clock skips or repeats an hour (a moonrise in the repeated
     // hour would otherwise be passed twice).
     const int shift = day_shift[static_cast<std::size_t>(walk.day_index)] - (clock.daylight_saving ? 1 : 0);
-    const double t = clock.hour + clock.minute / 60.0 + shift;
+    const double t = clock.hour + MINUTE_HOURS[static_cast<std::size_t>(clock.minute)] + shift;
     walk_moon(chart, walk, i, t);
     walk_sun(chart, walk, i, t);
   }
@@ -231,19 +243,23 @@ bool prepare_chart(ChartContext& chart) {
                         : chart_scale(s.chart_view, s.layout, settings.harmonic_station, settings.tide_height_percent);
   s.activity_curve = {};
   s.activity_raw = {};
-  s.column_times = {};
+  if (s.texts) s.column_times = {};
   s.chart_start = chart_start(settings.prediction_year, settings.month, settings.day, settings.time_zone);
   chart.host.delay_ms(CHART_PAUSE_BEFORE_DRAWING_MS);
 
   chart.canvas.begin_drawing(s);
-  chart.canvas.draw_titles(chart_title(settings.place_name, settings.prediction_year, s.noaa_tide));
-  s.day_labels = day_labels(settings.prediction_year, settings.month, settings.day);
+  if (s.texts) {
+    chart.canvas.draw_titles(chart_title(settings.place_name, settings.prediction_year, s.noaa_tide));
+    s.day_labels = day_labels(settings.prediction_year, settings.month, settings.day);
+  }
 
   if (!show_status(chart, "Performing Astronomy Calculations ...")) return false;
   if (!s.skip_astronomy) compute_astronomy(chart);
   if (s.stopped) return false;
-  s.moon_text = moon_text(chart.days);
-  chart.canvas.draw_moon_text(s.moon_text);
+  if (s.texts) {
+    s.moon_text = moon_text(chart.days);
+    chart.canvas.draw_moon_text(s.moon_text);
+  }
 
   if (tide_drawn(chart)) {
     if (!show_status(chart, "Calculating Oceanographics and Plotting ...")) return false;
@@ -274,8 +290,10 @@ bool build_chart(ChartContext& chart) {
   if (!walk_columns(chart)) return stop(s);
   s.activity_raw = s.activity_curve;
 
-  chart.canvas.draw_axis(axis_labels(s.chart_view, s.layout_mode, s.scale, chart_tide_percent(s, chart.settings)),
-                         species_legend(s.chart_view, last_column_species_day(chart)));
+  if (s.texts) {
+    chart.canvas.draw_axis(axis_labels(s.chart_view, s.layout_mode, s.scale, chart_tide_percent(s, chart.settings)),
+                           species_legend(s.chart_view, last_column_species_day(chart)));
+  }
   if (!show_status(chart, "Computing and Smoothing Fishing Prediction Curve ...")) return false;
   smooth_curve(s.activity_curve, s.chart_view, s.layout, [&chart] { blink_working(chart); });
   if (s.stopped) return false;

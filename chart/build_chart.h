@@ -33,6 +33,11 @@ struct ChartState {
   int max_x = 639;              // the screen's largest x and y coordinates
   int max_y = 479;
   int text_height_h = 8;        // the height of "H" in the default font
+  // Whether the drawing makes its texts (titles, labels, the moon text, the
+  // column times): a caller that reads only the numbers (the report's
+  // charts) goes without; the texts it would have made are then left as
+  // they were.
+  bool texts = true;
 
   // Set by each drawing.
   int layout_mode = 2;

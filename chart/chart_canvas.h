@@ -22,6 +22,10 @@ class ChartCanvas {
  public:
   virtual ~ChartCanvas() = default;
 
+  // False for a canvas that draws nothing at all, whose calls the column
+  // walk then leaves out.
+  virtual bool draws() const { return true; }
+
   // A new drawing begins: the state's layout, scale and view hold until the next.
   virtual void begin_drawing(const ChartState& state) = 0;
   // The whole screen black, then copy drawing (before a redraw).
@@ -66,6 +70,7 @@ class ChartCanvas {
 // Draws nothing.
 class NullCanvas final : public ChartCanvas {
  public:
+  bool draws() const override { return false; }
   void begin_drawing(const ChartState&) override {}
   void clear() override {}
   void draw_titles(std::string_view) override {}
@@ -96,6 +101,9 @@ class ChartHost {
   // One poll of the keyboard; true once a Ctrl-Break has asked the chart to
   // stop, and from then on.
   virtual bool poll_break() = 0;
+  // False for a host whose poll_break never stops the chart (and waits for
+  // nothing): the column walk then does not poll it at every column.
+  virtual bool can_break() const { return true; }
   virtual void delay_ms(int milliseconds) = 0;
 };
 
@@ -103,6 +111,7 @@ class ChartHost {
 class UninterruptedHost final : public ChartHost {
  public:
   bool poll_break() override { return false; }
+  bool can_break() const override { return false; }
   void delay_ms(int) override {}
 };
 

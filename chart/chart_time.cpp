@@ -2,8 +2,11 @@
 #include "chart/chart_time.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "platform/civil_days.h"
+#include "platform/zone_rules.h"
 #include "settings/calendar.h"
 
 namespace tw {
@@ -35,6 +38,25 @@ ColumnText format_column_time(int hour, int minute) {
   return text;
 }
 
+ClockReader::ClockReader(LocalClock clock) : clock_(clock), rules_(platform::zone_rules_of(clock)) {}
+
+bool ClockReader::daylight_saving(std::int64_t instant) const {
+  return rules_ != nullptr ? platform::zone_offset_at(*rules_, instant).daylight_saving : clock_(instant).daylight_saving;
+}
+
+std::optional<std::int64_t> ClockReader::next_change(std::int64_t instant) const {
+  if (rules_ == nullptr) return std::nullopt;
+  const std::vector<platform::ZoneTransition>& t = rules_->transitions;
+  const auto next = std::upper_bound(t.begin(), t.end(), instant, [](std::int64_t s, const platform::ZoneTransition& x) {
+    return s < x.at_unix_seconds;
+  });
+  if (next != t.end()) return next->at_unix_seconds;
+  // After the last transition: its offset for good, or a yearly rule whose
+  // changes are not listed.
+  if (rules_->after_last) return std::nullopt;
+  return std::numeric_limits<std::int64_t>::max();
+}
+
 platform::LocalTime place_time(std::int64_t instant, int time_zone, LocalClock local_clock) {
   const bool daylight_saving = local_clock(instant).daylight_saving;
   const std::int64_t offset = (static_cast<std::int64_t>(daylight_saving ? 1 : 0) - time_zone) * 3600;
@@ -43,33 +65,72 @@ platform::LocalTime place_time(std::int64_t instant, int time_zone, LocalClock l
 
 namespace {
 
-ColumnClock reading_of(const platform::LocalTime& t) { return {t.hour, t.minute, t.daylight_saving}; }
+// The place's clock at an instant with the flag in force there, as
+// place_time reads it.
+ColumnClock clock_at(std::int64_t instant, int time_zone, bool daylight_saving) {
+  const std::int64_t local = instant + (static_cast<std::int64_t>(daylight_saving ? 1 : 0) - time_zone) * 3600;
+  const std::int64_t of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
+  return {static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60), daylight_saving};
+}
 
-}  // namespace
-
-void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, ColumnClocks& clocks) {
+// One conversion an hour, for a clock whose changes are not known.
+void hourly_column_clocks(std::int64_t start, int time_zone, const ClockReader& reader, ColumnClocks& clocks) {
   constexpr int HOUR_COLUMNS = 10;
-  clocks = {};
-  platform::LocalTime first = place_time(column_instant(start, 1), time_zone, local_clock);
+  const auto reading = [&](int column) {
+    const std::int64_t instant = column_instant(start, column);
+    return clock_at(instant, time_zone, reader.daylight_saving(instant));
+  };
+  ColumnClock first = reading(1);
   for (int column = 1; column <= LAST_CHART_COLUMN; column += HOUR_COLUMNS) {
     const int last = std::min(column + HOUR_COLUMNS, LAST_CHART_COLUMN);
-    const platform::LocalTime end = place_time(column_instant(start, last), time_zone, local_clock);
+    const ColumnClock end = reading(last);
     const bool steady = first.daylight_saving == end.daylight_saving;
     const int first_minute_of_day = first.hour * 60 + first.minute;
     for (int c = column; c < last || (c == last && last == LAST_CHART_COLUMN); ++c) {
       ColumnClock& out = clocks[static_cast<std::size_t>(c - 1)];
       if (c == column) {
-        out = reading_of(first);
+        out = first;
       } else if (c == last) {
-        out = reading_of(end);
+        out = end;
       } else if (steady) {
         const int minute_of_day = (first_minute_of_day + (c - column) * COLUMN_SECONDS / 60) % (24 * 60);
         out = {minute_of_day / 60, minute_of_day % 60, first.daylight_saving};
       } else {
-        out = reading_of(place_time(column_instant(start, c), time_zone, local_clock));
+        out = reading(c);
       }
     }
     first = end;
+  }
+}
+
+}  // namespace
+
+void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, ColumnClocks& clocks) {
+  column_clocks(start, time_zone, ClockReader(local_clock), clocks);
+}
+
+void column_clocks(std::int64_t start, int time_zone, const ClockReader& reader, ColumnClocks& clocks) {
+  clocks = {};
+  std::int64_t instant = column_instant(start, 1);
+  std::optional<std::int64_t> change = reader.next_change(instant);
+  ColumnClock clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
+  for (int column = 1; column <= LAST_CHART_COLUMN; ++column, instant += COLUMN_SECONDS) {
+    if (!change) {
+      hourly_column_clocks(start, time_zone, reader, clocks);
+      return;
+    }
+    if (instant >= *change) {
+      clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
+      change = reader.next_change(instant);
+    } else if (column > 1) {
+      // Six minutes on, on the same clock.
+      clock.minute += COLUMN_SECONDS / 60;
+      if (clock.minute >= 60) {
+        clock.minute -= 60;
+        clock.hour = clock.hour == 23 ? 0 : clock.hour + 1;
+      }
+    }
+    clocks[static_cast<std::size_t>(column - 1)] = clock;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/clock.h"
 
@@ -39,6 +40,26 @@ using ColumnText = std::array<char, COLUMN_TEXT_SIZE>;
 // platform::local_time); the chart reads its daylight-saving flag.
 using LocalClock = platform::LocalTime (*)(std::int64_t unix_seconds);
 
+// A local clock read at many instants: where it is one of the platform's
+// own clocks following the program's zone rules (platform::zone_rules_of),
+// the daylight-saving flag comes from the rules directly and the rules say
+// when it may change next; any other clock is called at each instant.
+// The answers are the clock's own either way.
+class ClockReader {
+ public:
+  explicit ClockReader(LocalClock clock);
+
+  LocalClock clock() const { return clock_; }
+  bool daylight_saving(std::int64_t instant) const;
+  // The first instant after `instant` at which the flag may change (the
+  // next transition of the rules), or nothing where that is not known.
+  std::optional<std::int64_t> next_change(std::int64_t instant) const;
+
+ private:
+  LocalClock clock_;
+  const platform::ZoneRules* rules_;
+};
+
 // The place's clock at an instant: time_zone whole hours west of
 // Greenwich, one hour less while local_clock says daylight-saving time is
 // in force; the flag is reported with it.
@@ -60,12 +81,14 @@ struct ColumnClock {
 };
 using ColumnClocks = std::array<ColumnClock, CHART_COLUMNS>;
 
-// The same readings as place_time gives column by column, found with one
-// conversion an hour (every tenth column): where the daylight-saving flag
-// is the same at both ends of an hour, the columns between are stepped
-// from the first; an hour with a change of the flag is converted column by
-// column.
+// The same readings as place_time gives column by column: stepped from one
+// reading of the flag at the first column, read again only where the rules
+// change it (ClockReader::next_change); with a clock whose changes are not
+// known, one conversion an hour (every tenth column), the columns between
+// stepped from the first where the flag is the same at both ends of the
+// hour and converted one by one in an hour with a change.
 void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, ColumnClocks& clocks);
+void column_clocks(std::int64_t start, int time_zone, const ClockReader& reader, ColumnClocks& clocks);
 
 // Slot i - 1 holds the clock text of column i, for columns 1 to 638; the
 // two slots after them are left empty.

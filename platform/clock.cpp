@@ -175,10 +175,27 @@ LocalTime eastern_local_time(std::int64_t unix_seconds) {
   return local_time_in_zone(eastern_rules().rules, unix_seconds);
 }
 
-LocalTime local_time(std::int64_t unix_seconds) {
+namespace {
+
+// The program's own rules while local_time follows them (TZ unset, or
+// naming no zone nor rule), else nullptr (the C library's rules of TZ).
+const ZoneRules* own_rules_in_force() {
   const char* tz = std::getenv("TZ");
-  if (tz != nullptr && *tz != '\0' && usable_tz(tz)) return environment_local_time(unix_seconds);
-  return eastern_local_time(unix_seconds);
+  if (tz != nullptr && *tz != '\0' && usable_tz(tz)) return nullptr;
+  return &eastern_rules().rules;
+}
+
+}  // namespace
+
+LocalTime local_time(std::int64_t unix_seconds) {
+  if (const ZoneRules* rules = own_rules_in_force()) return local_time_in_zone(*rules, unix_seconds);
+  return environment_local_time(unix_seconds);
+}
+
+const ZoneRules* zone_rules_of(LocalTime (*clock)(std::int64_t unix_seconds)) {
+  if (clock == &eastern_local_time) return &eastern_rules().rules;
+  if (clock == &local_time) return own_rules_in_force();
+  return nullptr;
 }
 
 CalendarDate system_today() {

@@ -46,6 +46,16 @@ std::int64_t unix_seconds_from_utc(int year, int month, int day, int hour = 0, i
 // The local clock reading of an instant under the local-time rule above.
 LocalTime local_time(std::int64_t unix_seconds);
 
+struct ZoneRules;
+
+// The zone rules a clock of this module follows at present, for callers
+// that read it at many instants (zone_rules.h answers from them without a
+// look at the environment each time): the United States Eastern rules for
+// eastern_local_time, and for local_time while it takes them (TZ unset);
+// nullptr for local_time while the C library's rules apply, and for any
+// other function.
+const ZoneRules* zone_rules_of(LocalTime (*clock)(std::int64_t unix_seconds));
+
 // The same under the United States Eastern rules only, whatever TZ says.
 LocalTime eastern_local_time(std::int64_t unix_seconds);
 

@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "astro/day_events.h"
-#include "astro/horizon_events.h"
 #include "astro/time_scale.h"
 #include "chart/chart_picture.h"
 #include "places/gazetteer.h"
 #include "places/place_finder.h"
 #include "platform/civil_days.h"
 #include "report/best_periods.h"
+#include "report/report_sky.h"
 #include "tide/noaa_tide.h"
 #include "tide/tide_extremes.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
 using platform::SECONDS_PER_DAY;
-constexpr double UNIX_EPOCH_DAY_NUMBER = 25567.5;  // 1970-01-01 00:00 UT on the astronomy's time scale
 constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the curve's scale, which cancels
 
 // Days of at least this many hours of daylight add to the curve (each hour
@@ -31,32 +31,17 @@ constexpr int CHART_SCREEN_LINES = 480;            // the layout only sets the c
 constexpr double LONG_DAY_HOURS = 13.0;
 constexpr std::size_t MOST_REASONS = 4;
 
-double day_number_of(std::int64_t unix_seconds) {
-  return UNIX_EPOCH_DAY_NUMBER + static_cast<double>(unix_seconds) / SECONDS_PER_DAY;
-}
-
-std::int64_t to_minute(double unix_seconds) {
-  return static_cast<std::int64_t>(std::floor((unix_seconds + 30.0) / 60.0)) * 60;
-}
-
-// The place's clock at an instant: its standard zone, an hour ahead while
-// the local-time rule says daylight-saving time is in force (as the chart
-// reads its columns).
-ReportTime report_time(double unix_seconds, int time_zone, LocalClock clock) {
-  ReportTime t;
-  t.unix_seconds = to_minute(unix_seconds);
-  const bool dst = clock(t.unix_seconds).daylight_saving;
-  t.utc_offset_minutes = -(time_zone - (dst ? 1 : 0)) * 60;
-  return t;
+ReportTime report_time(double unix_seconds, int time_zone, const ClockReader& clock) {
+  return report_time_at(unix_seconds, time_zone, clock);
 }
 
 // The instant the place's clock reads `hour`:00 on a date: that hour of
 // standard time, or an hour earlier when daylight-saving time is in force then.
-std::int64_t local_instant(int year, int month, int day, int hour, int time_zone, LocalClock clock) {
+std::int64_t local_instant(int year, int month, int day, int hour, int time_zone, const ClockReader& clock) {
   const std::int64_t standard =
       days_since_1970(year, month, day) * SECONDS_PER_DAY + (time_zone + hour) * SECONDS_PER_HOUR;
   const std::int64_t daylight = standard - SECONDS_PER_HOUR;
-  return clock(daylight).daylight_saving ? daylight : standard;
+  return clock.daylight_saving(daylight) ? daylight : standard;
 }
 
 struct DayWindow {
@@ -65,7 +50,7 @@ struct DayWindow {
   int first_column = 0, last_column = 0;  // the day's columns of the chart
 };
 
-DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, LocalClock clock) {
+DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds, const ClockReader& clock) {
   DayWindow w;
   w.chart_start = chart_start_seconds;
   w.midnight = local_instant(s.prediction_year, s.month, s.day, 0, s.time_zone, clock);
@@ -75,44 +60,6 @@ DayWindow day_window(const CurrentSettings& s, std::int64_t chart_start_seconds,
   w.first_column = static_cast<int>((w.midnight - chart_start_seconds) / COLUMN_SECONDS) + 1;
   w.last_column = static_cast<int>((w.next_midnight - chart_start_seconds) / COLUMN_SECONDS);
   return w;
-}
-
-// The events a search around the day finds that belong to it: those whose
-// rounded minute falls in the local day.  The searches of neighbouring
-// days find an event near midnight at the same instant, so it lands on
-// exactly one of them.
-struct DaySpan {
-  const DayWindow& window;
-  int time_zone;
-  LocalClock clock;
-
-  // The span to search, day numbers: the day, widened so that every event
-  // rounded onto its first or last minute is among those found.
-  double search_from() const { return day_number_of(window.midnight - 90); }
-  double search_to() const { return day_number_of(window.next_midnight + 30); }
-
-  std::optional<ReportTime> in_day(double day_number) const {
-    const ReportTime t = report_time((day_number - UNIX_EPOCH_DAY_NUMBER) * SECONDS_PER_DAY, time_zone, clock);
-    if (t.unix_seconds < window.midnight || t.unix_seconds >= window.next_midnight) return std::nullopt;
-    return t;
-  }
-};
-
-// The sun's and the moon's rises and sets, and the moon's transits.
-void sky_events_of_day(const CurrentSettings& s, const DaySpan& span, DayReport& r) {
-  const double latitude = radians_from_degrees(site_degrees(s.latitude));
-  const double east_longitude = -radians_from_degrees(site_degrees(s.longitude));
-  const double from = span.search_from(), to = span.search_to();
-  for (const Body body : {Body::sun, Body::moon}) {
-    std::vector<ReportTime>& rises = body == Body::sun ? r.sunrises : r.moonrises;
-    std::vector<ReportTime>& sets = body == Body::sun ? r.sunsets : r.moonsets;
-    for (const HorizonEvent& e : horizon_events(body, from, to, latitude, east_longitude)) {
-      if (const auto t = span.in_day(e.day_number)) (e.rising ? rises : sets).push_back(*t);
-    }
-  }
-  for (const TransitEvent& e : moon_transit_events(from, to, east_longitude)) {
-    if (const auto t = span.in_day(e.day_number)) (e.upper ? r.moon_upper_transits : r.moon_lower_transits).push_back(*t);
-  }
 }
 
 std::vector<std::string> reasons_of(const DayReport& r) {
@@ -193,7 +140,7 @@ std::vector<std::string> reasons_of(const DayReport& r) {
   return reasons;
 }
 
-DayReport report_of_day(const CurrentSettings& settings, bool tide_station, LocalClock clock, ChartWork& work) {
+DayReport report_of_day(const CurrentSettings& settings, bool tide_station, const ClockReader& clock, ChartWork& work) {
   DayReport r;
   r.year = settings.prediction_year;
   r.month = settings.month;
@@ -202,7 +149,8 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   r.tide_station = tide_station && settings.harmonic_station != nullptr;
 
   work.state.skip_astronomy = false;
-  compute_chart(settings, r.tide_station ? ChartView::tide : ChartView::freshwater, CHART_SCREEN_LINES, work, clock);
+  work.state.texts = false;  // only the numbers are read
+  compute_chart(settings, r.tide_station ? ChartView::tide : ChartView::freshwater, CHART_SCREEN_LINES, work, clock.clock());
   const ChartState& chart = work.state;
   const DayWindow w = day_window(settings, chart.chart_start, clock);
   r.midnight = report_time(static_cast<double>(w.midnight), settings.time_zone, clock);
@@ -210,30 +158,22 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
   if (r.midnight.utc_offset_minutes != r.next_midnight.utc_offset_minutes) {
     // The first minute on the other clock, by halving the day.
     std::int64_t before = w.midnight, after = w.next_midnight;
-    const bool dst_before = clock(before).daylight_saving;
+    const bool dst_before = clock.daylight_saving(before);
     while (after - before > 60) {
       const std::int64_t middle = before + (after - before) / 120 * 60;
-      (clock(middle).daylight_saving == dst_before ? before : after) = middle;
+      (clock.daylight_saving(middle) == dst_before ? before : after) = middle;
     }
     r.clock_change = report_time(static_cast<double>(after), settings.time_zone, clock);
   }
 
-  // Sun and moon: the report's own searches over the local day; the moon's
-  // figures of the chart (its percentage, nearness and marks) from its day 1.
-  const DaySpan span{w, settings.time_zone, clock};
-  sky_events_of_day(settings, span, r);
-  const std::int64_t noon = local_instant(r.year, r.month, r.day, 12, settings.time_zone, clock);
-  r.illumination_percent = 100.0 * moon_illuminated_fraction(day_number_of(noon));
+  // The moon's figures of the chart (its percentage, nearness and marks)
+  // from its day 1; the sun and moon events come from the report's own
+  // searches over the run (fill_report_sky).
   const DayEvents& day = work.astronomy.days[1];
   r.elongation_percent = day.illumination_percent;
   r.moon_nearness = day.moon_nearness;
   const MoonMarks marks = moon_marks(work.astronomy.days, 1);
   r.nearness = marks.nearest ? Nearness::nearest : marks.farthest ? Nearness::farthest : Nearness::neither;
-
-  const std::optional<PhaseInstant> principal = principal_phase_between(span.search_from(), span.search_to());
-  r.phase_instant = principal ? span.in_day(principal->day_number) : std::nullopt;
-  r.phase = day_phase_name(r.phase_instant ? principal : std::nullopt, day_number_of(w.midnight),
-                           day_number_of(w.next_midnight));
 
   const BestCurve curve = best_scale(chart.activity_curve, chart.layout);
   auto column_time = [&](int column) {
@@ -256,7 +196,7 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, Loca
 // prepares it, with the tables `tables` says.
 class RunTides {
  public:
-  RunTides(const CurrentSettings& settings, LocalClock clock, ReportTideTables tables, const NoaaTideRun* run)
+  RunTides(const CurrentSettings& settings, const ClockReader& clock, ReportTideTables tables, const NoaaTideRun* run)
       : settings_(settings), clock_(clock), tables_(tables), run_(run) {}
 
   void fill(std::vector<DayReport>& days) {
@@ -320,18 +260,21 @@ class RunTides {
   std::vector<TideExtreme> day_extremes(const DayReport& d, double start, double first, double last,
                                         int first_year) const {
     const int percent = settings_.tide_height_percent;
-    if (tables_ == ReportTideTables::as_on_the_chart) return find_tide_extremes(state_of(d, first_year), first, last, percent);
+    // They only go to print (find_harmonic_extremes: the lanes' refinement).
+    if (tables_ == ReportTideTables::as_on_the_chart) {
+      return find_tide_extremes(state_of(d, first_year), first, last, percent, true);
+    }
     for (const int year : {d.year, d.year + 1}) {
       const double new_year =
           (static_cast<double>(days_since_1970(year, 0, 1) * SECONDS_PER_DAY + settings_.time_zone * SECONDS_PER_HOUR) -
            start) / SECONDS_PER_HOUR;
       if (last < new_year - NEW_YEAR_BLEND_HOURS / 2 || first > new_year + NEW_YEAR_BLEND_HOURS / 2) continue;
       const YearSums curve{{harmonic_sum_of(state_of(d, year - 1)), harmonic_sum_of(state_of(d, year))}, {new_year}};
-      std::vector<TideExtreme> found = find_year_sums_extremes(curve, first, last);
+      std::vector<TideExtreme> found = find_year_sums_extremes(curve, first, last, PrintedExtremes{percent / 100.0});
       for (TideExtreme& e : found) e.height_feet *= percent / 100.0;
       return found;
     }
-    return find_tide_extremes(state_of(d, d.year), first, last, percent);
+    return find_tide_extremes(state_of(d, d.year), first, last, percent, true);
   }
 
   void fill_1994(std::vector<DayReport>& days) {
@@ -369,30 +312,77 @@ class RunTides {
   }
 
   const CurrentSettings& settings_;
-  LocalClock clock_;
+  const ClockReader& clock_;
   ReportTideTables tables_;
   const NoaaTideRun* run_;  // NOAA's tide of the whole run
 };
 
 }  // namespace
 
-std::string clock_text(ReportTime t) {
-  const std::int64_t local = local_seconds(t);
-  const std::int64_t of_day = ((local % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60));
-  return text;
+ReportTime report_time_at(double unix_seconds, int time_zone, const ClockReader& clock) {
+  ReportTime t;
+  t.unix_seconds = static_cast<std::int64_t>(std::floor((unix_seconds + 30.0) / 60.0)) * 60;
+  const bool dst = clock.daylight_saving(t.unix_seconds);
+  t.utc_offset_minutes = -(time_zone - (dst ? 1 : 0)) * 60;
+  return t;
 }
 
-std::string iso_local_time(ReportTime t) {
+namespace {
+
+char* two_digits(char* p, int value) {
+  p[0] = static_cast<char>('0' + value / 10);
+  p[1] = static_cast<char>('0' + value % 10);
+  return p + 2;
+}
+
+// "06:03" of a clock's seconds since 1970, into p; the end.
+char* clock_digits(char* p, std::int64_t local_seconds) {
+  const std::int64_t of_day = ((local_seconds % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
+  p = two_digits(p, static_cast<int>(of_day / 3600));
+  *p++ = ':';
+  return two_digits(p, static_cast<int>(of_day / 60 % 60));
+}
+
+}  // namespace
+
+std::string clock_text(ReportTime t) {
+  char text[CLOCK_TEXT_SIZE];
+  return std::string(text, clock_digits(text, local_seconds(t)));
+}
+
+std::size_t write_iso_local_time(ReportTime t, char* out) {
   const std::int64_t local = local_seconds(t);
   const std::int64_t days = platform::floor_div(local, SECONDS_PER_DAY);
   const CivilDate date = date_from_days_since_1970(days);
   const int offset = t.utc_offset_minutes < 0 ? -t.utc_offset_minutes : t.utc_offset_minutes;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%s%c%02d:%02d", date.year, date.month + 1, date.day,
-                clock_text(t).c_str(), t.utc_offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
-  return text;
+  if (date.year < 0 || date.year > 9999 || offset >= 100 * 60) {
+    // Beyond four digits of year or two of offset hours: as printf writes them.
+    char text[ISO_TIME_TEXT_CAPACITY + 1];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%s%c%02d:%02d", date.year, date.month + 1, date.day,
+                                clock_text(t).c_str(), t.utc_offset_minutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    const auto size = static_cast<std::size_t>(std::clamp(n, 0, ISO_TIME_TEXT_CAPACITY));
+    std::memcpy(out, text, size);
+    return size;
+  }
+  char* p = out;
+  p = two_digits(p, date.year / 100);
+  p = two_digits(p, date.year % 100);
+  *p++ = '-';
+  p = two_digits(p, date.month + 1);
+  *p++ = '-';
+  p = two_digits(p, date.day);
+  *p++ = 'T';
+  p = clock_digits(p, local);
+  *p++ = t.utc_offset_minutes < 0 ? '-' : '+';
+  p = two_digits(p, offset / 60);
+  *p++ = ':';
+  p = two_digits(p, offset % 60);
+  return static_cast<std::size_t>(p - out);
+}
+
+std::string iso_local_time(ReportTime t) {
+  char text[ISO_TIME_TEXT_CAPACITY];
+  return std::string(text, write_iso_local_time(t, text));
 }
 
 ReportPlace report_place(const CurrentSettings& settings, bool tide_station, bool by_coordinates,
@@ -450,9 +440,10 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     noaa_run.emplace(*settings.noaa_station, from, to);
     work->state.noaa_run = &*noaa_run;
   }
+  const ClockReader clock(local_clock);
   CurrentSettings day = settings;
   for (int k = 0; k < days; ++k) {
-    reports.push_back(report_of_day(day, tide_station, local_clock, *work));
+    reports.push_back(report_of_day(day, tide_station, clock, *work));
     // The next date, into the next year after 31 December.
     if (day.day < days_in_month(day.prediction_year, day.month)) {
       ++day.day;
@@ -466,7 +457,8 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     }
   }
   work->state.noaa_run = nullptr;
-  if (tide) RunTides(settings, local_clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
+  fill_report_sky(settings, clock, reports);
+  if (tide) RunTides(settings, clock, tables, noaa_run ? &*noaa_run : nullptr).fill(reports);
   for (DayReport& r : reports) r.reasons = reasons_of(r);
   return reports;
 }

@@ -125,12 +125,24 @@ struct ReportPlace {
 ReportPlace report_place(const CurrentSettings& settings, bool tide_station, bool by_coordinates,
                          int harmonic_record);
 
+// The report time of an instant (seconds since 1970, UT): rounded to the
+// whole minute, with the offset of the place's clock at that minute (its
+// standard zone, an hour ahead while the local-time rule says
+// daylight-saving time is in force, as the chart reads its columns).
+ReportTime report_time_at(double unix_seconds, int time_zone, const ClockReader& clock);
+
 // The local clock reading of a report time: local seconds since 1970.
 constexpr std::int64_t local_seconds(ReportTime t) { return t.unix_seconds + t.utc_offset_minutes * 60; }
 
 // "06:03": the local clock reading.
+inline constexpr int CLOCK_TEXT_SIZE = 5;
 std::string clock_text(ReportTime t);
 // "2026-07-04T06:03-04:00": the local date and time with the UTC offset.
 std::string iso_local_time(ReportTime t);
+// The same into out (room for ISO_TIME_TEXT_CAPACITY bytes; 22 are written
+// for the years 0 to 9999), without a terminating zero; the number of
+// bytes written.
+inline constexpr int ISO_TIME_TEXT_CAPACITY = 40;
+std::size_t write_iso_local_time(ReportTime t, char* out);
 
 }  // namespace tw

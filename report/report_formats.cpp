@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 
 #include "places/place_finder.h"
 #include "platform/civil_days.h"
@@ -121,7 +124,13 @@ void append_noaa_source(std::string& out, const NoaaStation& s) {
   out += "Heights in feet above MLLW (mean lower low water)\n";
 }
 
-std::string feet_text(double feet) { return format("%.1f ft", feet); }
+// A number with `decimals` places, as printf's %.Nf writes it.
+std::string fixed_text(double value, int decimals) {
+  char text[48];
+  return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr);
+}
+
+std::string feet_text(double feet) { return fixed_text(feet, 1) + " ft"; }
 
 // Items after a label, joined by three blanks and wrapped onto lines
 // indented under the first item so that no line passes the width.
@@ -155,7 +164,7 @@ std::string nearness_text(const DayReport& d) {
 
 void append_day(std::string& out, const ReportPlace& place, const DayReport& d) {
   const std::string heading = date_text(d);
-  const std::string rating = format("rating %d of 100", d.rating);
+  const std::string rating = "rating " + std::to_string(d.rating) + " of 100";
   out += heading + std::string(REPORT_TEXT_COLUMNS - heading.size() - rating.size(), ' ') + rating + "\n";
   if (d.clock_change) {
     const bool forward = d.next_midnight.utc_offset_minutes > d.midnight.utc_offset_minutes;
@@ -170,13 +179,16 @@ void append_day(std::string& out, const ReportPlace& place, const DayReport& d) 
                 "underfoot " + times_or_none(d.moon_lower_transits)});
   std::string phase = std::string(phase_name_text(d.phase));
   if (d.phase_instant) phase += " at " + clock_text(*d.phase_instant);
-  phase += format(", %d%% illuminated", static_cast<int>(std::lround(d.illumination_percent))) + nearness_text(d);
+  phase += ", " + std::to_string(static_cast<int>(std::lround(d.illumination_percent))) + "% illuminated" +
+           nearness_text(d);
   append_items(out, "Phase", {phase});
   if (place.has_tide()) {
     std::vector<std::string> tides;
     for (const ReportTide& t : d.tides) {
-      tides.push_back(format("%-4s %s %7s", t.high ? "high" : "low", clock_text(t.time).c_str(),
-                             feet_text(t.height_feet).c_str()));
+      // "%-4s %s %7s": the kind, the time, the height to the right of seven columns.
+      const std::string feet = feet_text(t.height_feet);
+      tides.push_back(std::string(t.high ? "high " : "low  ") + clock_text(t.time) + " " +
+                      std::string(feet.size() < 7 ? 7 - feet.size() : 0, ' ') + feet);
     }
     if (tides.empty()) tides.emplace_back("none");
     append_items(out, "Tides", tides);
@@ -184,7 +196,7 @@ void append_day(std::string& out, const ReportPlace& place, const DayReport& d) 
   std::vector<std::string> periods;
   for (const ReportPeriod& p : d.best_periods) {
     periods.push_back(clock_text(p.start) + "-" + clock_text(p.end) + " peak " + clock_text(p.peak) +
-                      format(" (%d)", p.rating));
+                      " (" + std::to_string(p.rating) + ")");
   }
   if (periods.empty()) periods.emplace_back("none: the curve is flat");
   append_items(out, "Best", periods);
@@ -240,11 +252,9 @@ namespace tw {
 namespace {
 
 std::string local_date_text(ReportTime t) {
-  return iso_local_time(t).substr(0, 10);
+  char text[ISO_TIME_TEXT_CAPACITY];
+  return std::string(text, std::min<std::size_t>(write_iso_local_time(t, text), 10));
 }
-
-// "06:03-04:00": the local time with its offset.
-std::string local_time_with_offset(ReportTime t) { return iso_local_time(t).substr(11); }
 
 std::string csv_field(std::string_view value) {
   if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
@@ -256,16 +266,42 @@ std::string csv_field(std::string_view value) {
   return quoted + "\"";
 }
 
+void append_csv_field(std::string& out, std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += value;
+  } else {
+    out += csv_field(value);
+  }
+}
+
+// A row: the local date and time with its offset (both empty for what
+// belongs to a whole day, which stands at the day's midnight), the event
+// and its value, and the instant to sort by.
 struct CsvRow {
-  std::string date, time, event, value;
+  char iso[ISO_TIME_TEXT_CAPACITY];
+  std::uint8_t iso_size = 0;
+  bool whole_day = false;
+  std::string_view event;
+  std::string value;
   std::int64_t order = 0;  // the instant, for sorting
 };
 
-void csv_event(std::vector<CsvRow>& rows, const std::optional<ReportTime>& t, std::string event, std::string value = {}) {
-  if (t) rows.push_back({local_date_text(*t), local_time_with_offset(*t), std::move(event), std::move(value), t->unix_seconds});
+CsvRow csv_row_at(ReportTime t, bool whole_day, std::string_view event, std::string value) {
+  CsvRow row;
+  row.iso_size = static_cast<std::uint8_t>(write_iso_local_time(t, row.iso));
+  row.whole_day = whole_day;
+  row.event = event;
+  row.value = std::move(value);
+  row.order = t.unix_seconds;
+  return row;
 }
 
-void csv_events(std::vector<CsvRow>& rows, const std::vector<ReportTime>& times, const std::string& event) {
+void csv_event(std::vector<CsvRow>& rows, const std::optional<ReportTime>& t, std::string_view event,
+               std::string value = {}) {
+  if (t) rows.push_back(csv_row_at(*t, false, event, std::move(value)));
+}
+
+void csv_events(std::vector<CsvRow>& rows, const std::vector<ReportTime>& times, std::string_view event) {
   for (const ReportTime& t : times) csv_event(rows, t, event);
 }
 
@@ -289,29 +325,34 @@ std::string report_csv(const ReportPlace& /*place*/, const std::vector<DayReport
   // before midnight that belongs to the next day (a best period starting
   // late) comes before that day's rows.
   std::vector<CsvRow> rows;
+  rows.reserve(days.size() * 24);
+  std::vector<CsvRow> events;
   for (const DayReport& d : days) {
-    const std::string date = local_date_text(d.midnight);
-    const std::int64_t midnight = d.midnight.unix_seconds;
-    rows.push_back({date, "", "moon phase", std::string(phase_name_text(d.phase)), midnight});
-    rows.push_back({date, "", "illumination percent", std::to_string(static_cast<int>(std::lround(d.illumination_percent))),
-                    midnight});
+    rows.push_back(csv_row_at(d.midnight, true, "moon phase", std::string(phase_name_text(d.phase))));
+    rows.push_back(csv_row_at(d.midnight, true, "illumination percent",
+                              std::to_string(static_cast<int>(std::lround(d.illumination_percent)))));
     if (d.nearness != Nearness::neither) {
-      rows.push_back({date, "", "moon nearness", d.nearness == Nearness::nearest ? "nearest" : "farthest", midnight});
+      rows.push_back(csv_row_at(d.midnight, true, "moon nearness", d.nearness == Nearness::nearest ? "nearest" : "farthest"));
     }
-    rows.push_back({date, "", "day rating", std::to_string(d.rating), midnight});
+    rows.push_back(csv_row_at(d.midnight, true, "day rating", std::to_string(d.rating)));
     std::string reasons;
-    for (const std::string& reason : d.reasons) reasons += (reasons.empty() ? "" : "; ") + reason;
-    rows.push_back({date, "", "reasons", reasons, midnight});
-    std::vector<CsvRow> events;
+    for (const std::string& reason : d.reasons) {
+      if (!reasons.empty()) reasons += "; ";
+      reasons += reason;
+    }
+    rows.push_back(csv_row_at(d.midnight, true, "reasons", std::move(reasons)));
+    events.clear();
     csv_events(events, d.sunrises, "sunrise");
     csv_events(events, d.sunsets, "sunset");
     csv_events(events, d.moonrises, "moonrise");
     csv_events(events, d.moonsets, "moonset");
     csv_events(events, d.moon_upper_transits, "moon upper transit");
     csv_events(events, d.moon_lower_transits, "moon lower transit");
-    csv_event(events, d.phase_instant, std::string(phase_name_text(d.phase)));
+    csv_event(events, d.phase_instant, phase_name_text(d.phase));
     for (const ReportTide& t : d.tides) {
-      csv_event(events, t.time, t.high ? "high water" : "low water", format("%.2f", t.height_feet));
+      char height[32];
+      const auto written = std::to_chars(height, height + sizeof height, t.height_feet, std::chars_format::fixed, 2);
+      csv_event(events, t.time, t.high ? "high water" : "low water", std::string(height, written.ptr));
     }
     for (const ReportPeriod& p : d.best_periods) {
       csv_event(events, p.start, "best period start");
@@ -321,11 +362,23 @@ std::string report_csv(const ReportPlace& /*place*/, const std::vector<DayReport
     // A day's events are sorted apart first, so that those of one instant
     // keep the order above wherever the rows of another day fall.
     std::stable_sort(events.begin(), events.end(), [](const CsvRow& a, const CsvRow& b) { return a.order < b.order; });
-    rows.insert(rows.end(), events.begin(), events.end());
+    rows.insert(rows.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const CsvRow& a, const CsvRow& b) { return a.order < b.order; });
   std::string out = csv_row({"date", "time", "event", "value"});
-  for (const CsvRow& row : rows) out += csv_row({row.date, row.time, row.event, row.value});
+  out.reserve(out.size() + rows.size() * 48);
+  for (const CsvRow& row : rows) {
+    // The date and the time with its offset ("06:03-04:00") are digits and
+    // signs only: no field of them needs quotes.
+    out.append(row.iso, std::min<std::size_t>(row.iso_size, 10));
+    out += ',';
+    if (!row.whole_day && row.iso_size > 11) out.append(row.iso + 11, row.iso_size - 11);
+    out += ',';
+    append_csv_field(out, row.event);
+    out += ',';
+    append_csv_field(out, row.value);
+    out += "\r\n";
+  }
   return out;
 }
 
@@ -341,21 +394,27 @@ Json first_time_json(const std::vector<ReportTime>& times) {
 }
 
 // The events after the first of their kind on the day, in time order.
-Json more_events_json(const DayReport& d) {
-  std::vector<std::pair<std::int64_t, Json>> more;
+struct MoreEvent {
+  const char* event;
+  ReportTime time;
+};
+std::vector<MoreEvent> more_events(const DayReport& d) {
+  std::vector<MoreEvent> more;
   const std::pair<const std::vector<ReportTime>*, const char*> kinds[] = {
       {&d.sunrises, "sunrise"},  {&d.sunsets, "sunset"}, {&d.moonrises, "moonrise"},
       {&d.moonsets, "moonset"}, {&d.moon_upper_transits, "moon_upper_transit"},
       {&d.moon_lower_transits, "moon_lower_transit"}};
   for (const auto& [times, name] : kinds) {
-    for (std::size_t k = 1; k < times->size(); ++k) {
-      const ReportTime t = (*times)[k];
-      more.emplace_back(t.unix_seconds, Json{{"event", name}, {"time", iso_local_time(t)}});
-    }
+    for (std::size_t k = 1; k < times->size(); ++k) more.push_back({name, (*times)[k]});
   }
-  std::stable_sort(more.begin(), more.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(more.begin(), more.end(),
+                   [](const MoreEvent& a, const MoreEvent& b) { return a.time.unix_seconds < b.time.unix_seconds; });
+  return more;
+}
+
+Json more_events_json(const DayReport& d) {
   Json list = Json::array();
-  for (auto& [order, event] : more) list.push_back(std::move(event));
+  for (const MoreEvent& e : more_events(d)) list.push_back(Json{{"event", e.event}, {"time", iso_local_time(e.time)}});
   return list;
 }
 
@@ -461,6 +520,299 @@ Json report_json(const ReportPlace& place, const std::vector<DayReport>& days) {
 
 namespace {
 
+// A JSON document written as nlohmann's dump(2) writes it: two blanks of
+// indent a level, "key": value, empty containers as {} and [], numbers
+// by the library's own shortest form, strings escaped as it escapes them.
+class JsonText {
+ public:
+  explicit JsonText(std::string& out) : out_(out) {}
+
+  void begin_object() { open('{'); }
+  void end_object() { close('}'); }
+  void begin_array() { open('['); }
+  void end_array() { close(']'); }
+
+  // The key of the next member; `name` needs no escaping.
+  JsonText& key(std::string_view name) {
+    next_element();
+    char text[64];
+    if (name.size() + 4 > sizeof text) {
+      out_ += '"';
+      out_ += name;
+      out_ += "\": ";
+    } else {
+      text[0] = '"';
+      std::memcpy(text + 1, name.data(), name.size());
+      std::memcpy(text + 1 + name.size(), "\": ", 3);
+      out_.append(text, name.size() + 4);
+    }
+    keyed_ = true;
+    return *this;
+  }
+
+  void null() {
+    element();
+    out_ += "null";
+  }
+  void integer(long long value) {
+    element();
+    char text[24];
+    out_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+  }
+  void number(double value) {
+    element();
+    if (!std::isfinite(value)) {
+      out_ += "null";
+      return;
+    }
+    char text[64];
+    out_.append(text, nlohmann::detail::to_chars(text, text + sizeof text, value));
+  }
+  void string(std::string_view value) {
+    element();
+    if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      // Beyond ASCII: the library's own escaping, an invalid sequence
+      // replaced by U+FFFD.
+      out_ += Json(std::string(value)).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+    out_ += '"';
+    if (std::none_of(value.begin(), value.end(), [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+      out_ += value;
+      out_ += '"';
+      return;
+    }
+    for (const char c : value) {
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char HEX[] = "0123456789abcdef";
+            out_ += "\\u00";
+            out_ += HEX[(c >> 4) & 0xF];
+            out_ += HEX[c & 0xF];
+          } else {
+            out_ += c;
+          }
+      }
+    }
+    out_ += '"';
+  }
+  void time(ReportTime t) {
+    element();
+    char text[ISO_TIME_TEXT_CAPACITY];
+    out_ += '"';
+    out_.append(text, write_iso_local_time(t, text));
+    out_ += '"';
+  }
+  void time_or_null(const std::optional<ReportTime>& t) {
+    if (t) {
+      time(*t);
+    } else {
+      null();
+    }
+  }
+
+ private:
+  void open(char bracket) {
+    element();
+    out_ += bracket;
+    empty_[static_cast<std::size_t>(depth_++)] = true;
+  }
+  void close(char bracket) {
+    const bool empty = empty_[static_cast<std::size_t>(--depth_)];
+    if (!empty) {
+      out_ += '\n';
+      out_.append(static_cast<std::size_t>(2 * depth_), ' ');
+    }
+    out_ += bracket;
+  }
+  // A value: after its key, or as the next element of an array.
+  void element() {
+    if (keyed_) {
+      keyed_ = false;
+    } else if (depth_ > 0) {
+      next_element();
+    }
+  }
+  // The separator and the line's indent, in one piece.
+  void next_element() {
+    bool& empty = empty_[static_cast<std::size_t>(depth_ - 1)];
+    char text[2 + 2 * MAX_DEPTH];
+    std::size_t n = 0;
+    if (!empty) text[n++] = ',';
+    text[n++] = '\n';
+    std::memset(text + n, ' ', static_cast<std::size_t>(2 * depth_));
+    out_.append(text, n + static_cast<std::size_t>(2 * depth_));
+    empty = false;
+  }
+
+  static constexpr int MAX_DEPTH = 8;  // the report's documents nest five deep
+  std::string& out_;
+  std::array<bool, MAX_DEPTH> empty_{};  // per open container: still empty
+  int depth_ = 0;
+  bool keyed_ = false;
+};
+
+void tide_source_text(JsonText& j, const NoaaStation& s) {
+  const bool subordinate = s.kind == NoaaStationKind::subordinate;
+  j.begin_object();
+  j.key("noaa_id").string(s.id);
+  j.key("name").string(s.name);
+  j.key("kind").string(subordinate ? "subordinate" : "harmonic");
+  j.key("reference_id");
+  if (subordinate) {
+    j.string(reference_station(s).id);
+  } else {
+    j.null();
+  }
+  if (subordinate) {
+    const bool ratio = s.height_type == HeightCorrection::ratio;
+    const auto height = [ratio](float v) { return ratio ? rounded(v, 1000.0) : rounded(v / METRES_PER_FOOT, 1000.0); };
+    j.key("time_offsets_minutes").begin_object();
+    j.key("high").integer(s.time_offset_high_minutes);
+    j.key("low").integer(s.time_offset_low_minutes);
+    j.end_object();
+    j.key("height_offsets").begin_object();
+    j.key("type").string(ratio ? "ratio" : "fixed_ft");
+    j.key("high").number(height(s.height_high));
+    j.key("low").number(height(s.height_low));
+    j.end_object();
+  } else {
+    j.key("time_offsets_minutes").null();
+    j.key("height_offsets").null();
+  }
+  j.key("datum").string("MLLW");
+  j.end_object();
+}
+
+void first_time_text(JsonText& j, const std::vector<ReportTime>& times) {
+  if (times.empty()) {
+    j.null();
+  } else {
+    j.time(times.front());
+  }
+}
+
+void day_text(JsonText& j, const ReportPlace& place, const DayReport& d) {
+  j.begin_object();
+  char date[ISO_TIME_TEXT_CAPACITY];
+  write_iso_local_time(d.midnight, date);
+  j.key("date").string(std::string_view(date, 10));
+  j.key("weekday").string(WEEKDAYS[d.weekday]);
+  j.key("sunrise");
+  first_time_text(j, d.sunrises);
+  j.key("sunset");
+  first_time_text(j, d.sunsets);
+  j.key("moonrise");
+  first_time_text(j, d.moonrises);
+  j.key("moonset");
+  first_time_text(j, d.moonsets);
+  j.key("moon_transits").begin_object();
+  j.key("upper");
+  first_time_text(j, d.moon_upper_transits);
+  j.key("lower");
+  first_time_text(j, d.moon_lower_transits);
+  j.end_object();
+  j.key("more_events").begin_array();
+  for (const MoreEvent& e : more_events(d)) {
+    j.begin_object();
+    j.key("event").string(e.event);
+    j.key("time").time(e.time);
+    j.end_object();
+  }
+  j.end_array();
+  j.key("moon_phase").string(phase_name_text(d.phase));
+  j.key("moon_phase_time").time_or_null(d.phase_instant);
+  j.key("illumination_percent").number(rounded(d.illumination_percent, 10.0));
+  j.key("elongation_percent").number(rounded(d.elongation_percent, 10.0));
+  j.key("moon_nearness").number(rounded(d.moon_nearness, 1000.0));
+  j.key("moon_distance");
+  if (d.nearness == Nearness::neither) {
+    j.null();
+  } else {
+    j.string(d.nearness == Nearness::nearest ? "nearest" : "farthest");
+  }
+  j.key("tides");
+  if (place.has_tide()) {
+    j.begin_array();
+    for (const ReportTide& t : d.tides) {
+      j.begin_object();
+      j.key("type").string(t.high ? "high" : "low");
+      j.key("time").time(t.time);
+      j.key("height_ft").number(rounded(t.height_feet, 100.0));
+      j.end_object();
+    }
+    j.end_array();
+  } else {
+    j.null();
+  }
+  j.key("best_periods").begin_array();
+  for (const ReportPeriod& b : d.best_periods) {
+    j.begin_object();
+    j.key("start").time(b.start);
+    j.key("peak").time(b.peak);
+    j.key("end").time(b.end);
+    j.key("rating").integer(b.rating);
+    j.end_object();
+  }
+  j.end_array();
+  j.key("rating").integer(d.rating);
+  j.key("reasons").begin_array();
+  for (const std::string& reason : d.reasons) j.string(reason);
+  j.end_array();
+  j.end_object();
+}
+
+}  // namespace
+
+std::string report_json_text(const ReportPlace& place, const std::vector<DayReport>& days) {
+  std::string out;
+  out.reserve(200 + days.size() * 1900);
+  JsonText j(out);
+  j.begin_object();
+  j.key("place").begin_object();
+  j.key("name").string(platform::utf8_from_cp437(place.name));
+  j.key("area");
+  if (place.area.empty()) {
+    j.null();
+  } else {
+    j.string(platform::utf8_from_cp437(place.area));
+  }
+  j.key("kind").string(kind_key(place.kind));
+  j.key("latitude").number(decimal_degrees(place.latitude));
+  j.key("longitude").number(-decimal_degrees(place.longitude));
+  j.key("time_zone").integer(place.time_zone);
+  for (const auto& [name, value] : {std::pair<const char*, int>{"harmonic_record", place.harmonic_record},
+                                    {"tide_time_offset", place.tide_time_offset},
+                                    {"tide_height_percent", place.tide_height_percent}}) {
+    j.key(name);
+    if (place.has_tide()) {
+      j.integer(value);
+    } else {
+      j.null();
+    }
+  }
+  j.end_object();
+  if (place.noaa_station != nullptr) {
+    j.key("tide_source");
+    tide_source_text(j, *place.noaa_station);
+  }
+  j.key("days").begin_array();
+  for (const DayReport& d : days) day_text(j, place, d);
+  j.end_array();
+  j.end_object();
+  return out;
+}
+
+namespace {
+
 constexpr std::size_t ICS_LINE_OCTETS = 75;
 
 // A content line folded at 75 octets (a CR LF and a blank before each
@@ -497,8 +849,22 @@ std::string utc_text(std::int64_t unix_seconds) {
   const std::int64_t days = platform::floor_div(unix_seconds, platform::SECONDS_PER_DAY);
   const std::int64_t of_day = unix_seconds - days * platform::SECONDS_PER_DAY;
   const CivilDate date = date_from_days_since_1970(days);
-  return format("%04d%02d%02dT%02d%02d%02dZ", date.year, date.month + 1, date.day, static_cast<int>(of_day / 3600),
-                static_cast<int>(of_day / 60 % 60), static_cast<int>(of_day % 60));
+  if (date.year < 0 || date.year > 9999) {
+    return format("%04d%02d%02dT%02d%02d%02dZ", date.year, date.month + 1, date.day, static_cast<int>(of_day / 3600),
+                  static_cast<int>(of_day / 60 % 60), static_cast<int>(of_day % 60));
+  }
+  // "%04d%02d%02dT%02d%02d%02dZ", written out.
+  const int fields[] = {date.year / 100, date.year % 100, date.month + 1, date.day, static_cast<int>(of_day / 3600),
+                        static_cast<int>(of_day / 60 % 60), static_cast<int>(of_day % 60)};
+  char text[16];
+  char* p = text;
+  for (int k = 0; k < 7; ++k) {
+    if (k == 4) *p++ = 'T';
+    *p++ = static_cast<char>('0' + fields[k] / 10);
+    *p++ = static_cast<char>('0' + fields[k] % 10);
+  }
+  *p++ = 'Z';
+  return std::string(text, p);
 }
 
 // The place as a UID part: lower-case letters and digits, words joined by '-'.
@@ -553,15 +919,16 @@ std::string report_ics(const ReportPlace& place, const std::vector<DayReport>& d
     for (const ReportPeriod& p : d.best_periods) {
       // A period of one column lasts that column's 6 minutes.
       const std::int64_t end = std::max(p.end.unix_seconds, p.start.unix_seconds + COLUMN_SECONDS);
-      event("best", p.start.unix_seconds, end, format("Best fishing (%d of 100)", p.rating),
-            "Peak at " + clock_text(p.peak) + format(", rating %d of 100. Day rating %d: ", p.rating, d.rating) + why +
-                ".");
+      const std::string rating = std::to_string(p.rating);
+      event("best", p.start.unix_seconds, end, "Best fishing (" + rating + " of 100)",
+            "Peak at " + clock_text(p.peak) + ", rating " + rating + " of 100. Day rating " + std::to_string(d.rating) +
+                ": " + why + ".");
     }
     for (const ReportTide& t : d.tides) {
       const std::string what = t.high ? "High water" : "Low water";
       event(t.high ? "high-water" : "low-water", t.time.unix_seconds, std::nullopt,
-            what + " " + format("%.1f ft", t.height_feet),
-            what + " at " + clock_text(t.time) + format(", %.1f ft above ", t.height_feet) + datum + ".");
+            what + " " + feet_text(t.height_feet),
+            what + " at " + clock_text(t.time) + ", " + feet_text(t.height_feet) + " above " + datum + ".");
     }
   }
   ics_line(out, "END:VCALENDAR");

@@ -40,6 +40,12 @@ std::string report_csv(const ReportPlace& place, const std::vector<DayReport>& d
 // with NOAA's tide {"place", "tide_source", "days"}.
 nlohmann::ordered_json report_json(const ReportPlace& place, const std::vector<DayReport>& days);
 
+// The same document as text, byte for byte as report_json(place,
+// days).dump(2) writes it, but written directly (a year of days in a
+// small part of the time); a string that is not valid UTF-8 gets U+FFFD for
+// each bad sequence, as dump's error_handler_t::replace gives it.
+std::string report_json_text(const ReportPlace& place, const std::vector<DayReport>& days);
+
 // Where NOAA's tide of a station comes from: {"noaa_id", "name", "kind":
 // "harmonic" | "subordinate", "reference_id", "time_offsets_minutes":
 // {"high", "low"}, "height_offsets": {"type": "ratio" | "fixed_ft", "high",

@@ -99,7 +99,11 @@ void NoaaTideRun::build(double margin_seconds) {
   const double span_hours = (last - origin_) / SECONDS_PER_HOUR;
   samples_ = sample_year_sums(curve_, 0.0, span_hours);
   turns_.clear();
-  for (const TideExtreme& e : find_year_sums_extremes(curve_, samples_, 0.0, span_hours)) {
+  // A harmonic station's extremes only go to print; a subordinate
+  // station's curve is drawn through those of its reference, which are
+  // therefore found with the library's arithmetic throughout.
+  const auto printed = subordinate ? std::nullopt : std::optional<PrintedExtremes>(PrintedExtremes{});
+  for (const TideExtreme& e : find_year_sums_extremes(curve_, samples_, 0.0, span_hours, printed)) {
     const TideTurn ref{origin_ + e.hours * SECONDS_PER_HOUR, e.height_feet, e.high};
     if (!subordinate) {
       turns_.push_back({ref, ref});
@@ -120,10 +124,6 @@ void NoaaTideRun::build(double margin_seconds) {
   }
 }
 
-double NoaaTideRun::reference_height(double unix_seconds) const {
-  return sampled_height(samples_, (unix_seconds - origin_) / SECONDS_PER_HOUR);
-}
-
 std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_unix_seconds) const {
   std::vector<TideTurn> found;
   for (const MappedTurn& m : turns_) {
@@ -134,35 +134,69 @@ std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_uni
 
 void NoaaTideRun::heights(double first, double step, int count, float* out) const {
   if (station_->kind == NoaaStationKind::harmonic) {
-    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(reference_height(first + step * i));
+    static const CurveHeights kernel = extreme_kernels().heights;
+    const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),
+                             samples_.first_hours};
+    kernel(curve, first, step, origin_, count, out);
     return;
   }
   // Between two of the station's extremes, the reference's curve between
   // the two it comes from, re-timed and re-scaled.
+  // The pair of extremes around the first instant, as the steps below
+  // would reach it from the span's first pair (in time order, so by
+  // halving): k is the last with turns_[k].turn at or before it, but
+  // never the last turn itself.
   std::size_t k = 0;
+  if (turns_.size() > 2) {
+    const auto after = std::upper_bound(turns_.begin() + 1, turns_.end() - 1, first,
+                                        [](double t, const MappedTurn& m) { return t < m.turn.unix_seconds; });
+    k = static_cast<std::size_t>(after - (turns_.begin() + 1));
+  }
+  if (turns_.size() < 2) {
+    for (int i = 0; i < count; ++i) out[i] = turns_.empty() ? 0.0f : static_cast<float>(turns_.front().turn.height_feet);
+    return;
+  }
+  // In blocks of columns: each column's pair of extremes and instant of the
+  // reference, then the reference's heights at all of them at once
+  // (curve_heights_at: sampled_height's arithmetic), then the shares.
+  static const CurveHeightsAt reference_heights = extreme_kernels().heights_at;
+  const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),
+                           samples_.first_hours};
+  constexpr int BLOCK = 64;
   double share_before = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const double t = first + step * i;
-    while (k + 2 < turns_.size() && turns_[k + 1].turn.unix_seconds <= t) {
-      ++k;
-      share_before = 0.0;
+  for (int block = 0; block < count; block += BLOCK) {
+    const int n = std::min(BLOCK, count - block);
+    std::size_t pair[BLOCK];
+    double along[BLOCK], tau[BLOCK], reference[BLOCK];
+    bool new_pair[BLOCK];
+    for (int c = 0; c < n; ++c) {
+      const double t = first + step * (block + c);
+      new_pair[c] = false;
+      while (k + 2 < turns_.size() && turns_[k + 1].turn.unix_seconds <= t) {
+        ++k;
+        new_pair[c] = true;
+      }
+      const MappedTurn& a = turns_[k];
+      const MappedTurn& b = turns_[k + 1];
+      pair[c] = k;
+      along[c] = std::clamp((t - a.turn.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds), 0.0, 1.0);
+      tau[c] = a.reference.unix_seconds + along[c] * (b.reference.unix_seconds - a.reference.unix_seconds);
     }
-    if (turns_.size() < 2) {
-      out[i] = turns_.empty() ? 0.0f : static_cast<float>(turns_.front().turn.height_feet);
-      continue;
+    reference_heights(curve, tau, origin_, n, reference);
+    for (int c = 0; c < n; ++c) {
+      const MappedTurn& a = turns_[pair[c]];
+      const MappedTurn& b = turns_[pair[c] + 1];
+      if (new_pair[c]) share_before = 0.0;
+      const double range = b.reference.height_feet - a.reference.height_feet;
+      // Held inside [0, 1] and never turning back: the reference runs
+      // steadily from one extreme to the next, so this only keeps rounding
+      // (or a stand too short for the 6-minute samples) from making an
+      // extreme of its own.
+      double share = range != 0.0 ? (reference[c] - a.reference.height_feet) / range : along[c];
+      share = std::clamp(share, share_before, 1.0);
+      share_before = share;
+      out[block + c] = static_cast<float>(a.turn.height_feet + share * (b.turn.height_feet - a.turn.height_feet));
     }
-    const MappedTurn& a = turns_[k];
-    const MappedTurn& b = turns_[k + 1];
-    const double along = std::clamp((t - a.turn.unix_seconds) / (b.turn.unix_seconds - a.turn.unix_seconds), 0.0, 1.0);
-    const double tau = a.reference.unix_seconds + along * (b.reference.unix_seconds - a.reference.unix_seconds);
-    const double range = b.reference.height_feet - a.reference.height_feet;
-    // Held inside [0, 1] and never turning back: the reference runs steadily
-    // from one extreme to the next, so this only keeps rounding (or a stand
-    // too short for the 6-minute samples) from making an extreme of its own.
-    double share = range != 0.0 ? (reference_height(tau) - a.reference.height_feet) / range : along;
-    share = std::clamp(share, share_before, 1.0);
-    share_before = share;
-    out[i] = static_cast<float>(a.turn.height_feet + share * (b.turn.height_feet - a.turn.height_feet));
   }
 }
 
@@ -183,9 +217,9 @@ void noaa_tide_heights(const NoaaStation& station, double first_unix_seconds, do
   const double origin = std::floor(first_unix_seconds / COLUMN_SECONDS_MARGIN) * COLUMN_SECONDS_MARGIN;
   const YearSums curve = noaa_year_sums(station, origin, last, origin);
   const CurveSamples samples = sample_year_sums(curve, 0.0, (last - origin) / SECONDS_PER_HOUR);
-  for (int i = 0; i < count; ++i) {
-    out[i] = static_cast<float>(sampled_height(samples, (first_unix_seconds + step_seconds * i - origin) / SECONDS_PER_HOUR));
-  }
+  static const CurveHeights kernel = extreme_kernels().heights;
+  kernel({samples.height.data(), samples.rate.data(), static_cast<long long>(samples.height.size()), samples.first_hours},
+         first_unix_seconds, step_seconds, origin, count, out);
 }
 
 double noaa_mean_sea_level_feet(const NoaaStation& station) {

@@ -93,7 +93,6 @@ class NoaaTideRun {
     TideTurn turn;
   };
   void build(double margin_seconds);
-  double reference_height(double unix_seconds) const;
 
   const NoaaStation* station_;
   double from_, to_;

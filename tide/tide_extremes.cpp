@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+
+#include "platform/cpu_features.h"
+#include "tide/phase_rotation.h"
+#include "tide/phase_rotation_kernel.h"
 
 namespace tw {
 
@@ -15,6 +20,23 @@ constexpr double STEP_HOURS = TIDE_STEP_MINUTES / 60.0;
 constexpr double STEPS_PER_HOUR = 60.0 / TIDE_STEP_MINUTES;
 constexpr double SETTLED_HOURS = 1.0 / 3600.0;  // a second
 constexpr int NEWTON_LIMIT = 30;
+
+// The height of a sum at t and its first and second derivative, in one
+// pass over the terms (each term's arithmetic as height() and
+// derivatives() form it, so the same bits).
+void height_and_derivatives(const HarmonicSum& t, double hours, double& height, double& first, double& second) {
+  height = t.mean;
+  first = 0.0;
+  second = 0.0;
+  for (int j = 0; j < t.count; ++j) {
+    const HarmonicTerm& c = t.term[static_cast<std::size_t>(j)];
+    const double x = c.phase0 + c.speed * hours;
+    const double sine = std::sin(x), cosine = std::cos(x);
+    height += c.amplitude * cosine;
+    first -= c.amplitude * c.speed * sine;
+    second -= c.amplitude * c.speed * c.speed * cosine;
+  }
+}
 
 // The first and second derivative of a sum at t.
 void derivatives(const HarmonicSum& t, double hours, double& first, double& second) {
@@ -65,12 +87,63 @@ double refine_root(const Derivatives& derivs, double a, double b, double rate_a,
   return x;
 }
 
+// A sum laid out for the lanes' refinement (phase_rotation.h).
+class LaneSum {
+ public:
+  explicit LaneSum(const HarmonicSum& sum) {
+    lanes_.slots = (sum.count + 7) / 8 * 8;
+    lanes_.mean = sum.mean;
+    for (int j = 0; j < sum.count; ++j) {
+      const auto k = static_cast<std::size_t>(j);
+      const HarmonicTerm& term = sum.term[k];
+      phase0_[k] = term.phase0;
+      speed_[k] = term.speed;
+      amplitude_[k] = term.amplitude;
+      rate_weight_[k] = -term.amplitude * term.speed;
+      curvature_weight_[k] = -term.amplitude * term.speed * term.speed;
+    }
+    lanes_.phase0 = phase0_.data();
+    lanes_.speed = speed_.data();
+    lanes_.amplitude = amplitude_.data();
+    lanes_.rate_weight = rate_weight_.data();
+    lanes_.curvature_weight = curvature_weight_.data();
+  }
+  LaneSum(const LaneSum&) = delete;
+  LaneSum& operator=(const LaneSum&) = delete;
+
+  // Height, rate and curvature at `hours`.
+  void value(double hours, double& height, double& rate, double& curvature) const {
+    static const HarmonicValue kernel = extreme_kernels().value;
+    double v[3];
+    kernel(lanes_, hours, v);
+    height = v[0];
+    rate = v[1];
+    curvature = v[2];
+  }
+
+ private:
+  using Slots = std::array<double, CONSTITUENT_SLOTS>;
+  HarmonicLanes lanes_;
+  alignas(64) Slots phase0_{}, speed_{}, amplitude_{}, rate_weight_{}, curvature_weight_{};
+};
+
+// Whether the minute and the printed digits of an extreme found by the
+// lanes are those the library's arithmetic gives (see find_harmonic_extremes).
+bool printed_alike(double hours, double height_feet, const PrintedExtremes& printed) {
+  constexpr double MINUTE_MARGIN = 0.010 / 60.0;  // 10 ms, in minutes
+  constexpr double HEIGHT_MARGIN = 1e-7;          // 1e-9 ft, in hundredths
+  const double minutes = hours * 60.0;
+  const double hundredths = height_feet * printed.height_scale * 100.0;
+  return std::fabs(minutes - std::floor(minutes) - 0.5) > MINUTE_MARGIN &&
+         std::fabs(hundredths - std::floor(hundredths) - 0.5) > HEIGHT_MARGIN;
+}
+
 // A sign change of the rate between two samples: a high water when it
 // falls from positive.
 bool turns(double previous, double rate) { return (previous > 0.0 && rate <= 0.0) || (previous < 0.0 && rate >= 0.0); }
 
 // Each constituent's sin and cos of its phase on a grid of instants, `step`
-// hours apart, advanced by one rotation per step.
+// hours apart, advanced by one rotation per step (phase_rotation.h).
 class PhaseRotation {
  public:
   PhaseRotation() = default;
@@ -91,46 +164,19 @@ class PhaseRotation {
     }
   }
 
-  // The rate at the current instant, in four partial sums that do not wait
-  // for one another (slots up to a multiple of four; the unused ones have
-  // weight 0).
-  double rate() const { return weighted(rate_weight_, s_); }
-  double height_less_mean() const { return weighted(height_weight_, c_); }
-  // Both at once.
-  void rate_and_height_less_mean(double& rate, double& height) const {
-    double r[4] = {0.0, 0.0, 0.0, 0.0}, h[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int j = 0; j < slots_; j += 4) {
-      for (int q = 0; q < 4; ++q) {
-        const auto k = static_cast<std::size_t>(j + q);
-        r[q] += rate_weight_[k] * s_[k];
-        h[q] += height_weight_[k] * c_[k];
-      }
-    }
-    rate = (r[0] + r[1]) + (r[2] + r[3]);
-    height = (h[0] + h[1]) + (h[2] + h[3]);
-  }
-
-  void advance() {
-    for (int j = 0; j < slots_; ++j) {
-      const auto k = static_cast<std::size_t>(j);
-      const double sn = s_[k] * rc_[k] + c_[k] * rs_[k];
-      c_[k] = c_[k] * rc_[k] - s_[k] * rs_[k];
-      s_[k] = sn;
-    }
+  // `count` samples from the current instant on (a step on first when
+  // `advance_first`), leaving the phases at the last of them.
+  void samples(int count, bool advance_first, double* rate, double* height_less_mean) {
+    static const RotationSamples kernel = extreme_kernels().samples;
+    const RotationArrays arrays{slots_,           s_.data(), c_.data(), rs_.data(), rc_.data(), rate_weight_.data(),
+                                height_weight_.data()};
+    kernel(arrays, count, advance_first, rate, height_less_mean);
   }
 
  private:
   using Slots = std::array<double, CONSTITUENT_SLOTS>;
-  double weighted(const Slots& weight, const Slots& value) const {
-    double sum[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int j = 0; j < slots_; j += 4) {
-      for (int q = 0; q < 4; ++q) sum[q] += weight[static_cast<std::size_t>(j + q)] * value[static_cast<std::size_t>(j + q)];
-    }
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
-  }
-
   int slots_ = 0;
-  alignas(16) Slots s_{}, c_{}, rs_{}, rc_{}, rate_weight_{}, height_weight_{};
+  alignas(64) Slots s_{}, c_{}, rs_{}, rc_{}, rate_weight_{}, height_weight_{};
 };
 
 // The passage between two years' sums: where each instant of a YearSums
@@ -167,16 +213,18 @@ struct CurveValue {
 
 CurveValue value_of(const HarmonicSum& sum, double hours) {
   CurveValue v;
-  v.height = height(sum, hours);
-  derivatives(sum, hours, v.rate, v.curvature);
+  height_and_derivatives(sum, hours, v.height, v.rate, v.curvature);
   return v;
 }
 
-CurveValue curve_value(const YearSums& curve, double hours) {
+// The curve's value at an instant from the values of its sums (value(k,
+// hours): sum k's).
+template <typename SumValue>
+CurveValue curve_value_of(const YearSums& curve, double hours, const SumValue& value) {
   const Place p = place_of(curve, hours);
-  if (!p.passage) return value_of(curve.sums[p.sum], hours);
-  const CurveValue a = value_of(curve.sums[p.sum], hours);
-  const CurveValue b = value_of(curve.sums[p.sum + 1], hours);
+  if (!p.passage) return value(p.sum, hours);
+  const CurveValue a = value(p.sum, hours);
+  const CurveValue b = value(p.sum + 1, hours);
   // w = (1 - cos(pi x)) / 2 and its derivatives in hours.
   const double k = PI / curve.blend_hours;
   const double w = (1.0 - std::cos(PI * p.x)) / 2.0;
@@ -188,6 +236,10 @@ CurveValue curve_value(const YearSums& curve, double hours) {
   v.curvature = a.curvature + w * (b.curvature - a.curvature) + 2.0 * w1 * (b.rate - a.rate) +
                 w2 * (b.height - a.height);
   return v;
+}
+
+CurveValue curve_value(const YearSums& curve, double hours) {
+  return curve_value_of(curve, hours, [&curve](std::size_t k, double h) { return value_of(curve.sums[k], h); });
 }
 
 }  // namespace
@@ -215,7 +267,8 @@ double tide_height_at(const TideState& prepared, double hours) { return height(h
 
 double tide_rate_at(const TideState& prepared, double hours) { return harmonic_rate(harmonic_sum_of(prepared), hours); }
 
-std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double first_hours, double last_hours) {
+std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double first_hours, double last_hours,
+                                                const std::optional<PrintedExtremes>& printed) {
   std::vector<TideExtreme> found;
   if (!(last_hours > first_hours)) return found;
   // Sample on the grid of steps: from the last step at or before
@@ -224,16 +277,34 @@ std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double fir
   const int steps = static_cast<int>(std::ceil(last_hours / STEP_HOURS) - first_step);
   const double start = first_step * STEP_HOURS;
   PhaseRotation phases(t, start, STEP_HOURS);
+  std::vector<double> rates(static_cast<std::size_t>(std::max(steps, 0)) + 1);
+  phases.samples(static_cast<int>(rates.size()), false, rates.data(), nullptr);
   const auto derivs = [&t](double x, double& first, double& second) { derivatives(t, x, first, second); };
-  double previous = phases.rate();
+  const std::optional<LaneSum> lanes = printed ? std::optional<LaneSum>(std::in_place, t) : std::nullopt;
+  const auto lane_derivs = [&lanes](double x, double& first, double& second) {
+    double height = 0.0;
+    lanes->value(x, height, first, second);
+  };
+  double previous = rates[0];
   for (int step = 1; step <= steps; ++step) {
-    phases.advance();
-    const double rate = phases.rate();
+    const double rate = rates[static_cast<std::size_t>(step)];
     if (turns(previous, rate)) {
       const double a = start + (step - 1) * STEP_HOURS;
       const double b = start + step * STEP_HOURS;
-      const double hours = rate == 0.0 ? b : refine_root(derivs, a, b, previous, rate);
-      if (hours >= first_hours && hours < last_hours) found.push_back({hours, height(t, hours), previous > 0.0});
+      double hours = b, feet = 0.0;
+      if (rate != 0.0 && lanes) {
+        hours = refine_root(lane_derivs, a, b, previous, rate);
+        double first = 0.0, second = 0.0;
+        lanes->value(hours, feet, first, second);
+        if (!printed_alike(hours, feet, *printed)) {
+          hours = refine_root(derivs, a, b, previous, rate);
+          feet = height(t, hours);
+        }
+      } else {
+        if (rate != 0.0) hours = refine_root(derivs, a, b, previous, rate);
+        feet = height(t, hours);
+      }
+      if (hours >= first_hours && hours < last_hours) found.push_back({hours, feet, previous > 0.0});
     }
     if (rate != 0.0) previous = rate;
   }
@@ -241,56 +312,16 @@ std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& t, double fir
 }
 
 std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double first_hours, double last_hours,
-                                            int height_percent) {
-  std::vector<TideExtreme> found = find_harmonic_extremes(harmonic_sum_of(prepared), first_hours, last_hours);
+                                            int height_percent, bool printed) {
   const double ratio = height_percent / 100.0;
+  std::vector<TideExtreme> found =
+      find_harmonic_extremes(harmonic_sum_of(prepared), first_hours, last_hours,
+                             printed ? std::optional<PrintedExtremes>(PrintedExtremes{ratio}) : std::nullopt);
   for (TideExtreme& e : found) e.height_feet *= ratio;
   return found;
 }
 
 double year_sums_height(const YearSums& curve, double hours) { return curve_value(curve, hours).height; }
-
-namespace {
-
-// Walks a YearSums curve over a grid of instants, giving the rate and the
-// height at each: inside a year by rotating that year's phases, inside a
-// passage by evaluating both sums.
-class CurveWalk {
- public:
-  CurveWalk(const YearSums& curve, double start_hours, double step_hours)
-      : curve_(curve), start_(start_hours), step_(step_hours) {}
-
-  // The value at grid instant i; i must not go down from one call to the next.
-  CurveValue at(int i) {
-    const double hours = start_ + i * step_;
-    const Place p = place_of(curve_, hours);
-    if (p.passage) {
-      rotation_sum_ = NONE;
-      return curve_value(curve_, hours);
-    }
-    if (rotation_sum_ != p.sum) {
-      rotation_.reset(curve_.sums[p.sum], hours, step_);
-      rotation_sum_ = p.sum;
-    } else {
-      for (; rotation_index_ < i; ++rotation_index_) rotation_.advance();
-    }
-    rotation_index_ = i;
-    CurveValue v;
-    rotation_.rate_and_height_less_mean(v.rate, v.height);
-    v.height += curve_.sums[p.sum].mean;
-    return v;
-  }
-
- private:
-  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-  const YearSums& curve_;
-  double start_, step_;
-  PhaseRotation rotation_;
-  std::size_t rotation_sum_ = NONE;
-  int rotation_index_ = 0;
-};
-
-}  // namespace
 
 CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double last_hours) {
   CurveSamples samples;
@@ -298,23 +329,61 @@ CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double 
   const double first_step = std::floor(first_hours / STEP_HOURS);
   const int steps = static_cast<int>(std::ceil(last_hours / STEP_HOURS) - first_step);
   samples.first_hours = first_step * STEP_HOURS;
-  samples.height.resize(static_cast<std::size_t>(steps) + 1);
-  samples.rate.resize(static_cast<std::size_t>(steps) + 1);
-  CurveWalk walk(curve, samples.first_hours, STEP_HOURS);
-  for (int i = 0; i <= steps; ++i) {
-    const CurveValue v = walk.at(i);
-    samples.height[static_cast<std::size_t>(i)] = v.height;
-    samples.rate[static_cast<std::size_t>(i)] = v.rate;
+  const auto count = static_cast<std::size_t>(steps) + 1;
+  samples.height.resize(count);
+  samples.rate.resize(count);
+  // Inside a passage both sums are evaluated; elsewhere the year's phases
+  // are rotated, from where they are set at the first sample of each
+  // stretch of one year's sum.
+  PhaseRotation rotation;
+  const auto hours_of = [&](std::size_t i) { return samples.first_hours + static_cast<double>(i) * STEP_HOURS; };
+  for (std::size_t i = 0; i < count;) {
+    const Place p = place_of(curve, hours_of(i));
+    if (p.passage) {
+      const CurveValue v = curve_value(curve, hours_of(i));
+      samples.height[i] = v.height;
+      samples.rate[i] = v.rate;
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < count) {
+      const Place q = place_of(curve, hours_of(end));
+      if (q.passage || q.sum != p.sum) break;
+      ++end;
+    }
+    const HarmonicSum& sum = curve.sums[p.sum];
+    rotation.reset(sum, hours_of(i), STEP_HOURS);
+    rotation.samples(static_cast<int>(end - i), false, samples.rate.data() + i, samples.height.data() + i);
+    for (std::size_t k = i; k < end; ++k) samples.height[k] += sum.mean;
+    i = end;
   }
   return samples;
 }
 
 std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const CurveSamples& samples,
-                                                 double first_hours, double last_hours) {
+                                                 double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed) {
   std::vector<TideExtreme> found;
   if (!(last_hours > first_hours) || samples.rate.empty()) return found;
   const auto derivs = [&curve](double x, double& first, double& second) {
     const CurveValue v = curve_value(curve, x);
+    first = v.rate;
+    second = v.curvature;
+  };
+  std::vector<std::unique_ptr<LaneSum>> lanes;
+  if (printed) {
+    for (const HarmonicSum& sum : curve.sums) lanes.push_back(std::make_unique<LaneSum>(sum));
+  }
+  const auto lane_value = [&curve, &lanes](double x) {
+    return curve_value_of(curve, x, [&lanes](std::size_t k, double h) {
+      CurveValue v;
+      lanes[k]->value(h, v.height, v.rate, v.curvature);
+      return v;
+    });
+  };
+  const auto lane_derivs = [&lane_value](double x, double& first, double& second) {
+    const CurveValue v = lane_value(x);
     first = v.rate;
     second = v.curvature;
   };
@@ -329,33 +398,39 @@ std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const Cu
     if (turns(previous, rate)) {
       const double a = samples.first_hours + static_cast<double>(i - 1) * STEP_HOURS;
       const double b = samples.first_hours + static_cast<double>(i) * STEP_HOURS;
-      const double hours = rate == 0.0 ? b : refine_root(derivs, a, b, previous, rate);
-      if (hours >= first_hours && hours < last_hours) {
-        found.push_back({hours, curve_value(curve, hours).height, previous > 0.0});
+      double hours = b, feet = 0.0;
+      if (rate != 0.0 && printed) {
+        hours = refine_root(lane_derivs, a, b, previous, rate);
+        feet = lane_value(hours).height;
+        if (!printed_alike(hours, feet, *printed)) {
+          hours = refine_root(derivs, a, b, previous, rate);
+          feet = curve_value(curve, hours).height;
+        }
+      } else {
+        if (rate != 0.0) hours = refine_root(derivs, a, b, previous, rate);
+        feet = curve_value(curve, hours).height;
       }
+      if (hours >= first_hours && hours < last_hours) found.push_back({hours, feet, previous > 0.0});
     }
     if (rate != 0.0) previous = rate;
   }
   return found;
 }
 
-std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours) {
-  return find_year_sums_extremes(curve, sample_year_sums(curve, first_hours, last_hours), first_hours, last_hours);
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed) {
+  return find_year_sums_extremes(curve, sample_year_sums(curve, first_hours, last_hours), first_hours, last_hours,
+                                 printed);
 }
 
-double sampled_height(const CurveSamples& samples, double hours) {
-  if (samples.height.empty()) return 0.0;
-  const double x = (hours - samples.first_hours) / STEP_HOURS;
-  const auto last = samples.height.size() - 1;
-  if (!(x > 0.0)) return samples.height.front();
-  if (x >= static_cast<double>(last)) return samples.height.back();
-  const auto i = static_cast<std::size_t>(x);
-  const double t = x - static_cast<double>(i);
-  // Cubic Hermite: heights h0, h1 and slopes per step at the two ends.
-  const double h0 = samples.height[i], h1 = samples.height[i + 1];
-  const double m0 = samples.rate[i] * STEP_HOURS, m1 = samples.rate[i + 1] * STEP_HOURS;
-  const double t2 = t * t, t3 = t2 * t;
-  return (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
+const ExtremeKernels EXTREME_KERNELS_GENERIC = {&sample_phases, &sum_derivatives, &curve_heights, &curve_heights_at};
+
+const ExtremeKernels& extreme_kernels() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (platform::processor_has_avx512()) return EXTREME_KERNELS_AVX512;
+  if (platform::processor_has_avx2()) return EXTREME_KERNELS_AVX2;
+#endif
+  return EXTREME_KERNELS_GENERIC;
 }
 
 }  // namespace tw

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "tide/phase_rotation.h"
 #include "tide/tide_model.h"
 
 namespace tw {
@@ -80,18 +83,34 @@ double tide_rate_at(const TideState& prepared, double hours);
 //   (kept inside the bracket, bisecting when a step would leave it) refines
 //   until the step is below a second.  A derivative that falls from
 //   positive to negative is a high water.
-std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& sum, double first_hours, double last_hours);
+//
+//   printed, when given: the extremes only go to print (a report's high and
+//   low waters).  The refinement then evaluates the sum with every term's
+//   sine and cosine side by side in vector lanes instead of the C library's,
+//   within some 1e-15 of its instants and heights; an extreme within 10 ms
+//   of the rounding of its minute (the origin lying on a whole minute) or
+//   whose height times printed->height_scale lies within 1e-9 ft of the
+//   rounding of a hundredth of a foot is refined again with the library's,
+//   so that every minute and digit printed is the same.  Without it (the
+//   extremes also shape a curve: a subordinate station's), the library's
+//   throughout.
+struct PrintedExtremes {
+  double height_scale = 1.0;  // the printed height is height_feet x this
+};
+std::vector<TideExtreme> find_harmonic_extremes(const HarmonicSum& sum, double first_hours, double last_hours,
+                                                const std::optional<PrintedExtremes>& printed = std::nullopt);
 
 // The same for a prepared state, as the chart scales the whole tide.
 //   Given: prepared, a state as prepare_tide left it; first_hours and
 //   last_hours after its first column; height_percent, the station's height
-//   ratio, percent.
+//   ratio, percent; printed, whether they only go to print (the heights
+//   printed as they are returned).
 //   Returned: the extremes, heights in feet above the chart's zero line
 //   times height_percent / 100.
 //   Edges: as find_harmonic_extremes.
 //   Method: find_harmonic_extremes of harmonic_sum_of(prepared).
 std::vector<TideExtreme> find_tide_extremes(const TideState& prepared, double first_hours, double last_hours,
-                                            int height_percent);
+                                            int height_percent, bool printed = false);
 
 // How long a curve takes to pass from one year's sum to the next, centred
 // on the next year's origin: long enough that the passage's own slope (the
@@ -150,18 +169,36 @@ CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double 
 //   Method: bracketed by the sign changes of the sampled rate and refined on
 //   the curve as find_harmonic_extremes does.
 std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, const CurveSamples& samples,
-                                                 double first_hours, double last_hours);
+                                                 double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed = std::nullopt);
 // The same, sampling the span itself.
-//   Given: curve; first_hours and last_hours as above.
+//   Given: curve; first_hours, last_hours and printed as above.
 //   Returned, Edges, Method: as above, with sample_year_sums of the span.
-std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours);
+std::vector<TideExtreme> find_year_sums_extremes(const YearSums& curve, double first_hours, double last_hours,
+                                                 const std::optional<PrintedExtremes>& printed = std::nullopt);
 
 // The curve's height between its samples.
 //   Given: samples; hours after the curve's origin.
 //   Returned: feet, within a millionth of a foot of the curve.
 //   Edges: the first or last sample's height outside them; 0 without samples.
 //   Method: the cubic (Hermite) that has the heights and rates of the two
-//   samples around `hours`.
-double sampled_height(const CurveSamples& samples, double hours);
+//   samples around `hours`.  Inline, for the loops that take a chart's
+//   columns from the samples.
+inline double sampled_height(const CurveSamples& samples, double hours) {
+  if (samples.height.empty()) return 0.0;
+  const double x = (hours - samples.first_hours) / CURVE_STEP_HOURS;
+  const auto last = static_cast<std::ptrdiff_t>(samples.height.size()) - 1;
+  if (!(x > 0.0)) return samples.height.front();
+  if (x >= static_cast<double>(last)) return samples.height.back();
+  // Signed conversions (x lies in (0, last)): single instructions.
+  const auto i = static_cast<std::ptrdiff_t>(x);
+  const double t = x - static_cast<double>(i);
+  // Cubic Hermite: heights h0, h1 and slopes per step at the two ends.
+  const auto k = static_cast<std::size_t>(i);
+  const double h0 = samples.height[k], h1 = samples.height[k + 1];
+  const double m0 = samples.rate[k] * CURVE_STEP_HOURS, m1 = samples.rate[k + 1] * CURVE_STEP_HOURS;
+  const double t2 = t * t, t3 = t2 * t;
+  return (2 * t3 - 3 * t2 + 1) * h0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * h1 + (t3 - t2) * m1;
+}
 
 }  // namespace tw

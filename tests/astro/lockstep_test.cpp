@@ -23,18 +23,13 @@
 #include "astro/lane_steps_api.h"
 #include "platform/clock.h"
 #include "settings/calendar.h"
+#include "tests/astro/six_places.h"
 
 namespace tw {
 namespace {
 
-struct Place {
-  const char* name;
-  std::int16_t latitude, longitude;
-};
-constexpr Place PLACES[] = {
-    {"Sandy Hook", 4028, 7401}, {"Albany", 4239, 7345},  {"Cape May", 3856, 7455},
-    {"Trenton", 4013, 7445},    {"Phillipsburg", 4041, 7511}, {"Atlantic City", 3921, 7425},
-};
+using Place = testing::TestPlace;
+constexpr const auto& PLACES = testing::SIX_PLACES;
 constexpr int YEARS[] = {1994, 2026, 2100};
 
 bool eastern_dst(std::int64_t s) { return platform::eastern_local_time(s).daylight_saving; }

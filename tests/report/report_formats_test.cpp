@@ -233,5 +233,24 @@ TEST(ReportJson, FieldsAndNulls) {
   }
 }
 
+// The document written directly is the library's dump of report_json, byte
+// for byte: a town, NOAA's harmonic and subordinate stations, the 1994
+// model, a day with two moonrises, and a name that needs escaping.
+TEST(ReportJson, TextIsTheDumpOfTheDocument) {
+  std::vector<ReportRun> runs = {report_of("Trenton", 2026, 6, 1, 31),      report_of("Sandy Hook", 2026, 0, 1, 60),
+                                 report_of("Dias Creek", 2026, 10, 20, 20), report_of("Sandy Hook", 1994, 2, 25, 10),
+                                 report_of("Sandy Hook", 2050, 10, 5, 2)};
+  ReportRun odd = runs[1];
+  odd.place.name = "A \"quoted\" back\\slash\ttab\x01 caf\x82";  // code page 437: 0x82 is e acute
+  odd.place.area.clear();
+  odd.days.resize(3);
+  odd.days[0].reasons = {"line\nend\r", "\x1f\b\f", "tab\there \"q\" back\\slash\x7f"};
+  runs.push_back(odd);
+  for (const ReportRun& run : runs) {
+    EXPECT_EQ(report_json_text(run.place, run.days), report_json(run.place, run.days).dump(2)) << run.place.name;
+  }
+  EXPECT_EQ(report_json_text(odd.place, {}), report_json(odd.place, {}).dump(2));
+}
+
 }  // namespace
 }  // namespace tw

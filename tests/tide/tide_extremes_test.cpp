@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "settings/calendar.h"
 #include "tide/harmonic_stations.h"
+#include "tide/noaa_tide.h"
 
 namespace tw {
 namespace {
@@ -137,6 +139,80 @@ TEST(TideExtremes, AnOffsetShiftsTheExtremes) {
     // The state's start moves by the offset in 32-bit float hours: a few seconds.
     EXPECT_NEAR(shifted[k].hours, reference[k].hours - 79.0 / 60.0, 5.0 / 3600.0);
   }
+}
+
+// The lanes' refinement of extremes that only go to print, against the
+// library's: the same extremes on the same minutes with the same heights to
+// the hundredth, from 1900 to 2100, for the six reference records (the 1994
+// model, four days a year each, a day at a time with a station's height
+// ratio) and six of NOAA's harmonic stations (two days of every year, across
+// New Year every tenth).
+struct Printed {
+  long long minute, hundredths, tenths;
+  bool high;
+  friend bool operator==(const Printed&, const Printed&) = default;
+};
+
+std::vector<Printed> printed(const std::vector<TideExtreme>& extremes, double scale) {
+  std::vector<Printed> p;
+  for (const TideExtreme& e : extremes) {
+    const double feet = e.height_feet * scale;
+    p.push_back({std::llround(std::floor(e.hours * 60.0 + 0.5)), std::llround(feet * 100.0), std::llround(feet * 10.0),
+                 e.high});
+  }
+  return p;
+}
+
+double worst_difference(const std::vector<TideExtreme>& a, const std::vector<TideExtreme>& b) {
+  double worst = 0.0;
+  for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+    worst = std::max({worst, std::fabs(a[k].hours - b[k].hours) * 3600.0, std::fabs(a[k].height_feet - b[k].height_feet)});
+  }
+  return worst;
+}
+
+TEST(TideExtremes, TheLanesPrintTheLibrarysMinutesAndDigits) {
+  double worst = 0.0;
+  int extremes = 0;
+  int n = 0;
+  for (int year = 1900; year <= 2100; ++year) {
+    const YearConstituents table = tide_year_table(year);
+    for (int k = 0; k < 24; ++k, ++n) {
+      const int record = 1 + k % 6;
+      const TideDate date{year, (n + k / 6 * 3) % 12, 1 + (n * 7) % 28};
+      const int percent = 60 + (n * 13) % 80;
+      TideState state;
+      prepare_tide(harmonic_stations[static_cast<std::size_t>(record - 1)], table, static_cast<std::int16_t>(n % 300),
+                   date, state);
+      const auto library = find_tide_extremes(state, 7.0, 32.0, percent);
+      const auto lanes = find_tide_extremes(state, 7.0, 32.0, percent, true);
+      ASSERT_EQ(printed(lanes, 1.0), printed(library, 1.0)) << year << " record " << record;
+      worst = std::max(worst, worst_difference(lanes, library));
+      extremes += static_cast<int>(library.size());
+    }
+  }
+  const char* const stations[] = {"8531680", "8533615", "8534720", "8536110", "8518750", "8545240"};
+  for (int year = 1900; year <= 2100; ++year) {
+    for (const char* id : stations) {
+      const NoaaStation& station = *find_noaa_station(id);
+      ASSERT_EQ(station.kind, NoaaStationKind::harmonic) << id;
+      // Two days from a day that moves on through the year, the last one
+      // across New Year.
+      const int day = (year * 37 + id[6] * 11) % 364;
+      const double from = static_cast<double>(days_since_1970(year, 0, 1) + (year % 10 == 0 ? 364 : day)) * 86400.0;
+      const double origin = std::floor(from / 360.0) * 360.0;
+      const YearSums curve = noaa_year_sums(station, from, from + 2 * 86400.0, origin);
+      const double first = (from - origin) / 3600.0, last = first + 48.0;
+      const auto library = find_year_sums_extremes(curve, first, last);
+      const auto lanes = find_year_sums_extremes(curve, first, last, PrintedExtremes{});
+      ASSERT_EQ(printed(lanes, 1.0), printed(library, 1.0)) << year << " " << id;
+      worst = std::max(worst, worst_difference(lanes, library));
+      extremes += static_cast<int>(library.size());
+    }
+  }
+  std::printf("%d extremes, worst difference %.3g (seconds or feet)\n", extremes, worst);
+  EXPECT_GT(extremes, 25000);
+  EXPECT_LT(worst, 1e-6);
 }
 
 }  // namespace

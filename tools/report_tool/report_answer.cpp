@@ -29,7 +29,8 @@ std::string report_document(const PlaceReport& report, Format format, std::int64
   switch (format) {
     case Format::text: return platform::utf8_from_cp437(report_text(report.place, report.days));
     case Format::csv: return report_csv(report.place, report.days);
-    case Format::json: return batch::json_document(report_json(report.place, report.days));
+    // Written directly: the same bytes as batch::json_document of report_json.
+    case Format::json: return report_json_text(report.place, report.days) + "\n";
     case Format::ics: return report_ics(report.place, report.days, calendar_stamp);
   }
   return {};

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Elementary functions on four (or eight) doubles at once, for the lockstep
-// astronomy (lane_steps.h).
+// astronomy (astro/lane_steps.h) and the tide's extremes
+// (tide/phase_rotation_kernel.h).  Header only, like cpu_features.h: the
+// pure libraries use it without linking the platform layer.
 //
 // Written with the compiler's vector extension, so the same source compiles
-// to AVX2 in lane_steps_avx2.cpp, to SSE2 pairs in lane_steps_generic.cpp
-// and, eight doubles wide, to AVX-512 in lane_steps_avx512.cpp (which
-// defines TW_LANE_WIDTH 8 before including this).
+// to AVX2, to SSE2 pairs and, eight doubles wide, to AVX-512 in the files
+// built for those instruction sets (a file that wants eight lanes defines
+// TW_LANE_WIDTH 8 before including this).
 // Only additions, multiplications, divisions and square roots, in a fixed
 // order and never fused: every lane gives the same bits whatever the
 // instruction set and however many lanes, which is what makes the builds

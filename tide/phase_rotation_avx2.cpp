@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The sampling and refining steps of the high and low waters for AVX2
+// (compiled with -mavx2 and without fused multiply-adds, see
+// CMakeLists.txt); called only where the processor has it.
+#define ROTATION_LANES 4
+#include "tide/phase_rotation_kernel.h"
+
+namespace tw {
+
+const ExtremeKernels EXTREME_KERNELS_AVX2 = {&sample_phases, &sum_derivatives, &curve_heights, &curve_heights_at};
+
+}  // namespace tw
