@@ -147,7 +147,9 @@ TEST(PrinterPages, RightAndLeftPageThroughTheModelsAndEscClosesAll) {
     menus.run();
     ASSERT_EQ(menus.keys_read, static_cast<int>(c.pages.size())) << c.keys;
     for (std::size_t i = 0; i < c.pages.size(); ++i) {
-      if (c.pages[i] < SYSTEM_PRINTER_PAGE) EXPECT_EQ(menus.seen[i].page(), c.pages[i]) << c.keys << ", key " << i;
+      if (c.pages[i] < SYSTEM_PRINTER_PAGE) {
+        EXPECT_EQ(menus.seen[i].page(), c.pages[i]) << c.keys << ", key " << i;
+      }
       EXPECT_EQ(menus.seen[i].windows, c.pages[i] + 1) << c.keys << ", key " << i << ": pages below stay open";
     }
     EXPECT_TRUE(menus.closed_by_itself()) << c.keys;
