@@ -438,6 +438,9 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     const auto to = static_cast<double>(column_instant(chart_start(last.year, last.month, last.day, settings.time_zone),
                                                        LAST_CHART_COLUMN));
     noaa_run.emplace(*settings.noaa_station, from, to);
+    // The charts of successive days start a whole number of columns apart:
+    // their columns' heights are worked out once.
+    if (days > 1) noaa_run->keep_heights(from, COLUMN_SECONDS, static_cast<int>((to - from) / COLUMN_SECONDS) + 1);
     work->state.noaa_run = &*noaa_run;
   }
   const ClockReader clock(local_clock);
