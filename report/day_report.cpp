@@ -179,11 +179,11 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, cons
   auto column_time = [&](int column) {
     return report_time(static_cast<double>(column_instant(w.chart_start, column)), settings.time_zone, clock);
   };
-  for (const BestPeriod& p : best_periods(curve, w.first_column, w.last_column)) {
+  const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
+  for (const BestPeriod& p : best_periods(curve, w.first_column, w.last_column, levels)) {
     const int rating = std::clamp(static_cast<int>(std::lround(p.value)), 0, 100);
     r.best_periods.push_back({column_time(p.start), column_time(p.peak), column_time(p.end), rating, p.peak});
   }
-  const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
   r.rating = day_rating(levels.highest, levels.mean);
   return r;
 }
