@@ -1,22 +1,35 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "astro/time_scale.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace tw {
 
 namespace {
 
-// The sidereal offset of the last day start asked for.  The rise and set
-// search asks for one day start many times in a row.  One per thread, so
-// that searches on other threads never see a half-written entry; keyed by
-// the exact day start, it never changes a result.
-struct SiderealCache {
+// The sidereal offsets of recent day starts.  The rise and set search asks
+// for one day start many times in a row, and a search over a run of days
+// asks for a few hundred days in turn, again and again: one entry per day
+// number modulo the table's size holds a run of that many days.  One table
+// per thread, so that searches on other threads never see a half-written
+// entry; keyed by the exact day start, it never changes a result.
+struct SiderealEntry {
   bool valid = false;
   double day_start = 0.0;
   double offset_hours = 0.0;
 };
-thread_local SiderealCache sidereal_cache;
+constexpr std::size_t SIDEREAL_ENTRIES = 512;
+thread_local std::array<SiderealEntry, SIDEREAL_ENTRIES> sidereal_cache;
+
+SiderealEntry& sidereal_entry(double d0) {
+  // Day starts are whole days and a half; any day number gives a slot.
+  if (!(std::fabs(d0) < 1e15)) return sidereal_cache[0];
+  const auto slot = static_cast<std::size_t>(static_cast<std::int64_t>(std::floor(d0))) % SIDEREAL_ENTRIES;
+  return sidereal_cache[slot];
+}
 
 bool before_gregorian_reform(std::int16_t month, double day, std::int16_t year) {
   return year < 1582 || (year == 1582 && month < 10) || (year == 1582 && month == 10 && day < 15.0);
@@ -84,13 +97,14 @@ void normalise_range(double& value, double period) {
 }
 
 double greenwich_sidereal_time(double d0, double ut_hours) {
-  if (!sidereal_cache.valid || d0 != sidereal_cache.day_start) {
-    sidereal_cache.offset_hours = sidereal_offset(d0);
-    sidereal_cache.day_start = d0;
-    sidereal_cache.valid = true;
+  SiderealEntry& entry = sidereal_entry(d0);
+  if (!entry.valid || d0 != entry.day_start) {
+    entry.offset_hours = sidereal_offset(d0);
+    entry.day_start = d0;
+    entry.valid = true;
   }
   // 1.0027379079723622 sidereal hours pass in one solar hour.
-  double gst = 1.0027379079723622 * ut_hours + sidereal_cache.offset_hours;
+  double gst = 1.0027379079723622 * ut_hours + entry.offset_hours;
   normalise_range(gst, 24.0);
   return gst;
 }

@@ -112,25 +112,42 @@ void column_clocks(std::int64_t start, int time_zone, LocalClock local_clock, Co
 void column_clocks(std::int64_t start, int time_zone, const ClockReader& reader, ColumnClocks& clocks) {
   clocks = {};
   std::int64_t instant = column_instant(start, 1);
-  std::optional<std::int64_t> change = reader.next_change(instant);
-  ColumnClock clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
+  std::optional<std::int64_t> next = reader.next_change(instant);
+  if (!next) {
+    hourly_column_clocks(start, time_zone, reader, clocks);
+    return;
+  }
+  std::int64_t change = *next;
+  // The reading is kept in plain variables and each field stored on its
+  // own: copying the struct back from memory after writing its fields one
+  // by one stalls the processor at every column.
+  ColumnClock first = clock_at(instant, time_zone, reader.daylight_saving(instant));
+  int hour = first.hour, minute = first.minute;
+  bool daylight_saving = first.daylight_saving;
   for (int column = 1; column <= LAST_CHART_COLUMN; ++column, instant += COLUMN_SECONDS) {
-    if (!change) {
-      hourly_column_clocks(start, time_zone, reader, clocks);
-      return;
-    }
-    if (instant >= *change) {
-      clock = clock_at(instant, time_zone, reader.daylight_saving(instant));
-      change = reader.next_change(instant);
+    if (instant >= change) {
+      const ColumnClock c = clock_at(instant, time_zone, reader.daylight_saving(instant));
+      hour = c.hour;
+      minute = c.minute;
+      daylight_saving = c.daylight_saving;
+      next = reader.next_change(instant);
+      if (!next && column < LAST_CHART_COLUMN) {
+        hourly_column_clocks(start, time_zone, reader, clocks);
+        return;
+      }
+      change = next ? *next : std::numeric_limits<std::int64_t>::max();
     } else if (column > 1) {
       // Six minutes on, on the same clock.
-      clock.minute += COLUMN_SECONDS / 60;
-      if (clock.minute >= 60) {
-        clock.minute -= 60;
-        clock.hour = clock.hour == 23 ? 0 : clock.hour + 1;
+      minute += COLUMN_SECONDS / 60;
+      if (minute >= 60) {
+        minute -= 60;
+        hour = hour == 23 ? 0 : hour + 1;
       }
     }
-    clocks[static_cast<std::size_t>(column - 1)] = clock;
+    ColumnClock& out = clocks[static_cast<std::size_t>(column - 1)];
+    out.hour = hour;
+    out.minute = minute;
+    out.daylight_saving = daylight_saving;
   }
 }
 

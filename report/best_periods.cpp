@@ -30,8 +30,12 @@ DayLevels day_levels(const BestCurve& curve, int first_column, int last_column) 
 }
 
 std::vector<BestPeriod> best_periods(const BestCurve& curve, int first_column, int last_column) {
+  return best_periods(curve, first_column, last_column, day_levels(curve, first_column, last_column));
+}
+
+std::vector<BestPeriod> best_periods(const BestCurve& curve, int first_column, int last_column,
+                                     const DayLevels& levels) {
   std::vector<BestPeriod> periods;
-  const DayLevels levels = day_levels(curve, first_column, last_column);
   if (!(levels.highest > levels.lowest)) return periods;
   const double level = levels.lowest + (levels.highest - levels.lowest) * BEST_PERIOD_LEVEL;
   auto at = [&](int i) { return curve[static_cast<std::size_t>(i)]; };

@@ -51,5 +51,8 @@ inline constexpr double BEST_PERIOD_LEVEL = 2.0 / 3.0;
 // of equal ones), which is always a local maximum of the curve.  In time
 // order; none when the day's curve is flat.
 std::vector<BestPeriod> best_periods(const BestCurve& curve, int first_column, int last_column);
+// The same with the day's levels already known (day_levels of the same columns).
+std::vector<BestPeriod> best_periods(const BestCurve& curve, int first_column, int last_column,
+                                     const DayLevels& levels);
 
 }  // namespace tw

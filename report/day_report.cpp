@@ -179,11 +179,11 @@ DayReport report_of_day(const CurrentSettings& settings, bool tide_station, cons
   auto column_time = [&](int column) {
     return report_time(static_cast<double>(column_instant(w.chart_start, column)), settings.time_zone, clock);
   };
-  for (const BestPeriod& p : best_periods(curve, w.first_column, w.last_column)) {
+  const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
+  for (const BestPeriod& p : best_periods(curve, w.first_column, w.last_column, levels)) {
     const int rating = std::clamp(static_cast<int>(std::lround(p.value)), 0, 100);
     r.best_periods.push_back({column_time(p.start), column_time(p.peak), column_time(p.end), rating, p.peak});
   }
-  const DayLevels levels = day_levels(curve, w.first_column, w.last_column);
   r.rating = day_rating(levels.highest, levels.mean);
   return r;
 }
@@ -438,6 +438,9 @@ std::vector<DayReport> compute_report(const CurrentSettings& settings, bool tide
     const auto to = static_cast<double>(column_instant(chart_start(last.year, last.month, last.day, settings.time_zone),
                                                        LAST_CHART_COLUMN));
     noaa_run.emplace(*settings.noaa_station, from, to);
+    // The charts of successive days start a whole number of columns apart:
+    // their columns' heights are worked out once.
+    if (days > 1) noaa_run->keep_heights(from, COLUMN_SECONDS, static_cast<int>((to - from) / COLUMN_SECONDS) + 1);
     work->state.noaa_run = &*noaa_run;
   }
   const ClockReader clock(local_clock);

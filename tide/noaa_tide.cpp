@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/civil_days.h"
 #include "settings/calendar.h"
@@ -132,7 +133,35 @@ std::vector<TideTurn> NoaaTideRun::turns(double from_unix_seconds, double to_uni
   return found;
 }
 
+namespace {
+
+// Whole seconds small enough that their sums and products by whole counts
+// stay exact.
+bool whole_seconds(double s) { return std::fabs(s) < 0x1p52 && std::floor(s) == s; }
+
+}  // namespace
+
+void NoaaTideRun::keep_heights(double first, double step, int count) {
+  kept_.clear();
+  if (station_->kind != NoaaStationKind::harmonic || count <= 0 || !whole_seconds(first) || !whole_seconds(step) ||
+      !(step > 0.0) || !whole_seconds(step * count)) {
+    return;
+  }
+  std::vector<float> heights_of_grid(static_cast<std::size_t>(count));
+  heights(first, step, count, heights_of_grid.data());
+  kept_first_ = first;
+  kept_step_ = step;
+  kept_ = std::move(heights_of_grid);
+}
+
 void NoaaTideRun::heights(double first, double step, int count, float* out) const {
+  if (!kept_.empty() && step == kept_step_ && count > 0 && whole_seconds(first) && first >= kept_first_) {
+    const double k = (first - kept_first_) / step;
+    if (std::floor(k) == k && k + count <= static_cast<double>(kept_.size()) && kept_first_ + k * step == first) {
+      std::copy_n(kept_.begin() + static_cast<std::ptrdiff_t>(k), count, out);
+      return;
+    }
+  }
   if (station_->kind == NoaaStationKind::harmonic) {
     static const CurveHeights kernel = extreme_kernels().heights;
     const SampledCurve curve{samples_.height.data(), samples_.rate.data(), static_cast<long long>(samples_.height.size()),

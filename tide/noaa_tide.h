@@ -85,6 +85,21 @@ class NoaaTideRun {
   //   Returned, Edges, Method: as noaa_tide_heights, from the run's samples.
   void heights(double first_unix_seconds, double step_seconds, int count, float* out) const;
 
+  // Works out the heights of a grid of instants once, for heights() to copy
+  // from wherever it is asked for instants of that grid: a report's charts
+  // overlap by more than half, on the same 6-minute columns.
+  //   Given: first_unix_seconds, whole UT seconds since 1970; step_seconds,
+  //   whole seconds; count, instants.  Called before the run is shared.
+  //   Returned: nothing; heights() answers as before, bit for bit.
+  //   Edges: a subordinate station keeps nothing (its heights hold to the
+  //   curve's course from the first instant asked for); a later call
+  //   replaces the grid.
+  //   Method: heights() of the whole grid.  A question whose instants are
+  //   those of the grid (the same step, its first instant on the grid,
+  //   all within it) copies them: a harmonic station's height is the same
+  //   arithmetic of the instant alone, and whole seconds add exactly.
+  void keep_heights(double first_unix_seconds, double step_seconds, int count);
+
  private:
   // A station's extreme and the harmonic station's it is made from (the
   // same for a harmonic station).
@@ -100,6 +115,9 @@ class NoaaTideRun {
   YearSums curve_;
   CurveSamples samples_;
   std::vector<MappedTurn> turns_;
+  // keep_heights' grid.
+  double kept_first_ = 0.0, kept_step_ = 0.0;
+  std::vector<float> kept_;
 };
 
 // Every high and low water of a station in a span of time, in time order.

@@ -346,11 +346,19 @@ CurveSamples sample_year_sums(const YearSums& curve, double first_hours, double 
       ++i;
       continue;
     }
+    // The stretch of this sum runs to the next border's passage, by
+    // place_of's test of that border (those before it stay passed, the
+    // instants only growing); after the last border, to the end.
     std::size_t end = i + 1;
-    while (end < count) {
-      const Place q = place_of(curve, hours_of(end));
-      if (q.passage || q.sum != p.sum) break;
-      ++end;
+    if (p.sum < curve.borders.size()) {
+      const double half = curve.blend_hours / 2.0;
+      const double border = curve.borders[p.sum];
+      for (; end < count; ++end) {
+        const double hours = hours_of(end);
+        if (hours >= border + half || hours > border - half) break;
+      }
+    } else {
+      end = count;
     }
     const HarmonicSum& sum = curve.sums[p.sum];
     rotation.reset(sum, hours_of(i), STEP_HOURS);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -101,6 +102,30 @@ TEST(SiderealTime, AgreesWithIauExpressionThroughTheYear) {
       EXPECT_LT(std::fabs(diff) * 3600.0, 0.5) << "1994-" << month << "-" << day << " (seconds)";
     }
   }
+}
+
+// The offsets of recent days are kept: whatever was asked before, among
+// them days that share a place in that store (512 days apart) asked in
+// turn, every day's sidereal time is the one its first question gave.
+TEST(SiderealTime, TheSameWhateverWasAskedBefore) {
+  const double first = day_start(day_number_from_date(1, 1.0, 2026));
+  std::vector<double> days;
+  for (int k = 0; k < 12; ++k) days.push_back(first + k);
+  for (int k = 0; k < 12; ++k) days.push_back(first + 512.0 + k);
+  for (int k = 0; k < 12; ++k) days.push_back(first - 3 * 512.0 + k);
+  std::vector<double> once;
+  for (const double d0 : days) once.push_back(greenwich_sidereal_time(d0, 6.5));
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      // In turn with a day in the same place of the store, backwards.
+      const std::size_t k = (round * 7 + days.size() - i) % days.size();
+      EXPECT_EQ(greenwich_sidereal_time(days[k], 6.5), once[k]) << "day " << days[k] << ", round " << round;
+      EXPECT_EQ(greenwich_sidereal_time(days[(k + 12) % days.size()], 6.5), once[(k + 12) % days.size()]);
+    }
+  }
+  // The days differ: a mix-up would show.
+  EXPECT_NE(once[0], once[12]);
+  EXPECT_NE(once[0], once[24]);
 }
 
 TEST(SiderealTime, LocalIsGreenwichPlusEastLongitude) {

@@ -179,6 +179,45 @@ TEST(NoaaTide, SubordinateExtremesAlternateAtEveryStation) {
   }
 }
 
+// A run that keeps its columns' heights answers every question exactly as
+// one that works them out: on its grid (the first column, one a day on,
+// the last that fits), off it (a second or a half column late, another
+// step, running past the grid's end) and at a subordinate station, which
+// keeps nothing.
+TEST(NoaaTide, KeptHeightsAreTheHeightsWorkedOut) {
+  constexpr int GRID = 3 * 240 + 638;  // four days' charts
+  const double from = unix_of(2026, 11, 30, 21.0);  // across New Year
+  struct Question {
+    double first, step;
+    int count;
+  };
+  const Question questions[] = {
+      {from, COLUMN, 638},
+      {from + DAY, COLUMN, 638},
+      {from + (GRID - 638) * COLUMN, COLUMN, 638},
+      {from + 17 * COLUMN, COLUMN, 1},
+      {from + 1.0, COLUMN, 638},
+      {from + COLUMN / 2, COLUMN, 100},
+      {from, 2 * COLUMN, 300},
+      {from + (GRID - 10) * COLUMN, COLUMN, 20},
+  };
+  for (const char* id : {"8531680", "8536449"}) {  // harmonic, subordinate
+    SCOPED_TRACE(id);
+    const NoaaStation& s = station(id);
+    const double to = from + (GRID + 20) * COLUMN;
+    const NoaaTideRun plain(s, from, to);
+    NoaaTideRun kept(s, from, to);
+    kept.keep_heights(from, COLUMN, GRID);
+    for (const Question& q : questions) {
+      SCOPED_TRACE(q.first - from);
+      std::vector<float> expected(static_cast<std::size_t>(q.count)), got(expected.size());
+      plain.heights(q.first, q.step, q.count, expected.data());
+      kept.heights(q.first, q.step, q.count, got.data());
+      for (int i = 0; i < q.count; ++i) ASSERT_EQ(got[i], expected[i]) << "instant " << i;
+    }
+  }
+}
+
 // The chart's lines: a harmonic station's mean sea level is its datum above
 // MLLW; a subordinate one's comes from its reference's through its
 // corrections, and so does its highest tide.

@@ -2,8 +2,16 @@
 #include "tools/front_end/batch_front.h"
 
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "platform/message_text.h"
 #include "platform/output_file.h"
@@ -37,6 +45,26 @@ int run_catching(std::string_view program, int (*work)(int, char**), int argc, c
 }
 
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+void use_large_heap() {
+#if defined(__linux__) && defined(__GLIBC__)
+  constexpr std::uintptr_t LARGE_PAGE = std::uintptr_t{2} << 20;
+  constexpr int STEP = 32 << 20;  // the largest the allocator takes for its mmap threshold
+  if (mallopt(M_MMAP_THRESHOLD, STEP) == 0 || mallopt(M_TOP_PAD, STEP) == 0 || mallopt(M_TRIM_THRESHOLD, 2 * STEP) == 0) {
+    return;
+  }
+  // A spacer from the heap's end to the next large page boundary, kept and
+  // never touched: it makes the heap grow now, by the step besides, and
+  // what the allocator hands out after it starts on a large page.
+  const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t boundary = (top + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+  static void* spacer = std::malloc(static_cast<std::size_t>(boundary - top > 4096 ? boundary - top - 64 : LARGE_PAGE - 64));
+  if (spacer == nullptr) return;
+  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(spacer) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+  if (end > from + LARGE_PAGE) madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+#endif
+}
 
 bool print(std::string_view program, std::string_view text) {
   const std::string failed = platform::write_output_file("-", text);

@@ -46,6 +46,14 @@ int run_catching(std::string_view program, int (*work)(int, char**), int argc, c
 // SIGPIPE, standard error included.
 void ignore_broken_pipes();
 
+// For a run that works through megabytes of memory once (a report of many
+// days): the allocator takes its memory from one heap that grows in large
+// steps and is never given back during the run, and the kernel is asked to
+// back that heap with large pages, so that first touching it costs a few
+// faults instead of one every 4 kB.  Changes no result; where the system
+// has no large pages, only the allocator's settings change.
+void use_large_heap();
+
 // Writes `text` (help, a version) on standard output; false, after saying
 // why on standard error, when it could not be written (a full disk, a
 // reader that went away).

@@ -26,6 +26,8 @@ int report_tool(int argc, char** argv) {
   const ParsedCommandLine command_line = parse_command_line(argc, argv);
   if (!command_line.options) return command_line.exit_code;
   const ReportToolOptions& options = *command_line.options;
+  // A month of days or more works through a few megabytes.
+  if (options.days >= 28) tw::batch::use_large_heap();
 
   const Answer reply = answer(options);
   if (!reply.refused.empty()) {
