@@ -16,13 +16,8 @@ namespace {
 
 constexpr const char* PROGRAM = "tidewicker";
 
-const std::string ENVIRONMENT_HELP = R"(Environment:
-  TIDEWICKER_YEAR       the year of the predictions when --year is not given
-  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
-                        the system's clock
-  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
-                        noaa or 1994
-  TIDEWICKER_DISPLAY    window, terminal or headless when --display is not given
+const std::string ENVIRONMENT_HELP = "Environment:\n" + std::string(front_end::YEAR_CLOCK_AND_TIDES_HELP) +
+                                     R"(  TIDEWICKER_DISPLAY    window, terminal or headless when --display is not given
                         (default: the window when a desktop display is
                         reachable, else the terminal)
   TIDEWICKER_SCRIPT     a key script to play before the user's own input (the
@@ -38,9 +33,7 @@ const std::string ENVIRONMENT_HELP = R"(Environment:
                         /dev/lp0 to /dev/lp2)
   TIDEWICKER_COM1..4    the same for the serial ports (default /dev/ttyS0..3)
   CUPS_SERVER           the CUPS server of the system printers (as for lp)
-  TZ                    the local-time rule for daylight-saving time; unset
-                        (or naming no zone): United States Eastern rules
-
+)" + std::string(front_end::TIME_ZONE_HELP) + R"(
 The program keeps its places and printer in userpro.fil in the current
 directory.)";
 

@@ -71,15 +71,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                "SVG or PDF, the printer's byte stream, or a print on one of the system's printers.",
                std::string(PROGRAM)};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
-  app.footer(R"(Environment:
-  TIDEWICKER_YEAR       the year of the predictions when --year is not given
-  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
-                        the system's clock
-  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
-                        noaa or 1994
-  TZ                    the local-time rule for daylight-saving time; unset
-                        (or naming no zone): United States Eastern rules
-  CUPS_SERVER           the CUPS server --print QUEUE asks (as lp does)
+  app.footer("Environment:\n" + front_end::environment_help() +
+             R"(  CUPS_SERVER           the CUPS server --print QUEUE asks (as lp does)
 
 Exit status: 0 done, 1 an output could not be written or a print was refused,
 2 a bad argument or an unknown place (nothing is written).)");

@@ -331,4 +331,6 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
   return {};
 }
 
+std::string environment_help() { return std::string(YEAR_CLOCK_AND_TIDES_HELP) + std::string(TIME_ZONE_HELP); }
+
 }  // namespace tw::front_end

@@ -132,4 +132,20 @@ std::string resolve_place(const PlaceDateOptions& options, ResolvedPlace& place,
                           std::int64_t now = platform::now_unix_seconds(),
                           platform::LocalTime (*local_clock)(std::int64_t) = platform::local_time);
 
+// The --help lines of the settings that every program of a place and a
+// date reads alike (the year, the clock and the tides; the local-time
+// rule), so that the programs' Environment lists say them in one way.
+inline constexpr std::string_view YEAR_CLOCK_AND_TIDES_HELP =
+    "  TIDEWICKER_YEAR       the year of the predictions when --year is not given\n"
+    "  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:\n"
+    "                        the system's clock\n"
+    "  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:\n"
+    "                        noaa or 1994\n";
+inline constexpr std::string_view TIME_ZONE_HELP =
+    "  TZ                    the local-time rule for daylight-saving time; unset\n"
+    "                        (or naming no zone): United States Eastern rules\n";
+
+// Both, in that order: the beginning of the batch tools' Environment list.
+std::string environment_help();
+
 }  // namespace tw::front_end

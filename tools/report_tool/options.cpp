@@ -95,15 +95,8 @@ struct CommandLine {
 
 CommandLine::CommandLine() {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + TIDEWICKER_VERSION);
-  app.footer(R"(Environment:
-  TIDEWICKER_YEAR       the year of the predictions when --year is not given
-  TIDEWICKER_NOW        the clock's time, as UT (2027-01-05T14:00Z); unset:
-                        the system's clock
-  TIDEWICKER_TIDES      the tides at tide stations when --tides is not given:
-                        noaa or 1994
-  TZ                    the local-time rule for daylight-saving time; unset
-                        (or naming no zone): United States Eastern rules
-  SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
+  app.footer("Environment:\n" + front_end::environment_help() +
+             R"(  SOURCE_DATE_EPOCH     the DTSTAMP of --format ics (seconds since 1970);
                         unset: now
 
 Exit status: 0 done, 1 the output could not be written (or an internal
