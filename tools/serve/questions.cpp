@@ -29,13 +29,13 @@ std::string format_name(report_tool::Format format) {
 }
 
 ReportQuestion refusal(std::string message, int status = 400) {
-  return {std::nullopt, parameter_message(std::move(message)), status, false};
+  return {std::nullopt, parameter_message(std::move(message)), status};
 }
 
 ReportQuestion read(const std::vector<std::string>& arguments) {
   report_tool::ReadArguments read = report_tool::read_arguments(arguments);
   if (!read.options) return refusal(std::move(read.refused));
-  return {std::move(read.options), {}, 0, false};
+  return {std::move(read.options), {}, 0};
 }
 
 // "MM-DD" or "YYYY-MM-DD" of a date (month 1 to 12).
@@ -126,9 +126,7 @@ ReportQuestion read_report_question(const Parameters& parameters, report_tool::F
     today.day = std::min(today.day, days_in_month(place.settings.prediction_year, today.month - 1));
   }
   arguments.push_back("--date=" + date_text(today, !year_given));
-  ReportQuestion question = read(arguments);
-  question.today = true;
-  return question;
+  return read(arguments);
 }
 
 ReportQuestion read_search_question(const Parameters& parameters) {

@@ -51,8 +51,7 @@ std::string parameter_message(std::string message);
 struct ReportQuestion {
   std::optional<report_tool::ReportToolOptions> options;
   std::string refused;
-  int status = 400;    // with `refused`: 400 for a malformed question, 404 for a place there is not
-  bool today = false;  // no date was given: the report starts on the clock's date at the place
+  int status = 400;  // with `refused`: 400 for a malformed question, 404 for a place there is not
 };
 
 // The report question of `parameters` (PLACE_PARAMETERS and, when
