@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "chart/vector_glyphs.h"
+#include "platform/png_chunks.h"
 
 namespace tw {
 
@@ -147,20 +148,6 @@ bool scale_in_range(int scale, std::string& error) {
   return false;
 }
 
-void append_be32(std::string& out, std::uint32_t v) {
-  const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                         static_cast<char>(v)};
-  out.append(bytes, 4);
-}
-
-void append_chunk(std::string& out, const char* type, const std::uint8_t* data, std::size_t size) {
-  append_be32(out, static_cast<std::uint32_t>(size));
-  const std::size_t start = out.size();
-  out.append(type, 4);
-  out.append(reinterpret_cast<const char*>(data), size);
-  append_be32(out, libdeflate_crc32(0, out.data() + start, size + 4));
-}
-
 // An 8-bit RGB PNG of the pixels, each row filtered by its difference from
 // the row above (the scaled chart's rows mostly repeat), packed row by row
 // by zlib's fastest level as a raw stream in the zlib format whose checksum
@@ -213,19 +200,17 @@ bool encode_rgb_png(const std::uint32_t* pixels, int width, int height, std::str
     error = "zlib: the image could not be packed";
     return false;
   }
-  append_be32(packed, checksum);
-  static constexpr std::uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.assign(reinterpret_cast<const char*>(SIGNATURE), sizeof SIGNATURE);
-  std::uint8_t header[13] = {};
-  for (int i = 0; i < 4; ++i) {
-    header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
-    header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
-  }
-  header[8] = 8;  // bits per channel
-  header[9] = 2;  // RGB
-  append_chunk(out, "IHDR", header, sizeof header);
-  append_chunk(out, "IDAT", reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
-  append_chunk(out, "IEND", nullptr, 0);
+  platform::put_u32(packed, checksum);
+  out.assign(platform::PNG_SIGNATURE);
+  std::size_t chunk = platform::open_png_chunk(out, "IHDR");
+  platform::put_u32(out, static_cast<std::uint32_t>(width));
+  platform::put_u32(out, static_cast<std::uint32_t>(height));
+  out.append("\x08\x02\x00\x00\x00", 5);  // 8 bits a channel, RGB, deflate, the standard filters, not interlaced
+  platform::close_png_chunk(out, chunk);
+  chunk = platform::open_png_chunk(out, "IDAT");
+  out += packed;
+  platform::close_png_chunk(out, chunk);
+  platform::close_png_chunk(out, platform::open_png_chunk(out, "IEND"));
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/output_file.h"
+#include "platform/png_chunks.h"
 
 namespace tw::platform {
 
@@ -46,28 +47,6 @@ namespace {
 // as its palette, compressed once by libdeflate into one zlib stream.
 constexpr int PNG_COLOURS = 16;
 constexpr int DEFLATE_LEVEL = 5;  // a quarter faster than 6 on a chart, 1 % larger
-
-void put_u32(std::string& out, std::uint32_t v) {
-  const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                         static_cast<char>(v)};
-  out.append(bytes, 4);
-}
-
-// open_chunk writes a chunk's length (as yet 0) and type; its data follows;
-// close_chunk fills in the length and appends the CRC of type and data.
-void close_chunk(std::string& out, std::size_t length_at) {
-  const std::size_t data_at = length_at + 8;
-  const std::size_t length = out.size() - data_at;
-  for (int i = 0; i < 4; ++i) out[length_at + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
-  put_u32(out, static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + length_at + 4, length + 4)));
-}
-
-std::size_t open_chunk(std::string& out, const char (&type)[5]) {
-  const std::size_t at = out.size();
-  put_u32(out, 0);
-  out.append(type, 4);
-  return at;
-}
 
 // Eight pixels (one a byte, the first in the lowest) as four bytes of two
 // pixels each, the left one in the high nibble.
@@ -134,23 +113,23 @@ bool encode_png(const GraphicsSurface& surface, std::string& out, std::string& e
   const std::unique_ptr<std::uint8_t[]> rows = png_rows(surface, rows_size);
 
   out.clear();
-  out.append("\x89PNG\r\n\x1A\n", 8);
-  std::size_t chunk = open_chunk(out, "IHDR");
+  out.append(PNG_SIGNATURE);
+  std::size_t chunk = open_png_chunk(out, "IHDR");
   put_u32(out, static_cast<std::uint32_t>(surface.width()));
   put_u32(out, static_cast<std::uint32_t>(surface.height()));
   out.append("\x04\x03\x00\x00\x00", 5);  // 4 bits, indexed colour, deflate, the standard filters, not interlaced
-  close_chunk(out, chunk);
-  chunk = open_chunk(out, "sRGB");
+  close_png_chunk(out, chunk);
+  chunk = open_png_chunk(out, "sRGB");
   out += '\0';  // the screen's colours are sRGB, perceptual intent
-  close_chunk(out, chunk);
-  chunk = open_chunk(out, "PLTE");
+  close_png_chunk(out, chunk);
+  chunk = open_png_chunk(out, "PLTE");
   for (int i = 0; i < PNG_COLOURS; ++i) {
     const Rgb c = surface.shown_colour(static_cast<std::uint8_t>(i));
     out += static_cast<char>(c.r);
     out += static_cast<char>(c.g);
     out += static_cast<char>(c.b);
   }
-  close_chunk(out, chunk);
+  close_png_chunk(out, chunk);
   // Into a buffer of the worst case's size, of which only the pages the
   // compressed bytes take are ever touched.
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows_size);
@@ -161,10 +140,10 @@ bool encode_png(const GraphicsSurface& surface, std::string& out, std::string& e
     error = "the PNG's pixels did not compress";
     return false;
   }
-  chunk = open_chunk(out, "IDAT");
+  chunk = open_png_chunk(out, "IDAT");
   out.append(compressed.get(), compressed_size);
-  close_chunk(out, chunk);
-  close_chunk(out, open_chunk(out, "IEND"));
+  close_png_chunk(out, chunk);
+  close_png_chunk(out, open_png_chunk(out, "IEND"));
   return true;
 }
 
